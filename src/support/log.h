@@ -1,0 +1,27 @@
+// Access to the one logging facility. Each record names its target, the module path
+// the system prescribes ("tevra_terminal_lib", "tevra_terminal_lib::commands::pty"),
+// which is the spdlog logger name. The app sets the sinks and the format at start-up;
+// until then records go to standard output.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+namespace tevra::log {
+
+inline constexpr const char* kLibTarget = "tevra_terminal_lib";
+inline constexpr const char* kPtyTarget = "tevra_terminal_lib::commands::pty";
+
+// The logger for a target, created on first use with the current sinks.
+std::shared_ptr<spdlog::logger> get(const std::string& target);
+
+// Replaces the sinks of every existing and future logger (start-up, tests).
+void set_sinks(std::vector<spdlog::sink_ptr> sinks);
+
+// The sinks loggers are currently given.
+std::vector<spdlog::sink_ptr> sinks();
+
+}  // namespace tevra::log
