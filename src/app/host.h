@@ -1,0 +1,83 @@
+// The host core of one process: single-instance guard, logging, folders, the session
+// manager, the settings state and the command dispatcher, in the start-up order, plus
+// the second-launch hand-off and the shutdown. Both the desktop window and the stdio
+// host build one of these.
+//
+// Use, in this order:
+//   Host host(HostOptions::from_process(argc, argv));
+//   auto claim = host.claim_instance();       // step 1; HandedOff -> exit 0, no window
+//   host.init_logging();                      // step 2
+//   host.attach(embedding);                   // opener, events, main loop, window
+//   auto st = host.startup();                 // start line, folders, settings
+//   if (!st) { report_startup_failure(st.error()); return 1; }
+//   ... serve host.dispatcher() from the main loop ...
+//   host.shutdown();                          // when the application exits
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/embedding.h"
+#include "bridge/dispatcher.h"
+#include "support/result.h"
+
+namespace tevra::app {
+
+struct HostOptions {
+    std::vector<std::string> argv;           // program path first
+    std::string cwd;                         // the process's current folder ("" when unreadable)
+    bool log_to_stderr = false;              // stdio mode keeps stdout for the protocol
+    // Folder of the single-instance socket; empty = $XDG_RUNTIME_DIR, else a private
+    // folder under the temporary folder.
+    std::filesystem::path instance_dir;
+
+    static HostOptions from_process(int argc, char** argv);
+};
+
+enum class Claim { Primary, HandedOff };
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Step 1. Primary: this process is the running instance and now listens for later
+    // launches. HandedOff: another instance took this launch (the caller exits 0).
+    Result<Claim> claim_instance();
+
+    // Step 2: info and above to standard output (standard error in stdio mode) and
+    // tevra-terminal.log in the log folder.
+    Status init_logging();
+
+    // The embedding's parts; must be called before startup().
+    void attach(const Embedding& embedding);
+
+    // The startup step: start line, configuration and themes folders, settings load.
+    // No request may be served before it has returned successfully.
+    Status startup();
+
+    // Valid after attach(). Serve requests only after startup() succeeded.
+    bridge::Dispatcher& dispatcher();
+
+    // Runs the hand-off of a later launch (queued to the main loop).
+    void on_second_launch(std::vector<std::string> argv, std::string cwd);
+
+    // Logs the shutdown line and ends every shell still running; does not wait.
+    void shutdown();
+
+    const std::optional<std::string>& start_dir() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes "falha ao iniciar o Tevra Terminal: {error}" to standard error.
+void report_startup_failure(const std::string& description);
+
+}  // namespace tevra::app
