@@ -1,0 +1,223 @@
+// The tab store: the ordered tabs, the active and renaming tab, the profiles new
+// tabs may use and the per-profile counters behind the automatic titles.
+import { createStore, type StoreApi } from 'zustand/vanilla';
+
+export type TabStatus = 'starting' | 'running' | 'exited';
+
+export interface TabRecord {
+  readonly id: string;
+  readonly profileId: string;
+  readonly cwd?: string;
+  readonly defaultTitle: string;
+  readonly title: string;
+  readonly titleLocked: boolean;
+  readonly status: TabStatus;
+  readonly exitCode: number | null;
+  readonly sessionId: string | null;
+  readonly generation: number;
+}
+
+export interface ProfileEntry {
+  readonly id: string;
+  readonly name: string;
+}
+
+export interface TabsState {
+  profiles: ProfileEntry[];
+  defaultProfileId: string;
+  tabs: TabRecord[];
+  activeId: string | null;
+  renamingId: string | null;
+  counters: Record<string, number>;
+
+  setProfiles(profiles: ProfileEntry[], defaultProfileId: string): void;
+  ensureOne(cwd?: string | null): void;
+  create(profileId?: string | null, cwd?: string | null): string;
+  close(id: string): void;
+  activate(id: string): void;
+  activateIndex(index: number): void;
+  activateLast(): void;
+  activateRelative(step: number): void;
+  move(id: string, targetIndex: number): void;
+  moveActive(step: number): void;
+  startRename(id: string | null): void;
+  rename(id: string, text: string): void;
+  setShellTitle(id: string, text: string): void;
+  setRunning(id: string, sessionId: string): void;
+  setExited(id: string, exitCode: number | null): void;
+  restart(id: string): void;
+}
+
+export const MAX_TITLE_LENGTH = 60;
+export const BUILTIN_DEFAULT_PROFILE = 'powershell';
+
+// Page-wide: ids stay unique even across several stores (tests build their own).
+let tabSequence = 0;
+
+function newTabId(): string {
+  tabSequence += 1;
+  return `tab-${Date.now().toString(36)}-${tabSequence}`;
+}
+
+// Cut by code points so a name never ends in half a surrogate pair.
+function cleanTitle(text: string): string {
+  return Array.from(text.trim()).slice(0, MAX_TITLE_LENGTH).join('');
+}
+
+export function createTabStore(): StoreApi<TabsState> {
+  return createStore<TabsState>()((set, get) => {
+    // Replaces one record by a changed copy; unknown ids change nothing.
+    const patchTab = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>) => {
+      const { tabs } = get();
+      const index = tabs.findIndex((t) => t.id === id);
+      if (index < 0) return;
+      const next = tabs.slice();
+      next[index] = { ...tabs[index], ...patch(tabs[index]) };
+      set({ tabs: next });
+    };
+
+    const move = (id: string, targetIndex: number) => {
+      const { tabs } = get();
+      const from = tabs.findIndex((t) => t.id === id);
+      if (from < 0) return;
+      const to = Math.max(0, Math.min(tabs.length - 1, Math.trunc(targetIndex)));
+      if (to === from) return;
+      const next = tabs.slice();
+      const [tab] = next.splice(from, 1);
+      next.splice(to, 0, tab);
+      set({ tabs: next });
+    };
+
+    return {
+      profiles: [],
+      defaultProfileId: BUILTIN_DEFAULT_PROFILE,
+      tabs: [],
+      activeId: null,
+      renamingId: null,
+      counters: {},
+
+      setProfiles: (profiles, defaultProfileId) => set({ profiles, defaultProfileId }),
+
+      ensureOne: (cwd) => {
+        if (get().tabs.length === 0) get().create(null, cwd);
+      },
+
+      create: (profileId, cwd) => {
+        const state = get();
+        const pid = profileId || state.defaultProfileId;
+        const name = state.profiles.find((p) => p.id === pid)?.name ?? pid;
+        const k = (state.counters[pid] ?? 0) + 1;
+        const title = k === 1 ? name : `${name} ${k}`;
+        const tab: TabRecord = {
+          id: newTabId(),
+          profileId: pid,
+          ...(cwd ? { cwd } : {}),
+          defaultTitle: title,
+          title,
+          titleLocked: false,
+          status: 'starting',
+          exitCode: null,
+          sessionId: null,
+          generation: 0,
+        };
+        set({
+          tabs: [...state.tabs, tab],
+          activeId: tab.id,
+          counters: { ...state.counters, [pid]: k },
+        });
+        return tab.id;
+      },
+
+      close: (id) => {
+        const { tabs, activeId, renamingId } = get();
+        const index = tabs.findIndex((t) => t.id === id);
+        if (index < 0) return;
+        const next = tabs.filter((t) => t.id !== id);
+        let nextActive = activeId;
+        if (activeId === id) {
+          nextActive = next.length === 0 ? null : next[Math.min(index, next.length - 1)].id;
+        }
+        set({
+          tabs: next,
+          activeId: nextActive,
+          renamingId: renamingId === id ? null : renamingId,
+        });
+      },
+
+      activate: (id) => {
+        if (get().tabs.some((t) => t.id === id)) set({ activeId: id });
+      },
+
+      activateIndex: (index) => {
+        const tab = get().tabs[index];
+        if (tab) set({ activeId: tab.id });
+      },
+
+      activateLast: () => {
+        const { tabs } = get();
+        if (tabs.length > 0) set({ activeId: tabs[tabs.length - 1].id });
+      },
+
+      activateRelative: (step) => {
+        const { tabs, activeId } = get();
+        const n = tabs.length;
+        if (n === 0) return;
+        const current = tabs.findIndex((t) => t.id === activeId);
+        // Double modulo keeps the result positive for any step.
+        const next = (((current + step) % n) + n) % n;
+        set({ activeId: tabs[next].id });
+      },
+
+      move,
+
+      moveActive: (step) => {
+        const { tabs, activeId } = get();
+        const index = tabs.findIndex((t) => t.id === activeId);
+        if (index < 0) return;
+        const target = index + step;
+        if (target < 0 || target >= tabs.length) return;
+        move(tabs[index].id, target);
+      },
+
+      startRename: (id) => {
+        if (id === null || get().tabs.some((t) => t.id === id)) set({ renamingId: id });
+      },
+
+      rename: (id, text) => {
+        const name = cleanTitle(text);
+        patchTab(id, (tab) =>
+          name === ''
+            ? { title: tab.defaultTitle, titleLocked: false }
+            : { title: name, titleLocked: true },
+        );
+        if (get().renamingId === id) set({ renamingId: null });
+      },
+
+      setShellTitle: (id, text) => {
+        const title = cleanTitle(text);
+        if (title === '') return;
+        const tab = get().tabs.find((t) => t.id === id);
+        if (!tab || tab.titleLocked || tab.title === title) return;
+        patchTab(id, () => ({ title }));
+      },
+
+      setRunning: (id, sessionId) =>
+        patchTab(id, () => ({ status: 'running', sessionId, exitCode: null })),
+
+      setExited: (id, exitCode) =>
+        patchTab(id, () => ({ status: 'exited', sessionId: null, exitCode })),
+
+      restart: (id) =>
+        patchTab(id, (tab) => ({
+          status: 'starting',
+          exitCode: null,
+          sessionId: null,
+          generation: tab.generation + 1,
+          title: tab.titleLocked ? tab.title : tab.defaultTitle,
+        })),
+    };
+  });
+}
+
+/** The page's one tab store. */
+export const tabStore = createTabStore();
