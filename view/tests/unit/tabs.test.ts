@@ -187,7 +187,7 @@ describe('tab store', () => {
 });
 
 // A stand-in for the host's running-process answer and the confirm dialog.
-function fakeDeps(running: Record<string, boolean | 'fail'>, answer: boolean, confirm = true) {
+function fakeDeps(running: Record<string, boolean | 'fail' | undefined>, answer: boolean, confirm = true) {
   const asked: ConfirmRequest[] = [];
   const deps: CloseDeps = {
     confirmCloseRunning: () => confirm,
