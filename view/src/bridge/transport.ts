@@ -1,0 +1,465 @@
+// The page's side of the webview transport: command calls, session channels, host
+// events, main-window operations, drag regions and the log call. Everything travels
+// through one WebKit script message handler (page -> host) and one delivery function
+// the host calls with batches of entries (host -> page). The typed command wrappers
+// in this folder are built on invoke() and createChannel().
+//
+// Wire form (page -> host), one object per postMessage:
+//   {id, cmd, args}   id > 0 expects exactly one reply; id 0 expects none
+// Wire form (host -> page), window.__tevra.deliver(batch) with batch an array of:
+//   ["r", id, ok, value]       the outcome of call id (value: result, or error text)
+//   ["c", channel, seq, msg]   message seq (1, 2, …) of a channel
+//   ["x", channel]             the host dropped its side of the channel
+//   ["e", name, payload]       an application or window event
+// Channel flow control: the page acknowledges a channel's messages (cmd
+// "transport:ack", args {acks: [[channel, seq], …]}) once their handlers have finished;
+// a handler that returns a promise holds that channel's later messages and its
+// acknowledgement until the promise settles. The host stops reading a session's
+// output while too much of it is unacknowledged.
+
+export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
+
+/** Name of the WebKit script message handler the host registers. */
+export const MESSAGE_HANDLER = 'tevra';
+
+/** Attribute that marks an element as a window drag region. */
+export const DRAG_REGION_ATTRIBUTE = 'data-tevra-drag-region';
+
+/** Failure of a host call; `message` is the host's text, unchanged. */
+export class HostCallError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = 'HostCallError';
+  }
+}
+
+export type Unlisten = () => void;
+
+/** Called once per channel message, one at a time, in order. Returning a promise
+ * holds later messages (and the acknowledgement) until it settles. */
+export type ChannelHandler<M> = (message: M) => void | Promise<unknown>;
+
+/** A session channel: pass it as a command argument (it serializes to its id). */
+export interface Channel<M = unknown> {
+  readonly id: number;
+  /** True once the host dropped its side (after the last message) or on close(). */
+  readonly closed: boolean;
+  /** Stops delivering to the handler; later host messages are acknowledged and dropped. */
+  close(): void;
+  toJSON(): number;
+}
+
+export interface CloseRequestedEvent {
+  preventDefault(): void;
+  readonly defaultPrevented: boolean;
+}
+
+export type WindowTheme = 'light' | 'dark' | null;
+
+export interface PhysicalSize {
+  width: number;
+  height: number;
+}
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  title?: string;
+  /** Pick a folder instead of files. */
+  directory?: boolean;
+  multiple?: boolean;
+  filters?: DialogFilter[];
+  defaultPath?: string;
+}
+
+/** Levels of the log call: 1 trace, 2 debug, 3 info, 4 warn, 5 error. */
+export type LogLevel = 1 | 2 | 3 | 4 | 5;
+
+/** What the page posts to the host. */
+export interface HostMessage {
+  id: number;
+  cmd: string;
+  args: Json;
+}
+
+/** The functions the transport uses to reach the host; replaceable in tests. */
+export interface HostPort {
+  post(message: HostMessage): void;
+}
+
+type Entry =
+  | ['r', number, boolean, Json]
+  | ['c', number, number, Json]
+  | ['x', number]
+  | ['e', string, Json];
+
+// Events the host sends about the main window.
+const EVENT_CLOSE_REQUESTED = 'window:close-requested';
+const EVENT_RESIZED = 'window:resized';
+
+interface Pending {
+  resolve(value: unknown): void;
+  reject(error: unknown): void;
+}
+
+interface ChannelState {
+  handler: ChannelHandler<unknown> | null;
+  queue: Array<[number, Json]>;
+  busy: boolean;
+  handledSeq: number;
+  ackedSeq: number;
+  hostClosed: boolean;
+}
+
+function reportAsync(error: unknown): void {
+  // Surfaces as an uncaught error, which the page forwards to the host log.
+  setTimeout(() => {
+    throw error;
+  }, 0);
+}
+
+function isThenable(value: unknown): value is PromiseLike<unknown> {
+  return (
+    typeof value === 'object' && value !== null && typeof (value as { then?: unknown }).then === 'function'
+  );
+}
+
+function webkitPort(): HostPort {
+  return {
+    post(message) {
+      const handlers = (window as unknown as {
+        webkit?: { messageHandlers?: Record<string, { postMessage(m: unknown): void }> };
+      }).webkit?.messageHandlers;
+      const handler = handlers?.[MESSAGE_HANDLER];
+      if (!handler) throw new HostCallError('host bridge unavailable');
+      handler.postMessage(message);
+    },
+  };
+}
+
+/** One transport instance per page; tests make their own with a fake port. */
+export class Transport {
+  private nextCallId = 1;
+  private nextChannelId = 1;
+  private readonly pending = new Map<number, Pending>();
+  private readonly channels = new Map<number, ChannelState>();
+  private readonly listeners = new Map<string, Set<(payload: Json) => void>>();
+  private ackScheduled = false;
+
+  constructor(private readonly port: HostPort) {}
+
+  /** Calls a host command (or a window, dialog, opener or log operation). */
+  invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+    const id = this.nextCallId++;
+    return new Promise<T>((resolve, reject) => {
+      this.pending.set(id, { resolve: resolve as (v: unknown) => void, reject });
+      try {
+        // Channels serialize to their ids through toJSON.
+        const plain = JSON.parse(JSON.stringify(args)) as Json;
+        this.port.post({ id, cmd, args: plain });
+      } catch (error) {
+        this.pending.delete(id);
+        reject(error instanceof Error ? error : new HostCallError(String(error)));
+      }
+    });
+  }
+
+  /** Creates a channel whose messages go to handler. */
+  createChannel<M = unknown>(handler: ChannelHandler<M>): Channel<M> {
+    const id = this.nextChannelId++;
+    const state: ChannelState = {
+      handler: handler as ChannelHandler<unknown>,
+      queue: [],
+      busy: false,
+      handledSeq: 0,
+      ackedSeq: 0,
+      hostClosed: false,
+    };
+    this.channels.set(id, state);
+    const channel: Channel<M> = {
+      id,
+      get closed() {
+        return state.handler === null;
+      },
+      close: () => {
+        state.handler = null;
+        state.queue.length = 0;
+        if (state.hostClosed) this.channels.delete(id);
+      },
+      toJSON: () => id,
+    };
+    return channel;
+  }
+
+  /** Listens to a host event; the promise gives the operation that stops listening. */
+  listen<P = Json>(event: string, handler: (payload: P) => void): Promise<Unlisten> {
+    let set = this.listeners.get(event);
+    if (!set) {
+      set = new Set();
+      this.listeners.set(event, set);
+    }
+    const fn = handler as (payload: Json) => void;
+    set.add(fn);
+    return Promise.resolve(() => {
+      set!.delete(fn);
+    });
+  }
+
+  /** Sends one record to the host log. */
+  log(level: LogLevel, message: string): Promise<void> {
+    return this.invoke<void>('log', { level, message });
+  }
+
+  /** The host's delivery function: one batch of entries, applied in order. */
+  deliver(batch: Entry[]): void {
+    for (const entry of batch) {
+      try {
+        this.apply(entry);
+      } catch (error) {
+        reportAsync(error);
+      }
+    }
+    this.flushAcks();
+  }
+
+  private apply(entry: Entry): void {
+    switch (entry[0]) {
+      case 'r': {
+        const [, id, ok, value] = entry;
+        const pending = this.pending.get(id);
+        if (!pending) return;
+        this.pending.delete(id);
+        if (ok) pending.resolve(value);
+        else pending.reject(new HostCallError(typeof value === 'string' ? value : JSON.stringify(value)));
+        return;
+      }
+      case 'c': {
+        const [, id, seq, message] = entry;
+        const state = this.channels.get(id);
+        if (!state) {
+          // Unknown (already released) channel: acknowledge so the host is not held up.
+          this.queueAck(id, seq);
+          return;
+        }
+        state.queue.push([seq, message]);
+        this.pump(id, state);
+        return;
+      }
+      case 'x': {
+        const state = this.channels.get(entry[1]);
+        if (!state) return;
+        state.hostClosed = true;
+        if (!state.busy && state.queue.length === 0) this.channels.delete(entry[1]);
+        return;
+      }
+      case 'e': {
+        const [, name, payload] = entry;
+        const set = this.listeners.get(name);
+        if (!set) return;
+        for (const fn of [...set]) {
+          try {
+            fn(payload);
+          } catch (error) {
+            reportAsync(error);
+          }
+        }
+        return;
+      }
+    }
+  }
+
+  // Runs the channel's queued messages in order until one returns a pending promise.
+  private pump(id: number, state: ChannelState): void {
+    while (!state.busy && state.queue.length > 0) {
+      const [seq, message] = state.queue.shift()!;
+      let result: unknown;
+      try {
+        result = state.handler ? state.handler(message) : undefined;
+      } catch (error) {
+        reportAsync(error);
+      }
+      if (isThenable(result)) {
+        state.busy = true;
+        const done = () => {
+          state.busy = false;
+          this.handled(id, state, seq);
+          this.pump(id, state);
+          this.scheduleAcks();
+        };
+        result.then(done, (error: unknown) => {
+          reportAsync(error);
+          done();
+        });
+        return;
+      }
+      this.handled(id, state, seq);
+    }
+  }
+
+  private handled(id: number, state: ChannelState, seq: number): void {
+    state.handledSeq = seq;
+    if (state.hostClosed && state.queue.length === 0 && !state.busy) this.channels.delete(id);
+    this.queueAck(id, seq);
+  }
+
+  private readonly acks = new Map<number, number>();
+
+  private queueAck(id: number, seq: number): void {
+    const prev = this.acks.get(id) ?? 0;
+    if (seq > prev) this.acks.set(id, seq);
+  }
+
+  private scheduleAcks(): void {
+    if (this.ackScheduled) return;
+    this.ackScheduled = true;
+    queueMicrotask(() => {
+      this.ackScheduled = false;
+      this.flushAcks();
+    });
+  }
+
+  private flushAcks(): void {
+    if (this.acks.size === 0) return;
+    const acks: Array<[number, number]> = [...this.acks.entries()];
+    this.acks.clear();
+    try {
+      this.port.post({ id: 0, cmd: 'transport:ack', args: acks });
+    } catch (error) {
+      reportAsync(error);
+    }
+  }
+
+  /** Number of calls still waiting for their outcome (for tests and diagnostics). */
+  get pendingCalls(): number {
+    return this.pending.size;
+  }
+
+  /** Number of channels not yet released. */
+  get openChannels(): number {
+    return this.channels.size;
+  }
+
+  // ---- main window -------------------------------------------------------------------
+
+  private closeHandlers = new Set<(event: CloseRequestedEvent) => void | Promise<void>>();
+
+  /** Runs the close-request handlers; destroys the window unless one vetoed. */
+  async requestClose(): Promise<void> {
+    let prevented = false;
+    const event: CloseRequestedEvent = {
+      preventDefault() {
+        prevented = true;
+      },
+      get defaultPrevented() {
+        return prevented;
+      },
+    };
+    for (const handler of [...this.closeHandlers]) {
+      try {
+        await handler(event);
+      } catch (error) {
+        reportAsync(error);
+      }
+    }
+    if (!prevented) await this.invoke('window:destroy');
+  }
+
+  readonly window = {
+    minimize: (): Promise<void> => this.invoke('window:minimize'),
+    toggleMaximize: (): Promise<void> => this.invoke('window:toggle_maximize'),
+    /** Asks to close: the close-request handlers may veto, otherwise the window goes. */
+    close: (): Promise<void> => this.requestClose(),
+    destroy: (): Promise<void> => this.invoke('window:destroy'),
+    isMaximized: (): Promise<boolean> => this.invoke<boolean>('window:is_maximized'),
+    isFullscreen: (): Promise<boolean> => this.invoke<boolean>('window:is_fullscreen'),
+    setFullscreen: (fullscreen: boolean): Promise<void> => this.invoke('window:set_fullscreen', { fullscreen }),
+    setTheme: (theme: WindowTheme): Promise<void> => this.invoke('window:set_theme', { theme }),
+    setFocus: (): Promise<void> => this.invoke('window:set_focus'),
+    startDragging: (): Promise<void> => this.invoke('window:start_dragging'),
+    /** Called after every resize with the new inner size in physical pixels. */
+    onResized: (handler: (size: PhysicalSize) => void): Promise<Unlisten> =>
+      this.listen<PhysicalSize>(EVENT_RESIZED, handler),
+    /** Called when the window is asked to close (from the page or the window manager). */
+    onCloseRequested: (handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<Unlisten> => {
+      this.closeHandlers.add(handler);
+      return Promise.resolve(() => {
+        this.closeHandlers.delete(handler);
+      });
+    },
+  };
+
+  readonly dialog = {
+    /** A path, a list of paths (multiple), or null when cancelled. */
+    open: (options: OpenDialogOptions = {}): Promise<string | string[] | null> =>
+      this.invoke<string | string[] | null>('dialog:open', { ...options }),
+  };
+
+  readonly opener = {
+    /** Opens an http, https or mailto address with the system's default handler. */
+    openUrl: (url: string): Promise<void> => this.invoke('opener:open_url', { url }),
+  };
+
+  /** Starts the host's window events and drag regions (once per page). */
+  attach(doc: Document): void {
+    this.listen(EVENT_CLOSE_REQUESTED, () => {
+      void this.requestClose();
+    });
+    doc.addEventListener('mousedown', (event) => {
+      if (event.button !== 0) return;
+      const target = event.target;
+      // Directly on the region, not on a control inside it.
+      if (!(target instanceof Element) || !target.hasAttribute(DRAG_REGION_ATTRIBUTE)) return;
+      event.preventDefault();
+      if (event.detail === 2) void this.window.toggleMaximize().catch(reportAsync);
+      else void this.window.startDragging().catch(reportAsync);
+    });
+    this.port.post({ id: 0, cmd: 'transport:ready', args: null });
+  }
+}
+
+// ---- the page's one transport ----------------------------------------------------------
+
+interface TevraGlobal {
+  deliver(batch: Entry[]): void;
+  transport: Transport;
+}
+
+function install(): Transport {
+  const w = globalThis as unknown as { __tevra?: TevraGlobal };
+  if (w.__tevra) return w.__tevra.transport;
+  const transport = new Transport(webkitPort());
+  w.__tevra = { deliver: (batch) => transport.deliver(batch), transport };
+  if (typeof document !== 'undefined' && hasHost()) transport.attach(document);
+  return transport;
+}
+
+/** True when the page runs inside the app (the host's message handler exists). */
+export function hasHost(): boolean {
+  const w = globalThis as unknown as { webkit?: { messageHandlers?: Record<string, unknown> } };
+  return Boolean(w.webkit?.messageHandlers?.[MESSAGE_HANDLER]);
+}
+
+export const transport: Transport = install();
+
+export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  return transport.invoke<T>(cmd, args);
+}
+
+export function createChannel<M = unknown>(handler: ChannelHandler<M>): Channel<M> {
+  return transport.createChannel(handler);
+}
+
+export function listen<P = Json>(event: string, handler: (payload: P) => void): Promise<Unlisten> {
+  return transport.listen(event, handler);
+}
+
+export function log(level: LogLevel, message: string): Promise<void> {
+  return transport.log(level, message);
+}
+
+export const appWindow = transport.window;
+export const dialog = transport.dialog;
+export const opener = transport.opener;
