@@ -47,6 +47,8 @@ export interface Channel<M = unknown> {
   /** Stops delivering to the handler; later host messages are acknowledged and dropped. */
   close(): void;
   toJSON(): number;
+  /** Type of the messages (compile-time only). */
+  readonly messageType?: M;
 }
 
 export interface CloseRequestedEvent {
