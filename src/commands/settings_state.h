@@ -49,6 +49,7 @@ public:
     }
 
 private:
+    friend nlohmann::ordered_json settings_load_result(const SettingsState& state);
     Result<Settings> save_locked(Settings settings);
 
     const std::filesystem::path config_dir_;

@@ -1,0 +1,32 @@
+// Whole-file reading and atomic replacement (write a ".tmp" sibling, flush it to
+// disk, rename it over the target), shared by the settings file and the theme files.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "support/result.h"
+
+namespace tevra::commands::files {
+
+struct ReadOutcome {
+    std::string data;
+    int error = 0;  // errno of the failure, 0 on success
+};
+
+// Reads at most `limit` + 1 bytes (so callers can tell a file over the limit).
+ReadOutcome read_whole(const std::filesystem::path& path,
+                       std::size_t limit = std::numeric_limits<std::size_t>::max() - 1);
+
+// Writes `data` to `path`, created or emptied first; not atomic.
+Status write_whole(const std::filesystem::path& path, std::string_view data);
+
+// Writes `data` to `tmp` and renames it to `target`. On failure `target` keeps its
+// previous content (the temporary file may remain).
+Status replace_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
+                          std::string_view data);
+
+}  // namespace tevra::commands::files

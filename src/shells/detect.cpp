@@ -1,0 +1,125 @@
+// Shell detection on POSIX systems (/etc/shells and the login shell) and the merge of
+// detected profiles into a profile list.
+#include "shells/detect.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+namespace tevra::shells {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// An existing regular file (links followed) that this process may execute.
+bool is_executable_file(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::access(path.c_str(), X_OK) == 0;
+}
+
+Profile profile_for(const std::string& path) {
+    const std::string file = std::filesystem::path(path).filename().string();
+    Profile p;
+    p.id = shell_slug(file);
+    p.command = path;
+    p.source = ProfileSource::Detected;
+    p.icon = file == "pwsh" ? "powershell" : "linux";
+    if (file == "bash") {
+        p.name = "Bash";
+    } else if (file == "zsh") {
+        p.name = "Zsh";
+    } else if (file == "pwsh") {
+        p.name = "PowerShell 7";
+    } else {
+        p.name = file;  // "fish" and every other shell go by their file name
+    }
+    return p;
+}
+
+}  // namespace
+
+std::string shell_slug(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (unsigned char c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            out += static_cast<char>(c);
+        } else {
+            out += '-';
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> login_shell() {
+    if (const char* shell = std::getenv("SHELL"); shell != nullptr && *shell != '\0') return std::string(shell);
+    // getpwuid_r: detection may run on a worker thread.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || found == nullptr) return std::nullopt;
+    if (found->pw_shell == nullptr || *found->pw_shell == '\0') return std::nullopt;
+    return std::string(found->pw_shell);
+}
+
+std::vector<Profile> detect_linux_profiles(const std::filesystem::path& shells_file,
+                                           const std::optional<std::string>& login) {
+    std::vector<std::string> candidates;
+    if (login) candidates.push_back(*login);
+    std::ifstream in(shells_file);
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        candidates.push_back(line);
+    }
+
+    std::vector<Profile> found;
+    std::set<std::string> real_paths;
+    std::set<std::string> ids;
+    for (const std::string& path : candidates) {
+        if (!is_executable_file(path)) continue;
+        std::error_code ec;
+        const std::string real = std::filesystem::canonical(path, ec).string();
+        if (ec || !real_paths.insert(real).second) continue;
+        Profile p = profile_for(path);
+        // Two different files with the same name would give one id twice; the first
+        // (the login shell, then file order) keeps it.
+        if (p.id.empty() || !ids.insert(p.id).second) continue;
+        found.push_back(std::move(p));
+    }
+    return found;
+}
+
+std::vector<Profile> detect_profiles() { return detect_linux_profiles("/etc/shells", login_shell()); }
+
+void merge_detected(std::vector<Profile>& profiles, const std::vector<Profile>& detected) {
+    for (const Profile& d : detected) {
+        const auto it = std::find_if(profiles.begin(), profiles.end(), [&](const Profile& p) { return p.id == d.id; });
+        if (it == profiles.end()) {
+            profiles.push_back(d);
+        } else if (it->source == ProfileSource::Detected) {
+            // Detection owns only what to run; the user's name, icon, folder,
+            // variables and hidden flag stay.
+            it->command = d.command;
+            it->args = d.args;
+        }
+    }
+}
+
+}  // namespace tevra::shells
