@@ -41,4 +41,11 @@ public:
     }
 };
 
+// The running system's registry, or nothing where the system has none.
+#ifdef _WIN32
+const Registry* system_registry();
+#else
+inline const Registry* system_registry() { return nullptr; }
+#endif
+
 }  // namespace tevra::platform

@@ -52,6 +52,5 @@ EnvLookup host_env(const Conventions& conv = Conventions::native());
 // A lookup into fixed pairs (names compared as `conv` says; the last pair wins).
 EnvLookup env_from(EnvPairs pairs, const Conventions& conv);
 
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace tevra::shells

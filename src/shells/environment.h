@@ -37,7 +37,7 @@ public:
     std::vector<std::pair<std::string, std::string>> entries() const;
     // "NAME=value" texts in key order, ready for exec/CreateProcess.
     std::vector<std::string> block() const;
-    // A lookup into this map (for %NAME% expansion against it).
+    // A lookup into a copy of this map (for %NAME% expansion against it).
     EnvLookup lookup() const;
 
 private:
