@@ -70,6 +70,9 @@ public:
     // Logs the shutdown line and ends every shell still running; does not wait.
     void shutdown();
 
+    // Stops hearing later launches (removes the instance socket).
+    void stop_listening();
+
     const std::optional<std::string>& start_dir() const;
 
 private:

@@ -1,0 +1,80 @@
+// Command bodies wired to the host's shared values.
+#include "app/core_handlers.h"
+
+#include <system_error>
+
+#include "commands/shells.h"
+#include "commands/themes.h"
+#include "shells/expand.h"
+
+namespace tevra::app {
+
+namespace {
+
+template <class T>
+Status as_status(const Result<T>& r) {
+    if (!r) return r.error();
+    return ok_status();
+}
+
+}  // namespace
+
+Result<std::string> CoreHandlers::pty_spawn(const std::string& profile_id, const std::optional<std::string>&,
+                                            std::uint16_t, std::uint16_t, std::shared_ptr<SessionChannel>) {
+    return HostError::terminal("sessões indisponíveis nesta versão: " + profile_id);
+}
+
+Status CoreHandlers::pty_write(const std::string& session_id, const std::string&) {
+    return HostError::session_not_found(session_id);
+}
+
+Status CoreHandlers::pty_resize(const std::string& session_id, std::uint16_t, std::uint16_t) {
+    return HostError::session_not_found(session_id);
+}
+
+void CoreHandlers::pty_kill(const std::string&) {}
+
+Result<bool> CoreHandlers::pty_has_running_process(const std::string& session_id) {
+    return HostError::session_not_found(session_id);
+}
+
+Result<bridge::Json> CoreHandlers::shells_redetect() { return commands::shells_redetect(*s_.settings); }
+
+Result<bridge::Json> CoreHandlers::settings_save(const bridge::Json& settings) {
+    return commands::settings_save(*s_.settings, settings);
+}
+
+bridge::Json CoreHandlers::themes_list() { return bridge::Json(commands::themes_list(s_.themes_dir)); }
+
+Result<bridge::Json> CoreHandlers::themes_read_file(const std::string& path) {
+    auto r = commands::themes_read_file(std::filesystem::path(path));
+    if (!r) return r.error();
+    return bridge::Json(*r);
+}
+
+Status CoreHandlers::themes_save(const bridge::Json& theme) {
+    return as_status(commands::themes_save(s_.themes_dir, nlohmann::json(theme)));
+}
+
+Status CoreHandlers::themes_delete(const std::string& id) { return as_status(commands::themes_delete(s_.themes_dir, id)); }
+
+std::vector<bool> CoreHandlers::commands_exist(const std::vector<std::string>& commands) {
+    std::vector<bool> out;
+    out.reserve(commands.size());
+    for (const auto& c : commands) out.push_back(shells::command_exists(c));
+    return out;
+}
+
+bridge::Json CoreHandlers::settings_load() { return commands::settings_load_result(*s_.settings); }
+
+std::optional<std::string> CoreHandlers::app_start_dir() { return s_.start_dir; }
+
+Status CoreHandlers::open_app_folder(bridge::AppFolder folder) {
+    const std::string& path = folder == bridge::AppFolder::Logs ? s_.folders.logs : s_.folders.config;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return HostError::os(ec);
+    return s_.opener->open(path);
+}
+
+}  // namespace tevra::app

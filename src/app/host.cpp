@@ -1,0 +1,149 @@
+// The host core: start-up order, hand-off queueing and shutdown.
+#include "app/host.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <unistd.h>
+
+#include "app/core_handlers.h"
+#include "app/folder_option.h"
+#include "app/folders.h"
+#include "app/handoff.h"
+#include "app/logging.h"
+#include "app/single_instance.h"
+#include "bridge/command_dispatcher.h"
+#include "bridge/executors.h"
+#include "commands/settings.h"
+#include "support/log.h"
+
+namespace tevra::app {
+
+namespace {
+constexpr const char* kVersion = "1.0.0";
+constexpr unsigned kWorkers = 4;
+}  // namespace
+
+struct Host::Impl {
+    HostOptions options;
+    std::optional<std::string> start_dir;
+    std::unique_ptr<InstanceListener> listener;
+
+    std::mutex mutex;  // guards embedding/attached and the hand-offs that arrived before attach()
+    Embedding embedding;
+    bool attached = false;
+    std::deque<std::pair<std::vector<std::string>, std::string>> early_handoffs;
+
+    std::unique_ptr<bridge::WorkerPool> workers;
+    std::unique_ptr<CoreHandlers> handlers;
+    std::unique_ptr<bridge::CommandDispatcher> dispatcher;
+
+    void post_handoff(std::vector<std::string> argv, std::string cwd) {
+        // Runs on the main loop, like every window operation.
+        embedding.main_loop->post([argv = std::move(argv), cwd = std::move(cwd), events = embedding.events,
+                                   window = embedding.window] { run_handoff(argv, cwd, *events, window); });
+    }
+};
+
+HostOptions HostOptions::from_process(int argc, char** argv) {
+    HostOptions o;
+    for (int i = 0; i < argc; ++i) o.argv.emplace_back(argv[i]);
+    std::error_code ec;
+    auto cwd = std::filesystem::current_path(ec);
+    if (!ec) o.cwd = cwd.string();
+    return o;
+}
+
+Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->start_dir = folder_option(impl_->options.argv, impl_->options.cwd, shells::Conventions::native());
+}
+
+Host::~Host() {
+    // Stop hearing later launches first, then finish the commands still queued.
+    impl_->listener.reset();
+    impl_->workers.reset();
+}
+
+Result<Claim> Host::claim_instance() {
+    std::filesystem::path dir = impl_->options.instance_dir;
+    if (dir.empty()) {
+        std::error_code ec;
+        auto temp = std::filesystem::temp_directory_path(ec);
+        auto found = instance_dir(shells::host_env(), ec ? std::filesystem::path("/tmp") : temp);
+        if (!found) return found.error();
+        dir = *found;
+    }
+    Impl* impl = impl_.get();
+    auto claim = app::claim_instance(dir, impl->options.argv, impl->options.cwd,
+                                     [impl](std::vector<std::string> argv, std::string cwd) {
+                                         std::lock_guard lock(impl->mutex);
+                                         if (impl->attached)
+                                             impl->post_handoff(std::move(argv), std::move(cwd));
+                                         else
+                                             impl->early_handoffs.emplace_back(std::move(argv), std::move(cwd));
+                                     });
+    if (!claim) return claim.error();
+    if (claim->handed_off) return Claim::HandedOff;
+    impl_->listener = std::move(claim->listener);
+    return Claim::Primary;
+}
+
+Status Host::init_logging() {
+    auto folders = native_app_folders();
+    return app::init_logging(folders.logs, impl_->options.log_to_stderr ? ConsoleStream::Stderr : ConsoleStream::Stdout);
+}
+
+void Host::attach(const Embedding& embedding) {
+    CoreServices services;
+    services.sessions = nullptr;
+    services.start_dir = impl_->start_dir;
+    services.opener = embedding.opener;
+    services.folders = native_app_folders();
+    impl_->handlers = std::make_unique<CoreHandlers>(std::move(services));
+    impl_->workers = std::make_unique<bridge::WorkerPool>(kWorkers);
+    impl_->dispatcher = std::make_unique<bridge::CommandDispatcher>(*impl_->handlers, *embedding.main_loop, *impl_->workers);
+
+    std::lock_guard lock(impl_->mutex);
+    impl_->embedding = embedding;
+    impl_->attached = true;
+    while (!impl_->early_handoffs.empty()) {
+        auto [argv, cwd] = std::move(impl_->early_handoffs.front());
+        impl_->early_handoffs.pop_front();
+        impl_->post_handoff(std::move(argv), std::move(cwd));
+    }
+}
+
+Status Host::startup() {
+    log::get(log::kLibTarget)->info("Tevra Terminal {} iniciando", kVersion);
+    auto& s = impl_->handlers->services();
+    std::filesystem::path config = s.folders.config;
+    s.themes_dir = config / "themes";
+    s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
+    return ok_status();
+}
+
+bridge::Dispatcher& Host::dispatcher() { return *impl_->dispatcher; }
+
+void Host::on_second_launch(std::vector<std::string> argv, std::string cwd) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->attached)
+        impl_->post_handoff(std::move(argv), std::move(cwd));
+    else
+        impl_->early_handoffs.emplace_back(std::move(argv), std::move(cwd));
+}
+
+void Host::shutdown() {
+    log::get(log::kLibTarget)->info("encerrando: finalizando terminais abertos");
+}
+
+void Host::stop_listening() { impl_->listener.reset(); }
+
+const std::optional<std::string>& Host::start_dir() const { return impl_->start_dir; }
+
+void report_startup_failure(const std::string& description) {
+    std::fprintf(stderr, "falha ao iniciar o Tevra Terminal: %s\n", description.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace tevra::app

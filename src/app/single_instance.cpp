@@ -1,0 +1,189 @@
+// Unix-socket single-instance guard.
+#include "app/single_instance.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/log.h"
+
+namespace tevra::app {
+
+namespace {
+
+constexpr std::size_t kMaxMessage = 1 << 20;
+
+bool same_user(int fd) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+    return cred.uid == getuid();
+}
+
+bool write_all(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::send(fd, p, left, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads up to the first line feed (or end of stream); false when too long or failed.
+bool read_line(int fd, std::string& out) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return !out.empty();
+        out.append(buf, static_cast<std::size_t>(n));
+        auto nl = out.find('\n');
+        if (nl != std::string::npos) {
+            out.resize(nl);
+            return true;
+        }
+        if (out.size() > kMaxMessage) return false;
+    }
+}
+
+Result<sockaddr_un> socket_address(const std::filesystem::path& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string p = path.string();
+    if (p.size() >= sizeof addr.sun_path) return HostError::io("caminho do soquete longo demais: " + p);
+    std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
+    return addr;
+}
+
+void set_timeout(int fd, int seconds) {
+    timeval tv{seconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+}  // namespace
+
+Result<std::filesystem::path> instance_dir(const shells::EnvLookup& env, const std::filesystem::path& temp_dir) {
+    if (auto runtime = env("XDG_RUNTIME_DIR"); runtime && !runtime->empty() && runtime->front() == '/')
+        return std::filesystem::path(*runtime);
+    auto dir = temp_dir / ("tevra-terminal-" + std::to_string(getuid()));
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return HostError::os(errno);
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return HostError::os(errno);
+    // Someone else's folder (or a link to one) must not receive our launches.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
+        return HostError::io("pasta de instância insegura: " + dir.string());
+    return dir;
+}
+
+InstanceListener::InstanceListener(int listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff)
+    : listen_fd_(listen_fd), socket_path_(std::move(socket_path)), on_handoff_(std::move(on_handoff)) {
+    if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    thread_ = std::thread([this] { run(); });
+}
+
+InstanceListener::~InstanceListener() {
+    if (wake_[1] >= 0) {
+        char c = 0;
+        [[maybe_unused]] auto n = ::write(wake_[1], &c, 1);
+    }
+    if (thread_.joinable()) thread_.join();
+    ::close(listen_fd_);
+    std::error_code ec;
+    std::filesystem::remove(socket_path_, ec);
+    if (wake_[0] >= 0) ::close(wake_[0]);
+    if (wake_[1] >= 0) ::close(wake_[1]);
+}
+
+void InstanceListener::run() {
+    for (;;) {
+        pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        int n = ::poll(fds, wake_[0] >= 0 ? 2 : 1, -1);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        serve_one(fd);
+        ::close(fd);
+    }
+}
+
+void InstanceListener::serve_one(int fd) {
+    if (!same_user(fd)) return;  // another user's process: not heard
+    set_timeout(fd, 5);
+    std::string line;
+    if (!read_line(fd, line)) return;
+    auto msg = nlohmann::json::parse(line, nullptr, false);
+    if (msg.is_discarded() || !msg.is_object() || !msg.contains("argv") || !msg["argv"].is_array()) return;
+    std::vector<std::string> argv;
+    for (const auto& a : msg["argv"])
+        if (a.is_string()) argv.push_back(a.get<std::string>());
+    std::string cwd = msg.contains("cwd") && msg["cwd"].is_string() ? msg["cwd"].get<std::string>() : "";
+    on_handoff_(std::move(argv), std::move(cwd));
+    write_all(fd, "ok\n");
+}
+
+Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                                     const std::string& cwd, HandoffCallback on_handoff) {
+    auto path = dir / kInstanceSocketName;
+    auto addr = socket_address(path);
+    if (!addr) return addr.error();
+    nlohmann::json msg{{"argv", argv}, {"cwd", cwd}};
+    const std::string payload = msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // A running instance answers on the socket.
+        int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (c < 0) return HostError::os(errno);
+        if (::connect(c, reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) == 0) {
+            set_timeout(c, 10);
+            std::string ack;
+            bool ok = same_user(c) && write_all(c, payload) && read_line(c, ack) && ack == "ok";
+            ::close(c);
+            if (ok) return InstanceClaim{true, nullptr};
+            return HostError::io("a instância em execução não respondeu");
+        }
+        int err = errno;
+        ::close(c);
+        if (err != ECONNREFUSED && err != ENOENT) return HostError::os(err);
+
+        // Nobody listens: remove a stale socket and listen ourselves.
+        if (err == ECONNREFUSED) ::unlink(path.c_str());
+        int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0) return HostError::os(errno);
+        if (::bind(s, reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) != 0) {
+            int berr = errno;
+            ::close(s);
+            if (berr == EADDRINUSE) continue;  // another launch won the race: hand over to it
+            return HostError::os(berr);
+        }
+        ::chmod(path.c_str(), 0600);
+        if (::listen(s, 16) != 0) {
+            int lerr = errno;
+            ::close(s);
+            return HostError::os(lerr);
+        }
+        return InstanceClaim{false, std::make_unique<InstanceListener>(s, path, std::move(on_handoff))};
+    }
+    return HostError::io("não foi possível registrar a instância única");
+}
+
+}  // namespace tevra::app

@@ -1,0 +1,44 @@
+// Reading the named arguments of one call. The first problem found becomes the call's
+// rejection text; the command does not run then.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/dispatcher.h"
+
+namespace tevra::bridge {
+
+class ArgReader {
+public:
+    // args should be an object; anything else rejects every read.
+    ArgReader(std::string_view command, const Json& args);
+
+    std::string text(std::string_view key);
+    std::optional<std::string> text_or_null(std::string_view key);  // absent counts as null
+    std::uint16_t u16(std::string_view key);
+    std::vector<std::string> texts(std::string_view key);
+    const Json& any(std::string_view key);          // present; null allowed
+    const Json& value(std::string_view key);        // present and not null
+    std::optional<std::string> one_of(std::string_view key, const std::vector<std::string>& names);
+
+    void reject(std::string_view key, const std::string& reason);
+    bool failed() const { return error_.has_value(); }
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    const Json* find(std::string_view key, bool null_ok);
+    void invalid(std::string_view key, const std::string& reason);
+
+    std::string command_;
+    const Json& args_;
+    std::optional<std::string> error_;
+};
+
+// How a JSON value is described in a type complaint ("integer `-1`", "string \"x\"").
+std::string describe(const Json& v);
+
+}  // namespace tevra::bridge

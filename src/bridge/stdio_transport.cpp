@@ -1,0 +1,105 @@
+// Line-based JSON transport: request lines in, answer/channel/event lines out.
+#include "bridge/stdio_transport.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace tevra::bridge {
+
+namespace {
+
+class LineChannel final : public SessionChannel {
+public:
+    LineChannel(std::shared_ptr<LineWriter> writer, std::uint64_t id) : writer_(std::move(writer)), id_(id) {}
+    bool send(const nlohmann::ordered_json& message) override {
+        Json line = Json::object();
+        line["channel"] = id_;
+        line["message"] = message;
+        return writer_->write(line);
+    }
+
+private:
+    std::shared_ptr<LineWriter> writer_;
+    std::uint64_t id_;
+};
+
+}  // namespace
+
+bool LineWriter::write(const Json& message) {
+    // Text that is not valid UTF-8 is replaced rather than failing the whole message.
+    std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text.push_back('\n');
+    std::lock_guard lock(mutex_);
+    if (broken_) return false;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            broken_ = true;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+StdioTransport::StdioTransport(int in_fd, int out_fd)
+    : in_fd_(in_fd), writer_(std::make_shared<LineWriter>(out_fd)) {}
+
+std::shared_ptr<SessionChannel> StdioTransport::channel_for(const Json& on_event) {
+    if (!on_event.is_number_unsigned()) return nullptr;
+    return std::make_shared<LineChannel>(writer_, on_event.get<std::uint64_t>());
+}
+
+void StdioTransport::emit(const std::string& name, const Json& payload) {
+    Json line = Json::object();
+    line["event"] = name;
+    line["payload"] = payload;
+    writer_->write(line);
+}
+
+void StdioTransport::handle_line(Dispatcher& dispatcher, const std::string& line) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) return;  // blank lines are allowed
+    Json request = Json::parse(line, nullptr, false);
+    if (request.is_discarded() || !request.is_object()) {
+        writer_->write(Json{{"id", nullptr}, {"error", "invalid request: not a JSON object"}});
+        return;
+    }
+    Json id = request.contains("id") ? request["id"] : Json(nullptr);
+    auto cmd = request.find("cmd");
+    if (cmd == request.end() || !cmd->is_string()) {
+        writer_->write(Json{{"id", id}, {"error", "invalid request: missing \"cmd\""}});
+        return;
+    }
+    Json args = request.contains("args") ? request["args"] : Json::object();
+    auto writer = writer_;
+    dispatcher.dispatch(
+        cmd->get<std::string>(), std::move(args), [this](const Json& on_event) { return channel_for(on_event); },
+        [writer, id](Outcome outcome) {
+            Json answer = Json::object();
+            answer["id"] = id;
+            answer[outcome.ok ? "ok" : "error"] = std::move(outcome.value);
+            writer->write(answer);
+        });
+}
+
+void StdioTransport::serve(Dispatcher& dispatcher) {
+    std::string pending;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(in_fd_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buf, static_cast<std::size_t>(n));
+        std::size_t start = 0;
+        for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1)
+            handle_line(dispatcher, pending.substr(start, nl - start));
+        pending.erase(0, start);
+    }
+    if (!pending.empty()) handle_line(dispatcher, pending);  // a last line without its line feed
+}
+
+}  // namespace tevra::bridge
