@@ -94,3 +94,20 @@ export function closeToRight(store: StoreApi<TabsState>, id: string, deps: Close
 export function allowWindowClose(store: StoreApi<TabsState>, deps: CloseDeps): Promise<boolean> {
   return askBeforeClosing(store.getState().tabs, 'closeConfirm.windowTitle', deps);
 }
+
+let wired: CloseDeps = {
+  confirmCloseRunning: () => true,
+  hasRunningProcess: () => Promise.resolve(false),
+  askConfirm: () => Promise.resolve(true),
+  t: (key) => key,
+  focusActiveTerminal: () => {},
+};
+
+/** The page's close dependencies, wired once at start. */
+export function closeDeps(): CloseDeps {
+  return wired;
+}
+
+export function wireCloseDeps(deps: Partial<CloseDeps>): void {
+  wired = { ...wired, ...deps };
+}

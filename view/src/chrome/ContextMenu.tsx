@@ -1,0 +1,87 @@
+// The page's context menu: placed at a point and kept 4 px inside the window,
+// first enabled entry focused, closed by a press outside, Escape or the window
+// losing the focus; choosing an entry closes the menu, then runs it.
+import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import './menu.css';
+
+export type MenuItem =
+  | 'separator'
+  | {
+      label: string;
+      icon?: ReactNode;
+      hint?: string;
+      disabled?: boolean;
+      onSelect(): void;
+    };
+
+export interface MenuRequest {
+  x: number;
+  y: number;
+  items: MenuItem[];
+}
+
+const EDGE = 4;
+
+export function ContextMenu({ request, onClose }: { request: MenuRequest; onClose(): void }) {
+  const ref = useRef<HTMLDivElement>(null);
+  const [position, setPosition] = useState({ left: request.x, top: request.y });
+
+  useLayoutEffect(() => {
+    const menu = ref.current;
+    if (!menu) return;
+    const { width, height } = menu.getBoundingClientRect();
+    setPosition({
+      left: Math.min(request.x, window.innerWidth - width - EDGE),
+      top: Math.min(request.y, window.innerHeight - height - EDGE),
+    });
+    menu.querySelector<HTMLButtonElement>('.context-menu__item:not(:disabled)')?.focus();
+  }, [request]);
+
+  useLayoutEffect(() => {
+    const onPointerDown = (event: PointerEvent) => {
+      if (!ref.current?.contains(event.target as Node)) onClose();
+    };
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      event.stopPropagation();
+      onClose();
+    };
+    window.addEventListener('pointerdown', onPointerDown, true);
+    window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('blur', onClose);
+    return () => {
+      window.removeEventListener('pointerdown', onPointerDown, true);
+      window.removeEventListener('keydown', onKeyDown, true);
+      window.removeEventListener('blur', onClose);
+    };
+  }, [onClose]);
+
+  return (
+    <div ref={ref} className="context-menu" role="menu" style={position} onContextMenu={(e) => e.preventDefault()}>
+      {request.items.map((item, index) =>
+        item === 'separator' ? (
+          <div key={index} className="context-menu__separator" role="separator" />
+        ) : (
+          <button
+            key={index}
+            type="button"
+            className="context-menu__item"
+            role="menuitem"
+            disabled={item.disabled}
+            onClick={() => {
+              onClose();
+              item.onSelect();
+            }}
+          >
+            <span className="context-menu__label">
+              {item.icon}
+              {item.label}
+            </span>
+            {item.hint && <span className="context-menu__hint">{item.hint}</span>}
+          </button>
+        ),
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,239 @@
+// The top tab bar: tab items (icon, title or rename field, close button) with
+// their mouse gestures, the new-tab split button, the drag regions and the
+// window controls, plus the tab and profile menus.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import { DRAG_REGION_ATTRIBUTE } from '../bridge/transport';
+import { tabStore, MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
+import { closeDeps, closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
+import { focusTerminal } from '../terminal/commands';
+import { terminalServices } from '../terminal/services';
+import { ContextMenu, type MenuRequest } from './ContextMenu';
+import { ProfileIcon } from './ProfileIcon';
+import { profileIconOf } from './profileIcons';
+import { WindowControls } from './WindowControls';
+import './chrome.css';
+
+const drag = { [DRAG_REGION_ATTRIBUTE]: '' };
+
+/** Label with its shortcut in parentheses, or the label alone. */
+export function withShortcut(label: string, actionId: string): string {
+  const shortcut = terminalServices().shortcutLabel(actionId);
+  return shortcut ? `${label} (${shortcut})` : label;
+}
+
+function RenameField({ tab }: { tab: TabRecord }) {
+  const { t } = useTranslation();
+  const ref = useRef<HTMLInputElement>(null);
+  const done = useRef(false);
+
+  useEffect(() => {
+    ref.current?.focus();
+    ref.current?.select();
+  }, []);
+
+  // Enter, Escape and losing the focus all end the edit; only the first counts.
+  const finish = (apply: boolean) => {
+    if (done.current) return;
+    done.current = true;
+    if (apply) tabStore.getState().rename(tab.id, ref.current?.value ?? '');
+    else tabStore.getState().startRename(null);
+    focusTerminal();
+  };
+
+  return (
+    <input
+      ref={ref}
+      className="tab__rename"
+      aria-label={t('tabs.renameLabel')}
+      defaultValue={tab.titleLocked ? tab.title : ''}
+      placeholder={tab.defaultTitle}
+      maxLength={MAX_TITLE_LENGTH}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') {
+          event.preventDefault();
+          finish(true);
+        } else if (event.key === 'Escape') {
+          event.preventDefault();
+          event.stopPropagation();
+          finish(false);
+        }
+      }}
+      onBlur={() => finish(true)}
+      onClick={(event) => event.stopPropagation()}
+      onDoubleClick={(event) => event.stopPropagation()}
+      onMouseDown={(event) => event.stopPropagation()}
+    />
+  );
+}
+
+interface TabItemProps {
+  tab: TabRecord;
+  active: boolean;
+  renaming: boolean;
+  onMenu(tab: TabRecord, x: number, y: number): void;
+}
+
+function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
+  const { t } = useTranslation();
+  const classes = ['tab', active && 'is-active', tab.status === 'exited' && 'is-exited'].filter(Boolean).join(' ');
+  return (
+    <div
+      className={classes}
+      role="tab"
+      aria-selected={active}
+      title={tab.title}
+      data-tab-id={tab.id}
+      onClick={() => tabStore.getState().activate(tab.id)}
+      onDoubleClick={() => tabStore.getState().startRename(tab.id)}
+      onMouseDown={(event) => {
+        // Keeps the middle button from starting the page's auto-scroll.
+        if (event.button === 1) event.preventDefault();
+      }}
+      onAuxClick={(event) => {
+        if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps());
+      }}
+      onContextMenu={(event) => {
+        event.preventDefault();
+        tabStore.getState().activate(tab.id);
+        onMenu(tab, event.clientX, event.clientY);
+      }}
+    >
+      <ProfileIcon icon={profileIconOf(tab.profileId)} />
+      {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
+      <button
+        type="button"
+        className="tab__close"
+        aria-label={t('tabs.close')}
+        title={t('tabs.close')}
+        onClick={(event) => {
+          event.stopPropagation();
+          void closeOne(tabStore, tab.id, closeDeps());
+        }}
+        onDoubleClick={(event) => event.stopPropagation()}
+      >
+        ×
+      </button>
+    </div>
+  );
+}
+
+function PlusIcon() {
+  return (
+    <svg width="12" height="12" viewBox="0 0 12 12" aria-hidden="true">
+      <path d="M6 1v10M1 6h10" stroke="currentColor" strokeWidth="1.4" fill="none" />
+    </svg>
+  );
+}
+
+function ChevronIcon() {
+  return (
+    <svg width="12" height="12" viewBox="0 0 12 12" aria-hidden="true">
+      <path d="M3 4.5l3 3 3-3" stroke="currentColor" strokeWidth="1.4" fill="none" />
+    </svg>
+  );
+}
+
+function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElement): void }) {
+  const { t } = useTranslation();
+  const profiles = useStore(tabStore, (s) => s.profiles);
+  return (
+    <div className="split-button" role="group" aria-label={t('tabs.new')}>
+      <button
+        type="button"
+        className="split-button__main"
+        aria-label={t('tabs.new')}
+        title={withShortcut(t('tabs.new'), 'tab.new')}
+        onClick={() => {
+          tabStore.getState().create();
+        }}
+      >
+        <PlusIcon />
+      </button>
+      <button
+        type="button"
+        className="split-button__menu"
+        aria-label={t('tabs.openProfile')}
+        title={t('tabs.openProfile')}
+        aria-haspopup="menu"
+        disabled={profiles.length === 0}
+        onClick={(event) => onProfileMenu(event.currentTarget)}
+      >
+        <ChevronIcon />
+      </button>
+    </div>
+  );
+}
+
+export function TabBar() {
+  const { t } = useTranslation();
+  const tabs = useStore(tabStore, (s) => s.tabs);
+  const activeId = useStore(tabStore, (s) => s.activeId);
+  const renamingId = useStore(tabStore, (s) => s.renamingId);
+  const [menu, setMenu] = useState<MenuRequest | null>(null);
+  const closeMenu = useCallback(() => setMenu(null), []);
+
+  const openTabMenu = (tab: TabRecord, x: number, y: number) => {
+    const { tabs: all } = tabStore.getState();
+    const index = all.findIndex((item) => item.id === tab.id);
+    const hint = (id: string) => terminalServices().shortcutLabel(id);
+    setMenu({
+      x,
+      y,
+      items: [
+        { label: t('tabs.rename'), hint: hint('tab.rename'), onSelect: () => tabStore.getState().startRename(tab.id) },
+        { label: t('tabs.restart'), onSelect: () => tabStore.getState().restart(tab.id) },
+        'separator',
+        { label: t('tabs.close'), hint: hint('tab.close'), onSelect: () => void closeOne(tabStore, tab.id, closeDeps()) },
+        {
+          label: t('tabs.closeOthers'),
+          disabled: all.length < 2,
+          onSelect: () => void closeOthers(tabStore, tab.id, closeDeps()),
+        },
+        {
+          label: t('tabs.closeToRight'),
+          disabled: index === all.length - 1,
+          onSelect: () => void closeToRight(tabStore, tab.id, closeDeps()),
+        },
+      ],
+    });
+  };
+
+  const openProfileMenu = (anchor: HTMLElement) => {
+    const { profiles, defaultProfileId } = tabStore.getState();
+    const rect = anchor.getBoundingClientRect();
+    setMenu({
+      x: rect.left,
+      y: rect.bottom + 4,
+      items: profiles.map((profile, index) => ({
+        label: profile.id === defaultProfileId ? `${profile.name} (${t('tabs.default')})` : profile.name,
+        icon: <ProfileIcon icon={profileIconOf(profile.id)} />,
+        hint: index < 9 ? terminalServices().shortcutLabel(`tab.newWithProfile.${index + 1}`) : undefined,
+        onSelect: () => {
+          tabStore.getState().create(profile.id);
+        },
+      })),
+    });
+  };
+
+  return (
+    <header className="tab-bar" {...drag}>
+      <div className="tab-bar__tabs" role="tablist" {...drag}>
+        {tabs.map((tab) => (
+          <TabItem
+            key={tab.id}
+            tab={tab}
+            active={tab.id === activeId}
+            renaming={tab.id === renamingId}
+            onMenu={openTabMenu}
+          />
+        ))}
+      </div>
+      <NewTabButton onProfileMenu={openProfileMenu} />
+      <div className="tab-bar__spacer" {...drag} />
+      <WindowControls />
+      {menu && <ContextMenu request={menu} onClose={closeMenu} />}
+    </header>
+  );
+}

@@ -1,0 +1,102 @@
+// The terminal pane of one tab: keeps a widget and session alive while the tab
+// exists (hidden tabs included), rebuilds them on restart, focuses and refits on
+// activation, and handles mouse activation, right click and the pane menu.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { tabStore, type TabRecord } from '../stores/tabs';
+import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
+import { PaneSession } from './pane';
+import { copySelection, pasteFromClipboard, clearTerminal } from './commands';
+import { getBehaviour } from './options';
+import { terminalServices } from './services';
+import './terminal.css';
+
+export interface TerminalPaneProps {
+  tab: TabRecord;
+  focused: boolean;
+  visible: boolean;
+}
+
+export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
+  const paneRef = useRef<HTMLDivElement>(null);
+  const hostRef = useRef<HTMLDivElement>(null);
+  const sessionRef = useRef<PaneSession | null>(null);
+  const [menu, setMenu] = useState<MenuRequest | null>(null);
+  const closeMenu = useCallback(() => setMenu(null), []);
+
+  // One widget and session per (tab, profile, generation, folder).
+  useEffect(() => {
+    const session = new PaneSession(
+      { id: tab.id, profileId: tab.profileId, ...(tab.cwd ? { cwd: tab.cwd } : {}) },
+      tabStore,
+      paneRef.current!,
+      hostRef.current!,
+    );
+    sessionRef.current = session;
+    return () => {
+      sessionRef.current = null;
+      session.dispose();
+    };
+  }, [tab.id, tab.profileId, tab.generation, tab.cwd]);
+
+  useEffect(() => {
+    if (!focused) return;
+    const frame = requestAnimationFrame(() => {
+      const session = sessionRef.current;
+      if (!session) return;
+      session.widget.fit();
+      session.widget.term.focus();
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [focused, tab.generation]);
+
+  const onMouseDown = () => {
+    if (!focused) tabStore.getState().activate(tab.id);
+  };
+
+  const onContextMenu = (event: React.MouseEvent) => {
+    event.preventDefault();
+    const term = sessionRef.current?.widget.term;
+    if (!term) return;
+    if (getBehaviour().rightClickPaste) {
+      if (term.hasSelection()) void copySelection(term);
+      else void pasteFromClipboard(term);
+      return;
+    }
+    const { t, shortcutLabel, openSearch } = terminalServices();
+    setMenu({
+      x: event.clientX,
+      y: event.clientY,
+      items: [
+        {
+          label: t('actions.terminal.copy'),
+          hint: shortcutLabel('terminal.copy'),
+          disabled: !term.hasSelection(),
+          onSelect: () => void copySelection(term),
+        },
+        {
+          label: t('actions.terminal.paste'),
+          hint: shortcutLabel('terminal.paste'),
+          onSelect: () => void pasteFromClipboard(term),
+        },
+        'separator',
+        { label: t('actions.terminal.find'), hint: shortcutLabel('terminal.find'), onSelect: openSearch },
+        { label: t('actions.terminal.clear'), hint: shortcutLabel('terminal.clear'), onSelect: clearTerminal },
+      ],
+    });
+  };
+
+  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused'].filter(Boolean).join(' ');
+  return (
+    <div
+      ref={paneRef}
+      className={classes}
+      aria-hidden={!visible}
+      data-tab-id={tab.id}
+      onMouseDown={onMouseDown}
+      onContextMenu={onContextMenu}
+    >
+      <div ref={hostRef} className="terminal-host" />
+      {menu && <ContextMenu request={menu} onClose={closeMenu} />}
+    </div>
+  );
+}

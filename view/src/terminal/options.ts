@@ -1,0 +1,124 @@
+// View-wide terminal options: appearance (handed to every widget), behaviour
+// (read by panes when events happen), the zoom steps, and the font list rule.
+import type { ITheme } from '@xterm/xterm';
+
+export type CursorStyle = 'bar' | 'block' | 'underline';
+export type Renderer = 'webgl' | 'dom';
+
+export interface AppearanceOptions {
+  fontFamily: string;
+  fontSize: number;
+  lineHeight: number;
+  cursorStyle: CursorStyle;
+  cursorBlink: boolean;
+  scrollback: number;
+  screenReaderMode: boolean;
+  theme: ITheme;
+}
+
+export interface BehaviourOptions {
+  copyOnSelect: boolean;
+  rightClickPaste: boolean;
+  ctrlCCopiesSelection: boolean;
+  confirmMultilinePaste: boolean;
+  renderer: Renderer;
+}
+
+const FALLBACK_FONTS = '"Cascadia Mono", Consolas, monospace';
+
+export const DEFAULT_APPEARANCE: AppearanceOptions = {
+  fontFamily: `"Cascadia Code", ${FALLBACK_FONTS}`,
+  fontSize: 14,
+  lineHeight: 1.2,
+  cursorStyle: 'bar',
+  cursorBlink: true,
+  scrollback: 10000,
+  screenReaderMode: false,
+  theme: {},
+};
+
+export const DEFAULT_BEHAVIOUR: BehaviourOptions = {
+  copyOnSelect: false,
+  rightClickPaste: true,
+  ctrlCCopiesSelection: true,
+  confirmMultilinePaste: true,
+  renderer: 'webgl',
+};
+
+export const ZOOM_MIN = -6;
+export const ZOOM_MAX = 20;
+export const MIN_FONT_SIZE = 6;
+
+/** A single font name gets the fall-backs; a list written by the user is kept. */
+export function fontListFrom(name: string): string {
+  const trimmed = name.trim();
+  if (trimmed.includes(',')) return trimmed;
+  const quoted = trimmed.startsWith('"') ? trimmed : `"${trimmed}"`;
+  return `${quoted}, ${FALLBACK_FONTS}`;
+}
+
+export function clampZoom(steps: number): number {
+  return Math.max(ZOOM_MIN, Math.min(ZOOM_MAX, steps));
+}
+
+export function effectiveFontSize(configured: number, steps: number): number {
+  return Math.max(MIN_FONT_SIZE, configured + steps);
+}
+
+let appearance: AppearanceOptions = DEFAULT_APPEARANCE;
+let behaviour: BehaviourOptions = DEFAULT_BEHAVIOUR;
+let zoomSteps = 0;
+const appearanceListeners = new Set<() => void>();
+
+export function getAppearance(): AppearanceOptions {
+  return appearance;
+}
+
+/** The options a widget receives: the configured ones with the zoomed font size. */
+export function widgetOptions(): AppearanceOptions {
+  return { ...appearance, fontSize: effectiveFontSize(appearance.fontSize, zoomSteps) };
+}
+
+export function getBehaviour(): BehaviourOptions {
+  return behaviour;
+}
+
+export function getZoomSteps(): number {
+  return zoomSteps;
+}
+
+export function setBehaviourOptions(options: BehaviourOptions): void {
+  behaviour = options;
+}
+
+/** Called whenever the widget options change (appearance or zoom); returns the unsubscribe. */
+export function onWidgetOptionsChange(listener: () => void): () => void {
+  appearanceListeners.add(listener);
+  return () => appearanceListeners.delete(listener);
+}
+
+function notify(): void {
+  for (const listener of [...appearanceListeners]) listener();
+}
+
+export function setAppearanceOptions(options: AppearanceOptions): void {
+  appearance = options;
+  notify();
+}
+
+/** +1, -1 or 'reset'; returns whether the steps changed. */
+export function zoom(change: 1 | -1 | 'reset'): boolean {
+  const next = change === 'reset' ? 0 : clampZoom(zoomSteps + change);
+  if (next === zoomSteps) return false;
+  zoomSteps = next;
+  notify();
+  return true;
+}
+
+/** Puts every option back to its start value (tests and page reloads). */
+export function resetTerminalOptions(): void {
+  appearance = DEFAULT_APPEARANCE;
+  behaviour = DEFAULT_BEHAVIOUR;
+  zoomSteps = 0;
+  notify();
+}

@@ -1,0 +1,226 @@
+// One widget and its session: spawn at the fitted size, paced output, ordered
+// input (queued until the session id is known), exit and spawn-failure display,
+// Enter to restart, the key, paste, wheel, selection, title and size rules, and
+// a teardown that is safe in every state and runs once.
+import type { IDisposable } from '@xterm/xterm';
+import type { StoreApi } from 'zustand/vanilla';
+import type { TabsState } from '../stores/tabs';
+import { getBehaviour, widgetOptions } from './options';
+import { registerTerminal, unregisterTerminal } from './registry';
+import { copySelection, pasteText, zoom } from './commands';
+import { terminalServices, type SessionMessage } from './services';
+import { createWidget, type Widget } from './widget';
+import { WritePacer } from './writePacer';
+
+export const RESIZE_DEBOUNCE_MS = 50;
+
+const DIM = '\x1b[2m';
+const RED = '\x1b[31m';
+const RESET = '\x1b[0m';
+
+export interface PaneTab {
+  id: string;
+  profileId: string;
+  cwd?: string;
+}
+
+function ignore(): void {}
+
+export class PaneSession {
+  readonly widget: Widget;
+  private sessionId: string | null = null;
+  private removed = false;
+  private exited = false;
+  private readonly pending: string[] = [];
+  private writeChain: Promise<void> = Promise.resolve();
+  private resizeTimer: ReturnType<typeof setTimeout> | null = null;
+  private readonly pacer: WritePacer;
+  private readonly disposables: IDisposable[] = [];
+  private readonly cleanups: Array<() => void> = [];
+  private spawnedSize = { cols: 0, rows: 0 };
+
+  constructor(
+    private readonly tab: PaneTab,
+    private readonly tabs: StoreApi<TabsState>,
+    /** The pane element: mouse wheel and paste are caught here, its size is watched. */
+    private readonly pane: HTMLElement,
+    /** The element the widget lives in. */
+    host: HTMLElement,
+  ) {
+    const services = terminalServices();
+    this.widget = createWidget({
+      host,
+      options: widgetOptions(),
+      renderer: getBehaviour().renderer,
+      onLink: (event, uri) => {
+        if (event.ctrlKey) void services.host.openUrl(uri);
+      },
+    });
+    const { term } = this.widget;
+    this.pacer = new WritePacer({ write: (data, done) => term.write(data, done) });
+    registerTerminal(tab.id, {
+      term,
+      search: this.widget.search,
+      element: host,
+      fit: () => this.widget.fit(),
+      applyOptions: (options) => this.widget.applyOptions(options),
+    });
+    this.installRules();
+    this.spawn();
+    this.watchSize();
+  }
+
+  private installRules(): void {
+    const { term } = this.widget;
+    const services = terminalServices();
+
+    term.attachCustomKeyEventHandler((event) => {
+      if (
+        event.type === 'keydown' &&
+        event.ctrlKey &&
+        !event.shiftKey &&
+        !event.altKey &&
+        event.code === 'KeyC' &&
+        term.hasSelection() &&
+        getBehaviour().ctrlCCopiesSelection
+      ) {
+        event.preventDefault();
+        void copySelection(term);
+        return false;
+      }
+      // Bound combos belong to the page's key handler, never to the shell.
+      return !services.isBoundEvent(event);
+    });
+
+    const onPaste = (event: ClipboardEvent) => {
+      const text = event.clipboardData?.getData('text/plain') ?? '';
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      void pasteText(term, text);
+    };
+    const onWheel = (event: WheelEvent) => {
+      if (!event.ctrlKey) return;
+      event.preventDefault();
+      event.stopPropagation();
+      zoom(event.deltaY < 0 ? 1 : -1);
+    };
+    // Capturing on the pane runs before the widget's own listeners below it.
+    this.pane.addEventListener('paste', onPaste, true);
+    this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
+    this.cleanups.push(() => {
+      this.pane.removeEventListener('paste', onPaste, true);
+      this.pane.removeEventListener('wheel', onWheel, { capture: true });
+    });
+
+    this.disposables.push(
+      term.onSelectionChange(() => {
+        if (!getBehaviour().copyOnSelect || !term.hasSelection()) return;
+        const text = term.getSelection();
+        if (text !== '') services.clipboard.writeText(text).catch(ignore);
+      }),
+      term.onData((data) => this.input(data)),
+      term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
+      term.onResize(({ cols, rows }) => {
+        if (this.sessionId !== null) services.host.resize(this.sessionId, cols, rows).catch(ignore);
+      }),
+    );
+  }
+
+  private spawn(): void {
+    const { term } = this.widget;
+    const { host } = terminalServices();
+    this.spawnedSize = { cols: term.cols, rows: term.rows };
+    host
+      .spawn(this.tab.profileId, term.cols, term.rows, (message) => this.onMessage(message), this.tab.cwd ?? null)
+      .then(
+        (sessionId) => this.spawned(sessionId),
+        (error: unknown) => {
+          if (this.removed) return;
+          const text = error instanceof Error ? error.message : String(error);
+          this.showEnd(RED, terminalServices().t('terminal.spawnError', { error: text }), null);
+        },
+      );
+  }
+
+  private spawned(sessionId: string): void {
+    const { host } = terminalServices();
+    if (this.removed) {
+      void host.kill(sessionId);
+      return;
+    }
+    if (this.exited) return;
+    this.sessionId = sessionId;
+    this.tabs.getState().setRunning(this.tab.id, sessionId);
+    // A refit while the spawn was pending must still reach the shell.
+    const { cols, rows } = this.widget.term;
+    if (cols !== this.spawnedSize.cols || rows !== this.spawnedSize.rows) {
+      host.resize(sessionId, cols, rows).catch(ignore);
+    }
+    for (const data of this.pending.splice(0)) this.send(data);
+  }
+
+  private onMessage(message: SessionMessage): void | Promise<void> {
+    if (this.removed) return;
+    if (message.type === 'data') return this.pacer.write(message.data);
+    const { t } = terminalServices();
+    const code = message.code;
+    const text = code === null ? t('terminal.exitedNoCode') : t('terminal.exited', { code });
+    this.showEnd(DIM, text, code);
+  }
+
+  private showEnd(style: string, text: string, code: number | null): void {
+    this.exited = true;
+    this.sessionId = null;
+    this.pending.length = 0;
+    this.tabs.getState().setExited(this.tab.id, code);
+    this.pacer.write(`\r\n${style}${text}${RESET}\r\n`);
+  }
+
+  private input(data: string): void {
+    if (this.removed) return;
+    if (this.exited) {
+      if (data === '\r') this.tabs.getState().restart(this.tab.id);
+      return;
+    }
+    if (this.sessionId !== null) this.send(data);
+    else this.pending.push(data);
+  }
+
+  // Each write waits for the previous one, whatever its outcome, to keep input in order.
+  private send(data: string): void {
+    const sessionId = this.sessionId!;
+    const { host } = terminalServices();
+    this.writeChain = this.writeChain.then(() => host.write(sessionId, data)).then(ignore, ignore);
+  }
+
+  private watchSize(): void {
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => {
+      if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
+      this.resizeTimer = setTimeout(() => {
+        this.resizeTimer = null;
+        this.widget.fit();
+      }, RESIZE_DEBOUNCE_MS);
+    });
+    observer.observe(this.pane);
+    this.cleanups.push(() => observer.disconnect());
+  }
+
+  /** Tab closed or restarting: end everything this widget owns, once. */
+  dispose(): void {
+    if (this.removed) return;
+    this.removed = true;
+    if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
+    this.resizeTimer = null;
+    for (const cleanup of this.cleanups.splice(0)) cleanup();
+    for (const disposable of this.disposables.splice(0)) disposable.dispose();
+    if (this.sessionId !== null) {
+      // A failed kill is not ours to handle: it reaches the host log as an unhandled rejection.
+      void terminalServices().host.kill(this.sessionId);
+      this.sessionId = null;
+    }
+    unregisterTerminal(this.tab.id, this.widget.term);
+    this.pacer.dispose();
+    this.widget.dispose();
+  }
+}

@@ -1,0 +1,99 @@
+// The one adapter over xterm.js: builds a widget with its add-ons (fit, search,
+// Unicode 11 widths, web links, optional WebGL with a silent DOM fall-back),
+// applies option changes in place, and disposes everything exactly once.
+import { Terminal, type IDisposable } from '@xterm/xterm';
+import { FitAddon } from '@xterm/addon-fit';
+import { SearchAddon } from '@xterm/addon-search';
+import { Unicode11Addon } from '@xterm/addon-unicode11';
+import { WebLinksAddon } from '@xterm/addon-web-links';
+import { WebglAddon } from '@xterm/addon-webgl';
+import '@xterm/xterm/css/xterm.css';
+import type { AppearanceOptions, Renderer } from './options';
+
+export interface Widget {
+  readonly term: Terminal;
+  readonly search: SearchAddon;
+  /** Refits to the host element; false when the element has no size. */
+  fit(): boolean;
+  applyOptions(options: AppearanceOptions): void;
+  /** The renderer actually drawing ("dom" after a failed or lost WebGL context). */
+  renderer(): Renderer;
+  dispose(): void;
+}
+
+export interface WidgetSetup {
+  host: HTMLElement;
+  options: AppearanceOptions;
+  renderer: Renderer;
+  /** Ctrl+click (or any click, the handler decides) on a recognised address. */
+  onLink(event: MouseEvent, uri: string): void;
+}
+
+function hasSize(element: HTMLElement): boolean {
+  return element.clientWidth > 0 && element.clientHeight > 0;
+}
+
+export function createWidget(setup: WidgetSetup): Widget {
+  const term = new Terminal({ ...setup.options, allowProposedApi: true });
+  const fitAddon = new FitAddon();
+  const search = new SearchAddon();
+  const unicode = new Unicode11Addon();
+  term.loadAddon(fitAddon);
+  term.loadAddon(search);
+  term.loadAddon(unicode);
+  term.unicode.activeVersion = '11';
+  term.loadAddon(new WebLinksAddon((event, uri) => setup.onLink(event, uri)));
+  term.open(setup.host);
+
+  let webgl: WebglAddon | null = null;
+  let lossListener: IDisposable | null = null;
+  const dropWebgl = () => {
+    lossListener?.dispose();
+    lossListener = null;
+    const addon = webgl;
+    webgl = null;
+    try {
+      addon?.dispose();
+    } catch {
+      // The DOM renderer takes over whatever state the GPU renderer was left in.
+    }
+  };
+  if (setup.renderer === 'webgl') {
+    try {
+      webgl = new WebglAddon();
+      term.loadAddon(webgl);
+      lossListener = webgl.onContextLoss(dropWebgl);
+    } catch {
+      // No usable GPU context: keep drawing with the DOM renderer, silently.
+      dropWebgl();
+    }
+  }
+
+  let disposed = false;
+  const widget: Widget = {
+    term,
+    search,
+    fit() {
+      if (disposed || !hasSize(setup.host)) return false;
+      fitAddon.fit();
+      return true;
+    },
+    applyOptions(options) {
+      if (disposed) return;
+      const target = term.options as Record<string, unknown>;
+      for (const [key, value] of Object.entries(options)) {
+        if (target[key] !== value) target[key] = value;
+      }
+    },
+    renderer: () => (webgl ? 'webgl' : 'dom'),
+    dispose() {
+      if (disposed) return;
+      disposed = true;
+      dropWebgl();
+      // Disposing the terminal disposes the add-ons loaded into it.
+      term.dispose();
+    },
+  };
+  widget.fit();
+  return widget;
+}

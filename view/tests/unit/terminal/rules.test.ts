@@ -1,0 +1,107 @@
+// Paste rules, font list, zoom bounds and output pacing of the terminal.
+import { afterEach, describe, expect, it } from 'vitest';
+import { isMultiline, lineCount, pastePreview } from '../../../src/terminal/paste';
+import {
+  fontListFrom,
+  getZoomSteps,
+  resetTerminalOptions,
+  setAppearanceOptions,
+  widgetOptions,
+  DEFAULT_APPEARANCE,
+  zoom,
+} from '../../../src/terminal/options';
+import { WritePacer } from '../../../src/terminal/writePacer';
+
+describe('paste rules', () => {
+  it.each([
+    { text: 'ls -la', multi: false, lines: 1 },
+    { text: 'ls -la\n', multi: false, lines: 2 },
+    { text: 'ls -la\r\n\r\n', multi: false, lines: 3 },
+    { text: 'one\ntwo', multi: true, lines: 2 },
+    { text: 'one\ntwo\n', multi: true, lines: 3 },
+    { text: 'one\r\ntwo', multi: true, lines: 2 },
+    { text: 'one\rtwo', multi: true, lines: 1 },
+  ])('$text', ({ text, multi, lines }) => {
+    expect(isMultiline(text)).toBe(multi);
+    expect(lineCount(text)).toBe(lines);
+  });
+
+  it('previews at most 300 characters', () => {
+    const long = 'a\n'.repeat(200);
+    expect(pastePreview(long)).toBe(long.slice(0, 300) + '…');
+    expect(pastePreview('a\nb')).toBe('a\nb');
+    expect(pastePreview('x'.repeat(300))).toBe('x'.repeat(300));
+  });
+});
+
+describe('appearance', () => {
+  afterEach(resetTerminalOptions);
+
+  it.each([
+    { name: 'Fira Code', list: '"Fira Code", "Cascadia Mono", Consolas, monospace' },
+    { name: '  "JetBrains Mono" ', list: '"JetBrains Mono", "Cascadia Mono", Consolas, monospace' },
+    { name: 'Hack, monospace', list: 'Hack, monospace' },
+  ])('font list of "$name"', ({ name, list }) => {
+    expect(fontListFrom(name)).toBe(list);
+  });
+
+  it('clamps the zoom steps, not the size', () => {
+    for (let i = 0; i < 25; i++) zoom(1);
+    expect(getZoomSteps()).toBe(20);
+    expect(widgetOptions().fontSize).toBe(34);
+    zoom('reset');
+    expect(widgetOptions().fontSize).toBe(14);
+    setAppearanceOptions({ ...DEFAULT_APPEARANCE, fontSize: 8 });
+    for (let i = 0; i < 6; i++) zoom(-1);
+    expect(getZoomSteps()).toBe(-6);
+    expect(widgetOptions().fontSize).toBe(6);
+    expect(zoom(-1)).toBe(false);
+  });
+});
+
+describe('output pacing', () => {
+  // A widget stand-in that confirms writes only when told to.
+  function sink() {
+    const unconfirmed: Array<() => void> = [];
+    const written: string[] = [];
+    return {
+      written,
+      confirmAll: () => unconfirmed.splice(0).forEach((done) => done()),
+      confirmOne: () => unconfirmed.shift()?.(),
+      write(data: string, done: () => void) {
+        written.push(data);
+        unconfirmed.push(done);
+      },
+    };
+  }
+
+  it('writes everything at once and holds back only above the high watermark', async () => {
+    const widget = sink();
+    const pacer = new WritePacer(widget, 10, 4);
+    expect(pacer.write('12345')).toBeUndefined();
+    expect(pacer.write('12345')).toBeUndefined();
+    const held = pacer.write('123');
+    expect(held).toBeInstanceOf(Promise);
+    expect(pacer.write('1')).toBe(held);
+    expect(widget.written.join('')).toBe('12345123451231');
+    let released = false;
+    void held!.then(() => (released = true));
+    widget.confirmOne(); // 9 left: still above the low watermark
+    await Promise.resolve();
+    expect(released).toBe(false);
+    widget.confirmOne(); // 4 left
+    await held;
+    expect(pacer.pending).toBe(4);
+  });
+
+  it('lets holders go when disposed', async () => {
+    const widget = sink();
+    const pacer = new WritePacer(widget, 1, 0);
+    const held = pacer.write('abc');
+    pacer.dispose();
+    await held;
+    widget.confirmAll();
+    expect(pacer.write('more')).toBeUndefined();
+    expect(widget.written).toEqual(['abc']);
+  });
+});
