@@ -1,0 +1,46 @@
+// Shapes of the values that cross the bridge: the settings document, profiles, session
+// messages and the results of the host commands.
+import type { Json } from './transport';
+
+export type { Json };
+
+/** One shell the user can open (record rules live in the host). */
+export interface Profile {
+  id: string;
+  name: string;
+  icon: string;
+  command: string;
+  args: string[];
+  cwd?: string | null;
+  env: Record<string, string>;
+  hidden: boolean;
+  source: 'detected' | 'custom';
+}
+
+/**
+ * The settings document shared with the host. The host owns `version`, `profiles`
+ * and two members of `general`; every other member is the view's and is read
+ * leniently (see settings/readSections.ts), so it is typed as unknown here.
+ */
+export interface SettingsDocument {
+  version?: number;
+  general?: { defaultProfile?: string; confirmCloseRunning?: boolean; [member: string]: unknown };
+  profiles?: Profile[];
+  [member: string]: unknown;
+}
+
+export interface SettingsLoadResult {
+  settings: SettingsDocument;
+  warning: string | null;
+}
+
+/** A theme document as the host stores it; its meaning is the theme model's. */
+export type ThemeDocument = Json;
+
+export type SessionMessage = { type: 'data'; data: string } | { type: 'exit'; code: number | null };
+
+export interface OpenTabPayload {
+  cwd: string | null;
+}
+
+export type AppFolder = 'config' | 'logs';

@@ -1,0 +1,83 @@
+// The settings store: the settings document as last loaded, optimistically changed,
+// saved or re-detected, with the load warning and the text of the last failure.
+import { useStore } from 'zustand';
+import { createStore, type StoreApi } from 'zustand/vanilla';
+import { settings as settingsCommands } from '../bridge/commands';
+import type { SettingsDocument, SettingsLoadResult } from '../bridge/types';
+
+export type SettingsChange = (current: SettingsDocument) => SettingsDocument;
+
+export interface SettingsState {
+  settings: SettingsDocument | null;
+  warning: string | null;
+  error: string | null;
+  /** Loads the document; a failure goes to the caller and leaves the store as it was. */
+  load(): Promise<void>;
+  /** Shows change(current) at once and saves it; settles when the save has answered. */
+  update(change: SettingsChange): Promise<void>;
+  redetect(): Promise<void>;
+  dismissWarning(): void;
+  dismissError(): void;
+}
+
+/** The host commands the store needs. */
+export interface SettingsHost {
+  load(): Promise<SettingsLoadResult>;
+  save(document: SettingsDocument): Promise<SettingsDocument>;
+  redetect(): Promise<SettingsDocument>;
+}
+
+export function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+export function createSettingsStore(host: SettingsHost = settingsCommands): StoreApi<SettingsState> {
+  return createStore<SettingsState>()((set, get) => ({
+    settings: null,
+    warning: null,
+    error: null,
+
+    async load() {
+      const result = await host.load();
+      set({ settings: result.settings, warning: result.warning ?? null });
+    },
+
+    async update(change) {
+      const before = get().settings;
+      if (before === null) return;
+      const shown = change(before);
+      set({ settings: shown, error: null });
+      try {
+        const stored = await host.save(shown);
+        // Only the answer to the newest change may replace what is shown.
+        if (get().settings === shown) set({ settings: stored, warning: null });
+      } catch (error) {
+        set({ settings: before, error: errorText(error) });
+      }
+    },
+
+    async redetect() {
+      try {
+        const document = await host.redetect();
+        set({ settings: document, error: null, warning: null });
+      } catch (error) {
+        set({ error: errorText(error) });
+      }
+    },
+
+    dismissWarning() {
+      set({ warning: null });
+    },
+
+    dismissError() {
+      set({ error: null });
+    },
+  }));
+}
+
+/** The page's settings store; it lives as long as the page. */
+export const settingsStore = createSettingsStore();
+
+export function useSettings<T>(selector: (state: SettingsState) => T): T {
+  return useStore(settingsStore, selector);
+}

@@ -1,0 +1,88 @@
+// The UI store: which dialog or bar is open, the find bar's focus token and the one
+// pending yes/no question of the confirm dialog.
+import { useStore } from 'zustand';
+import { createStore, type StoreApi } from 'zustand/vanilla';
+
+export interface ConfirmRequest {
+  title: string;
+  message: string;
+  confirmLabel: string;
+  cancelLabel: string;
+}
+
+/** A shown question with its pending answer; settle() works only once. */
+export interface PendingConfirm extends ConfirmRequest {
+  settle(answer: boolean): void;
+}
+
+export interface UiState {
+  settingsOpen: boolean;
+  searchOpen: boolean;
+  searchFocusToken: number;
+  confirm: PendingConfirm | null;
+  openSearch(): void;
+  closeSearch(): void;
+  openSettings(): void;
+  closeSettings(): void;
+  /** Shows the question; a question still pending is answered false first. */
+  askConfirm(request: ConfirmRequest): Promise<boolean>;
+  answerConfirm(answer: boolean): void;
+}
+
+export function createUiStore(): StoreApi<UiState> {
+  return createStore<UiState>()((set, get) => ({
+    settingsOpen: false,
+    searchOpen: false,
+    searchFocusToken: 0,
+    confirm: null,
+
+    openSearch() {
+      set((s) => ({ searchOpen: true, searchFocusToken: s.searchFocusToken + 1 }));
+    },
+    closeSearch() {
+      set({ searchOpen: false });
+    },
+    openSettings() {
+      set({ settingsOpen: true });
+    },
+    closeSettings() {
+      set({ settingsOpen: false });
+    },
+
+    askConfirm(request) {
+      get().confirm?.settle(false);
+      return new Promise<boolean>((resolve) => {
+        let settled = false;
+        const pending: PendingConfirm = {
+          title: request.title,
+          message: request.message,
+          confirmLabel: request.confirmLabel,
+          cancelLabel: request.cancelLabel,
+          settle(answer) {
+            if (settled) return;
+            settled = true;
+            resolve(answer);
+          },
+        };
+        set({ confirm: pending });
+      });
+    },
+
+    answerConfirm(answer) {
+      const pending = get().confirm;
+      set({ confirm: null });
+      pending?.settle(answer);
+    },
+  }));
+}
+
+/** True while a dialog holds the keyboard: the settings dialog or a question. */
+export function isModalOpen(state: Pick<UiState, 'settingsOpen' | 'confirm'>): boolean {
+  return state.settingsOpen || state.confirm !== null;
+}
+
+export const uiStore = createUiStore();
+
+export function useUi<T>(selector: (state: UiState) => T): T {
+  return useStore(uiStore, selector);
+}

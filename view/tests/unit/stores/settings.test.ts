@@ -1,0 +1,116 @@
+// The settings store over the real transport and command wrappers, with a fake host
+// behind them: optimistic updates, late answers, failed saves, re-detection.
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { SettingsDocument } from '../../../src/bridge/types';
+import { FakeHost, installFakeHost } from '../../../src/bridge/fakeHost';
+import { applyLanguage, t } from '../../../src/i18n/i18n';
+import { createSettingsStore } from '../../../src/stores/settings';
+
+let host: FakeHost;
+
+const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
+
+beforeEach(() => {
+  host = installFakeHost(window, {
+    settings: { version: 1, general: { defaultProfile: 'sh', confirmCloseRunning: true }, profiles: [profile] },
+  });
+});
+
+const withFont = (fontFamily: string) => (d: SettingsDocument): SettingsDocument => ({
+  ...d,
+  appearance: { fontFamily },
+});
+
+async function loadedStore() {
+  const store = createSettingsStore();
+  await store.getState().load();
+  return store;
+}
+
+describe('settings store', () => {
+  it('loads the document and its warning', async () => {
+    host.warning = '/cfg/settings.json: syntax error at line 1 column 2';
+    const store = await loadedStore();
+    expect(store.getState().settings?.profiles).toEqual([profile]);
+    expect(store.getState().warning).toBe(host.warning);
+  });
+
+  it('passes a failed load to the caller and stays as it was', async () => {
+    host.fail('settings_load', 'boom');
+    const store = createSettingsStore();
+    await expect(store.getState().load()).rejects.toThrow('boom');
+    expect(store.getState()).toMatchObject({ settings: null, warning: null, error: null });
+  });
+
+  it('changes and saves nothing before the document has loaded', async () => {
+    const store = createSettingsStore();
+    await store.getState().update(withFont('A'));
+    expect(store.getState().settings).toBeNull();
+    expect(host.callsOf('settings_save')).toHaveLength(0);
+  });
+
+  it('shows a change at once and then the document the host stored', async () => {
+    host.settings.version = 0;
+    const store = await loadedStore();
+    const saving = store.getState().update(withFont('A'));
+    expect(store.getState().settings?.appearance).toEqual({ fontFamily: 'A' });
+    await saving;
+    expect(host.callsOf('settings_save')[0].args.settings).toMatchObject({ appearance: { fontFamily: 'A' } });
+    expect(store.getState().settings).toEqual(host.settings);
+  });
+
+  it('keeps the newest change shown when an older answer arrives late', async () => {
+    const held = host.hold('settings_save');
+    const store = await loadedStore();
+    const a = store.getState().update(withFont('A'));
+    const b = store.getState().update(withFont('B'));
+    await host.whenCalled('settings_save', 2);
+    const shownB = store.getState().settings;
+    held[0].release();
+    await a;
+    expect(store.getState().settings).toBe(shownB);
+    host.override('settings_save', (args) => ({ ...(args.settings as object), stored: true }));
+    held[1].release();
+    await b;
+    expect(store.getState().settings).toMatchObject({ appearance: { fontFamily: 'B' }, stored: true });
+  });
+
+  it('restores the previous document after a failed save and shows the host text', async () => {
+    const store = await loadedStore();
+    const before = store.getState().settings;
+    host.fail('settings_save', 'Permissão negada (os error 13)');
+    await store.getState().update(withFont('A'));
+    expect(store.getState().settings).toBe(before);
+    expect(store.getState().error).toBe('Permissão negada (os error 13)');
+    applyLanguage('en-US');
+    expect(t('settings.saveError', { error: store.getState().error })).toBe(
+      'Could not save settings: Permissão negada (os error 13)',
+    );
+    const next = store.getState().update(withFont('B'));
+    expect(store.getState().error).toBeNull();
+    await next;
+  });
+
+  it('clears the warning once a save succeeds', async () => {
+    host.warning = 'w';
+    const store = await loadedStore();
+    await store.getState().update(withFont('A'));
+    expect(store.getState().warning).toBeNull();
+  });
+
+  it('replaces the document on re-detection and keeps it when re-detection fails', async () => {
+    host.warning = 'w';
+    host.detected = [{ ...profile, id: 'bash', name: 'bash', command: '/bin/bash', source: 'detected' }];
+    const store = await loadedStore();
+    await store.getState().redetect();
+    expect(store.getState().settings?.profiles?.map((p) => p.id)).toEqual(['sh', 'bash']);
+    expect(store.getState()).toMatchObject({ warning: null, error: null });
+
+    const before = store.getState().settings;
+    host.fail('shells_redetect', 'falha');
+    await store.getState().redetect();
+    expect(store.getState()).toMatchObject({ settings: before, error: 'falha' });
+    store.getState().dismissError();
+    expect(store.getState().error).toBeNull();
+  });
+});
