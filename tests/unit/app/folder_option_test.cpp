@@ -1,0 +1,126 @@
+// The folder option rule and the folder derivation, for both path conventions.
+#include "app/folder_option.h"
+#include "app/folders.h"
+
+#include <gtest/gtest.h>
+
+namespace tevra::app {
+namespace {
+
+using shells::Conventions;
+
+struct OptionCase {
+    std::vector<std::string> args;  // after the program path
+    std::string base;
+    std::optional<std::string> expected;
+};
+
+void run_cases(const std::vector<OptionCase>& cases, const Conventions& conv) {
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{"tevra-terminal"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(folder_option(argv, c.base, conv), c.expected) << shown << " base " << c.base;
+    }
+}
+
+TEST(FolderOption, WindowsPaths) {
+    run_cases(
+        {
+            {{"-d", "C:\\x"}, "C:\\work", "C:\\x"},
+            {{"--directory=\"C:\\My Folder\""}, "C:\\work", "C:\\My Folder"},
+            {{"-d", "..\\proj"}, "C:\\work\\a", "C:\\work\\a\\..\\proj"},
+            {{"-d", "   ", "--directory=D:\\y"}, "C:\\work", "D:\\y"},
+            {{"-d"}, "C:\\work", std::nullopt},
+            {{"--Directory=C:\\x"}, "C:\\work", std::nullopt},
+            {{}, "C:\\work", std::nullopt},
+            {{"--directory", "C:/fwd"}, "C:\\work", "C:/fwd"},
+            {{"-d", "\\\\server\\share\\dir"}, "C:\\work", "\\\\server\\share\\dir"},
+            {{"-d", "\\rooted"}, "C:\\work", "C:\\rooted"},
+            {{"-d", "sub"}, "C:\\work\\", "C:\\work\\sub"},
+            {{"-d", "sub"}, "", "sub"},
+            {{"--directory=", "-d", "E:\\z"}, "C:\\work", "E:\\z"},
+            {{"other", "-d", "\u00a0 E:\\z\u3000 "}, "C:\\work", "E:\\z"},
+            {{"-d", "\"\"rel\"\""}, "C:\\w", "C:\\w\\rel"},
+            {{"-d", "C:\\first", "-d", "C:\\second"}, "C:\\w", "C:\\first"},
+            // "-d" takes the next argument as its value even when it looks like an option.
+            {{"-d", "--directory=C:\\x"}, "C:\\w", "C:\\w\\--directory=C:\\x"},
+        },
+        Conventions::windows());
+}
+
+TEST(FolderOption, PosixPaths) {
+    run_cases(
+        {
+            {{"-d", "/x"}, "/work", "/x"},
+            {{"--directory=\"/My Folder\""}, "/work", "/My Folder"},
+            {{"-d", "../proj"}, "/work/a", "/work/a/../proj"},
+            {{"-d", " \t ", "--directory=/y"}, "/work", "/y"},
+            {{"-d"}, "/work", std::nullopt},
+            {{"--Directory=/x"}, "/work", std::nullopt},
+            {{"--directory", "sub"}, "/work/", "/work/sub"},
+            {{"-d", "sub"}, "", "sub"},
+            // A backslash is an ordinary character here.
+            {{"-d", "a\\b"}, "/w", "/w/a\\b"},
+        },
+        Conventions::posix());
+}
+
+TEST(FolderOption, InvalidUtf8BecomesReplacementCharacter) {
+    std::vector<std::string> argv{"tevra-terminal", "-d", "/a\xff" "b"};
+    EXPECT_EQ(folder_option(argv, "/", Conventions::posix()), "/a\xEF\xBF\xBD" "b");
+}
+
+TEST(Utf8, IllFormedSequencesAreReplacedPerMaximalSubpart) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"abc", "abc"},
+        {"a\xff" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xE2\x82" "A", "\xEF\xBF\xBD" "A"},        // truncated 3-byte sequence: one replacement
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate: each byte
+        {"\xC3\xA9", "\xC3\xA9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(to_valid_utf8(c.in), c.out);
+}
+
+struct FolderCase {
+    std::vector<std::pair<std::string, std::string>> env;
+    AppFolders expected;
+};
+
+TEST(AppFolders, WindowsRule) {
+    const auto conv = Conventions::windows();
+    std::vector<FolderCase> cases{
+        {{{"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}, {"LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local"}},
+         {"C:\\Users\\u\\AppData\\Roaming\\TevraTerminal", "C:\\Users\\u\\AppData\\Local\\TevraTerminal\\logs"}},
+        {{}, {"C:\\Temp\\TevraTerminal", "C:\\Temp\\TevraTerminal\\logs"}},
+        {{{"APPDATA", "D:\\r"}}, {"D:\\r\\TevraTerminal", "C:\\Temp\\TevraTerminal\\logs"}},
+    };
+    for (const auto& c : cases) {
+        auto f = app_folders(shells::env_from(c.env, conv), "C:\\Temp", conv);
+        EXPECT_EQ(f.config, c.expected.config);
+        EXPECT_EQ(f.logs, c.expected.logs);
+    }
+}
+
+TEST(AppFolders, PosixRule) {
+    const auto conv = Conventions::posix();
+    std::vector<FolderCase> cases{
+        {{{"HOME", "/home/u"}}, {"/home/u/.config/TevraTerminal", "/home/u/.local/state/TevraTerminal/logs"}},
+        {{{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_STATE_HOME", "/s"}},
+         {"/c/TevraTerminal", "/s/TevraTerminal/logs"}},
+        {{{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "relative"}, {"XDG_STATE_HOME", ""}},
+         {"/home/u/.config/TevraTerminal", "/home/u/.local/state/TevraTerminal/logs"}},
+        {{}, {"/tmp/.config/TevraTerminal", "/tmp/.local/state/TevraTerminal/logs"}},
+    };
+    for (const auto& c : cases) {
+        auto f = app_folders(shells::env_from(c.env, conv), "/tmp", conv);
+        EXPECT_EQ(f.config, c.expected.config);
+        EXPECT_EQ(f.logs, c.expected.logs);
+    }
+}
+
+}  // namespace
+}  // namespace tevra::app

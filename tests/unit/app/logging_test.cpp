@@ -1,0 +1,96 @@
+// Log line format, the page's log levels and the rotation of the log file, on real files.
+#include "app/logging.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/log.h"
+#include "support/scratch_folder.h"
+
+namespace tevra::app {
+namespace {
+
+std::string read_all(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class LoggingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = log::sinks();
+        ASSERT_TRUE(init_logging(dir_.root() / "logs", ConsoleStream::Stderr));
+    }
+    void TearDown() override { log::set_sinks(saved_); }
+    std::filesystem::path file() const { return dir_.root() / "logs" / kLogFileName; }
+
+    testing::ScratchFolder dir_;
+    std::vector<spdlog::sink_ptr> saved_;
+};
+
+TEST_F(LoggingTest, LinesCarryDateTimeUpperCaseLevelAndTarget) {
+    log::get(log::kLibTarget)->info("Tevra Terminal 1.0.0 iniciando");
+    log::get(log::kPtyTarget)->warn("aviso");
+    log::get(log::kLibTarget)->error("falha");
+    log::get(log::kLibTarget)->debug("nunca");
+    std::string text = read_all(file());
+    const std::string stamp = R"(\[\d{4}-\d{2}-\d{2}\]\[\d{2}:\d{2}:\d{2}\])";
+    EXPECT_TRUE(std::regex_search(text, std::regex(stamp + R"(\[INFO\]\[tevra_terminal_lib\] Tevra Terminal 1\.0\.0 iniciando\n)")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(stamp + R"(\[WARN\]\[tevra_terminal_lib::commands::pty\] aviso\n)")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(stamp + R"(\[ERROR\]\[tevra_terminal_lib\] falha\n)"))) << text;
+    EXPECT_EQ(text.find("nunca"), std::string::npos);
+}
+
+TEST_F(LoggingTest, PageLevelsMapOneToTraceAndFiveToError) {
+    struct Case {
+        int level;
+        std::string message;
+        const char* word;  // null: dropped (below info)
+    } cases[] = {
+        {1, "[ui] l1", nullptr}, {2, "[ui] l2", nullptr}, {3, "[ui] l3", "INFO"},
+        {4, "[ui] l4", "WARN"},  {5, "[ui] l5", "ERROR"},
+    };
+    for (const auto& c : cases) log_from_view(c.level, c.message);
+    std::string text = read_all(file());
+    for (const auto& c : cases) {
+        if (!c.word) {
+            EXPECT_EQ(text.find(c.message), std::string::npos) << c.level;
+        } else {
+            EXPECT_NE(text.find(std::string("[") + c.word + "][tevra_terminal_lib] " + c.message), std::string::npos)
+                << c.level;
+        }
+    }
+}
+
+TEST_F(LoggingTest, RotationKeepsAtMostFiveSetAsideFiles) {
+    const std::string line(1023, 'x');
+    // About 7 file sizes: enough to rotate many times over.
+    for (int i = 0; i < 7 * 2048; ++i) log::get(log::kLibTarget)->info("{}", line);
+    std::size_t set_aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.root() / "logs")) {
+        EXPECT_LE(e.file_size(), kLogFileLimit) << e.path();
+        if (e.path().filename() != kLogFileName) ++set_aside;
+    }
+    EXPECT_EQ(set_aside, kLogFilesKept);
+    EXPECT_TRUE(std::filesystem::exists(file()));
+}
+
+TEST(Logging, FolderThatCannotBeCreatedIsReported) {
+    testing::ScratchFolder dir;
+    std::string blocker = dir.file("plain-file");
+    auto saved = log::sinks();
+    auto st = init_logging(std::filesystem::path(blocker) / "logs", ConsoleStream::Stderr);
+    log::set_sinks(saved);
+    ASSERT_FALSE(st);
+    EXPECT_NE(st.error().message().find("(os error 20)"), std::string::npos) << st.error().message();
+}
+
+}  // namespace
+}  // namespace tevra::app

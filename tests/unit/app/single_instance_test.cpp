@@ -1,0 +1,104 @@
+// The single-instance guard over a real Unix socket in a private temporary folder.
+#include "app/single_instance.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/scratch_folder.h"
+
+namespace tevra::app {
+namespace {
+
+struct Received {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<std::pair<std::vector<std::string>, std::string>> launches;
+
+    HandoffCallback callback() {
+        return [this](std::vector<std::string> argv, std::string cwd) {
+            std::lock_guard lock(mutex);
+            launches.emplace_back(std::move(argv), std::move(cwd));
+            cv.notify_all();
+        };
+    }
+};
+
+TEST(SingleInstance, LaterLaunchHandsItsArgumentsAndFolderToTheFirst) {
+    testing::ScratchFolder dir;
+    Received got;
+    auto first = claim_instance(dir.root(), {"tevra-terminal"}, "/a", got.callback());
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->handed_off);
+    ASSERT_TRUE(first->listener);
+
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.root() / kInstanceSocketName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::vector<std::string> argv{"tevra-terminal", "-d", "C:\\x", "caf\xC3\xA9"};
+    auto second = claim_instance(dir.root(), argv, "/work/b", [](auto, auto) { ADD_FAILURE(); });
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->handed_off);
+    EXPECT_FALSE(second->listener);
+
+    // The answer to the later launch is sent only after the callback ran.
+    std::lock_guard lock(got.mutex);
+    ASSERT_EQ(got.launches.size(), 1u);
+    EXPECT_EQ(got.launches[0].first, argv);
+    EXPECT_EQ(got.launches[0].second, "/work/b");
+}
+
+TEST(SingleInstance, StaleSocketFromAnEndedInstanceIsReplaced) {
+    testing::ScratchFolder dir;
+    {
+        auto gone = claim_instance(dir.root(), {"t"}, "/", [](auto, auto) {});
+        ASSERT_TRUE(gone && gone->listener);
+    }
+    // Leave a socket file that nobody listens on, as a crashed instance would.
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string path = (dir.root() / kInstanceSocketName).string();
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(s);
+
+    Received got;
+    auto again = claim_instance(dir.root(), {"t"}, "/", got.callback());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->handed_off);
+    EXPECT_TRUE(again->listener);
+}
+
+TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCanEnterIt) {
+    testing::ScratchFolder tmp;
+    auto no_env = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+
+    auto dir = instance_dir(no_env, tmp.root());
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(dir->parent_path(), tmp.root());
+    struct stat st {};
+    ASSERT_EQ(::stat(dir->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    ::chmod(dir->c_str(), 0777);
+    auto refused = instance_dir(no_env, tmp.root());
+    ASSERT_FALSE(refused);
+
+    auto runtime = [&](std::string_view name) -> std::optional<std::string> {
+        if (name == "XDG_RUNTIME_DIR") return "/run/user/test";
+        return std::nullopt;
+    };
+    auto from_env = instance_dir(runtime, tmp.root());
+    ASSERT_TRUE(from_env);
+    EXPECT_EQ(*from_env, "/run/user/test");
+}
+
+}  // namespace
+}  // namespace tevra::app
