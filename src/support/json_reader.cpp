@@ -22,7 +22,7 @@ public:
         skip_ws();
         if (pos_ < text_.size()) {
             advance();
-            error_ = "trailing characters";
+            set_error("trailing characters");
             return fail();
         }
         return root;
