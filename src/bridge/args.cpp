@@ -74,13 +74,10 @@ std::optional<std::string> ArgReader::text_or_null(std::string_view key) {
 std::uint16_t ArgReader::u16(std::string_view key) {
     const Json* v = find(key, false);
     if (!v) return 0;
-    if (v->is_number_unsigned()) {
-        auto n = v->get<std::uint64_t>();
-        if (n <= 65535) return static_cast<std::uint16_t>(n);
-        invalid(key, "invalid value: " + describe(*v) + ", expected u16");
-        return 0;
-    }
-    if (v->is_number_integer()) {  // only negative values land here
+    if (v->is_number_integer()) {  // signed or unsigned
+        bool in_range = v->is_number_unsigned() ? v->get<std::uint64_t>() <= 65535
+                                                : v->get<std::int64_t>() >= 0 && v->get<std::int64_t>() <= 65535;
+        if (in_range) return static_cast<std::uint16_t>(v->get<std::int64_t>());
         invalid(key, "invalid value: " + describe(*v) + ", expected u16");
         return 0;
     }

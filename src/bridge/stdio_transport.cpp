@@ -50,7 +50,8 @@ StdioTransport::StdioTransport(int in_fd, int out_fd)
     : in_fd_(in_fd), writer_(std::make_shared<LineWriter>(out_fd)) {}
 
 std::shared_ptr<SessionChannel> StdioTransport::channel_for(const Json& on_event) {
-    if (!on_event.is_number_unsigned()) return nullptr;
+    if (!on_event.is_number_integer()) return nullptr;
+    if (!on_event.is_number_unsigned() && on_event.get<std::int64_t>() < 0) return nullptr;
     return std::make_shared<LineChannel>(writer_, on_event.get<std::uint64_t>());
 }
 
