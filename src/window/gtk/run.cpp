@@ -1,12 +1,69 @@
-// Placeholder until the desktop window lands.
+// The desktop application: single-instance claim, logging, the main window with its
+// page, the host's startup step, the GTK main loop and the shutdown.
 #include "window/gtk/run.h"
 
-#include <cstdio>
+#include <cstring>
+
+#include <gtk/gtk.h>
+
+#include "app/folders.h"
+#include "app/host.h"
+#include "window/gtk/main_loop.h"
+#include "window/gtk/main_window.h"
+#include "window/gtk/opener.h"
 
 namespace tevra::window {
 
-int run(int, char**) {
-    std::fputs("Tevra Terminal 1.0.0\n", stdout);
+namespace {
+
+// Lets WebKitWebDriver drive the page (end-to-end tests); never set by a normal launch.
+constexpr const char* kAutomationFlag = "--automation";
+
+constexpr const char* kNoDisplay =
+    "nenhuma tela gráfica disponível (DISPLAY não definido ou inacessível); "
+    "para rodar sem tela: Xvfb :99 -screen 0 1400x900x24 & DISPLAY=:99 tevra-terminal";
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    bool automation = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kAutomationFlag) == 0) automation = true;
+    }
+    // The program name is also the browser name WebDriver sessions ask for.
+    g_set_prgname("tevra-terminal");
+    g_set_application_name("Tevra Terminal");
+
+    // Declared first so that it outlives everything that may post to it.
+    GtkMainExecutor main_loop;
+    GioOpener opener;
+
+    app::Host host(app::HostOptions::from_process(argc, argv));
+    auto claim = host.claim_instance();
+    if (!claim) {
+        app::report_startup_failure(claim.error().message());
+        return 1;
+    }
+    if (*claim == app::Claim::HandedOff) return 0;
+    if (auto st = host.init_logging(); !st) {
+        app::report_startup_failure(st.error().message());
+        return 1;
+    }
+    if (!gtk_init_check(&argc, &argv)) {
+        app::report_startup_failure(kNoDisplay);
+        return 1;
+    }
+
+    MainWindow window({app::native_app_folders().config, &main_loop, &opener, automation});
+    host.attach(app::Embedding{&main_loop, &window, &opener, &window});
+    if (auto st = host.startup(); !st) {
+        app::report_startup_failure(st.error().message());
+        return 1;
+    }
+    window.serve(&host.dispatcher());
+    window.on_destroyed([] { gtk_main_quit(); });
+    gtk_main();
+    host.shutdown();
     return 0;
 }
 

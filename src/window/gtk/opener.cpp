@@ -1,0 +1,43 @@
+// Opening addresses and folders with the desktop's default handler.
+#include "window/gtk/opener.h"
+
+#include <gio/gio.h>
+
+#include <cctype>
+
+namespace tevra::window {
+
+bool is_openable_url(std::string_view url) {
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string scheme;
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto rest = url.substr(colon + 1);
+    if (scheme == "mailto") return !rest.empty();
+    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.substr(0, 2) == "//";
+    return false;
+}
+
+Status GioOpener::open(const std::string& path_or_uri) {
+    std::string uri = path_or_uri;
+    if (!path_or_uri.empty() && path_or_uri.front() == '/') {
+        GError* error = nullptr;
+        gchar* converted = g_filename_to_uri(path_or_uri.c_str(), nullptr, &error);
+        if (!converted) {
+            std::string text = error ? error->message : "invalid path";
+            g_clear_error(&error);
+            return HostError::config(text);
+        }
+        uri = converted;
+        g_free(converted);
+    }
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+        std::string text = error ? error->message : "failed to open " + uri;
+        g_clear_error(&error);
+        return HostError::config(text);
+    }
+    return ok_status();
+}
+
+}  // namespace tevra::window
