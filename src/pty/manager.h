@@ -1,0 +1,68 @@
+// PtyManager: the table of running sessions (one shell on one pseudo-console each) and
+// the operations on it: start, input, resize, end, end all, and the running-program
+// test. Each session has an output pump and an exit watcher thread (session_threads.h).
+//
+// How a session ends, every way:
+//  - the shell exits by itself: the watcher reports its exit code;
+//  - kill() or kill_all(): the shell's process group is killed; the code reported is 1;
+//  - a signal from elsewhere: 128 + the signal number;
+//  - waiting for the shell fails: code null.
+// In every case the exit watcher alone removes the entry, after which the output is
+// drained, and the exit message is the session's last message.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shells/profile.h"
+#include "support/result.h"
+#include "support/session_channel.h"
+
+namespace tevra::pty {
+
+// Finds a profile by exact id, hidden ones included.
+using ProfileLookup = std::function<std::optional<shells::Profile>(const std::string& id)>;
+
+struct SessionTable;
+struct WatcherRegistry;
+
+class PtyManager {
+public:
+    PtyManager();
+    // Sessions still running keep running; their threads finish on their own.
+    ~PtyManager();
+    PtyManager(const PtyManager&) = delete;
+    PtyManager& operator=(const PtyManager&) = delete;
+
+    // Starts the profile's shell on a new pseudo-console of cols x rows and answers the
+    // new session id. `cwd` is the folder asked for (dropped with a warning when it is
+    // not an existing folder). Output and the exit go to `channel`.
+    Result<std::string> spawn(const std::string& profile_id, const ProfileLookup& find_profile,
+                              const std::optional<std::string>& cwd, std::uint16_t cols, std::uint16_t rows,
+                              std::shared_ptr<SessionChannel> channel);
+
+    // Writes all of `data` as typed input. Writes to one session never interleave.
+    Status write(const std::string& session_id, std::string_view data);
+    Status resize(const std::string& session_id, std::uint16_t cols, std::uint16_t rows);
+    // Asks the shell to end; unknown ids and failures are ignored.
+    void kill(const std::string& session_id);
+    // Shutdown: asks every shell to end, waits for none.
+    void kill_all();
+    // Whether a program other than a (nested) shell runs below the session's shell.
+    Result<bool> has_running_process(const std::string& session_id);
+
+    std::size_t session_count() const;
+    // Blocks until every started session has sent its exit message and its threads are
+    // gone (orderly teardown in tests; shutdown does not wait).
+    void wait_idle();
+
+private:
+    std::shared_ptr<SessionTable> table_;
+    std::shared_ptr<WatcherRegistry> watchers_;
+};
+
+}  // namespace tevra::pty
