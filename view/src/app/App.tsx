@@ -1,4 +1,19 @@
-// Root view.
+// The root view: the workspace (tab bar and terminals), the settings dialog and, above
+// everything, the confirm dialog. Runs the start sequence when first shown.
+import { useEffect } from 'react';
+import '../i18n/i18n';
+import { Workspace } from '../chrome/Workspace';
+import { ConfirmDialog } from './ConfirmDialog';
+import { SettingsDialog } from './SettingsDialog';
+import { startPage } from './startSequence';
+
 export function App() {
-  return <div className="app" />;
+  useEffect(() => startPage(), []);
+  return (
+    <div className="app">
+      <Workspace />
+      <SettingsDialog />
+      <ConfirmDialog />
+    </div>
+  );
 }

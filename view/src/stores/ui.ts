@@ -12,6 +12,8 @@ export interface ConfirmRequest {
 
 /** A shown question with its pending answer; settle() works only once. */
 export interface PendingConfirm extends ConfirmRequest {
+  /** Different for every question asked. */
+  readonly id: number;
   settle(answer: boolean): void;
 }
 
@@ -28,6 +30,8 @@ export interface UiState {
   askConfirm(request: ConfirmRequest): Promise<boolean>;
   answerConfirm(answer: boolean): void;
 }
+
+let questionCount = 0;
 
 export function createUiStore(): StoreApi<UiState> {
   return createStore<UiState>()((set, get) => ({
@@ -54,6 +58,7 @@ export function createUiStore(): StoreApi<UiState> {
       return new Promise<boolean>((resolve) => {
         let settled = false;
         const pending: PendingConfirm = {
+          id: ++questionCount,
           title: request.title,
           message: request.message,
           confirmLabel: request.confirmLabel,

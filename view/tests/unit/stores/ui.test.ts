@@ -38,7 +38,7 @@ describe('ui store', () => {
   it.each([
     [{ settingsOpen: false, confirm: null }, false],
     [{ settingsOpen: true, confirm: null }, true],
-    [{ settingsOpen: false, confirm: { ...request('x'), settle() {} } }, true],
+    [{ settingsOpen: false, confirm: { ...request('x'), id: 1, settle() {} } }, true],
   ])('modal open for %j is %s', (state, expected) => {
     expect(isModalOpen(state)).toBe(expected);
   });

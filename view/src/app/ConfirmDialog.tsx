@@ -1,0 +1,33 @@
+// The confirm dialog: shows the UI store's pending question above everything else
+// and answers it. Escape and a press outside the box answer false.
+import { useStore } from 'zustand';
+import type { StoreApi } from 'zustand/vanilla';
+import { type UiState, uiStore } from '../stores/ui';
+import { Modal } from './Modal';
+
+export function ConfirmDialog({ store = uiStore }: { store?: StoreApi<UiState> }) {
+  const confirm = useStore(store, (s) => s.confirm);
+  const answer = useStore(store, (s) => s.answerConfirm);
+  if (!confirm) return null;
+  return (
+    // A new question is a new frame, so the confirm button takes the focus again.
+    <Modal
+      key={confirm.id}
+      title={confirm.title}
+      onClose={() => answer(false)}
+      className="modal--confirm"
+      initialFocus=".button--danger"
+    >
+      <h2 className="modal__title">{confirm.title}</h2>
+      <p className="modal__message">{confirm.message}</p>
+      <div className="modal__actions">
+        <button type="button" className="button" onClick={() => answer(false)}>
+          {confirm.cancelLabel}
+        </button>
+        <button type="button" className="button button--danger" onClick={() => answer(true)}>
+          {confirm.confirmLabel}
+        </button>
+      </div>
+    </Modal>
+  );
+}

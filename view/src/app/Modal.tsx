@@ -1,0 +1,89 @@
+// The modal frame every dialog is drawn in: a dimmed full-window overlay holding a
+// dialog box that takes the focus, keeps it inside, and closes on Escape or on a
+// press on the overlay outside the box.
+import { type KeyboardEvent, type MouseEvent, type ReactNode, useEffect, useRef } from 'react';
+
+export const FOCUSABLE =
+  'button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), [tabindex]:not([tabindex="-1"])';
+
+export interface ModalProps {
+  title: string;
+  onClose(): void;
+  /** Extra class of the box, such as "modal--confirm". */
+  className: string;
+  /** Selector of the element focused first; the first focusable one otherwise. */
+  initialFocus?: string;
+  children: ReactNode;
+}
+
+export function Modal({ title, onClose, className, initialFocus, children }: ModalProps) {
+  const box = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    const root = box.current;
+    if (!root) return;
+    const before = document.activeElement;
+    const first = (initialFocus ? root.querySelector<HTMLElement>(initialFocus) : null) ?? root.querySelector<HTMLElement>(FOCUSABLE);
+    first?.focus();
+    // Only when the frame appears; later redraws keep the user's focus where it is.
+    // When it goes, the focus goes back where it was (a dialog below, a field), unless
+    // something else took it meanwhile.
+    return () => {
+      const active = document.activeElement;
+      const lost = active === null || active === document.body || root.contains(active);
+      if (lost && before instanceof HTMLElement && before.isConnected) before.focus();
+    };
+  }, []);
+
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key === 'Escape') {
+      // Goes no further: a dialog shown over another one closes alone.
+      event.stopPropagation();
+      event.preventDefault();
+      onClose();
+      return;
+    }
+    if (event.key !== 'Tab' || !box.current) return;
+    const focusable = [...box.current.querySelectorAll<HTMLElement>(FOCUSABLE)];
+    if (focusable.length === 0) {
+      event.preventDefault();
+      return;
+    }
+    const first = focusable[0];
+    const last = focusable[focusable.length - 1];
+    const active = document.activeElement;
+    const inside = active instanceof Node && box.current.contains(active);
+    if (event.shiftKey && (active === first || !inside)) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && (active === last || !inside)) {
+      event.preventDefault();
+      first.focus();
+    }
+  };
+
+  const onOverlayMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    if (event.target === event.currentTarget) onClose();
+  };
+
+  const overlayModifier = className
+    .split(/\s+/)
+    .filter((c) => c.startsWith('modal--'))
+    .map((c) => `modal-overlay--${c.slice('modal--'.length)}`)
+    .join(' ');
+
+  return (
+    <div className={`modal-overlay ${overlayModifier}`.trim()} onMouseDown={onOverlayMouseDown}>
+      <div
+        ref={box}
+        className={`modal ${className}`}
+        role="dialog"
+        aria-modal="true"
+        aria-label={title}
+        onKeyDown={onKeyDown}
+      >
+        {children}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,38 @@
+// The settings dialog's banners: the load warning (with the host's text as detail)
+// and the last save or re-detection error, each dismissable.
+import { useTranslation } from 'react-i18next';
+import '../i18n/i18n';
+import { useStore } from 'zustand';
+import type { StoreApi } from 'zustand/vanilla';
+import { type SettingsState, settingsStore } from '../stores/settings';
+
+function Banner({ kind, text, detail, onDismiss }: { kind: 'warning' | 'error'; text: string; detail?: string; onDismiss(): void }) {
+  const { t } = useTranslation();
+  return (
+    <div className={`banner banner--${kind}`} role="alert">
+      <div className="banner__body">
+        <p className="banner__text">{text}</p>
+        {detail !== undefined && <p className="banner__detail">{detail}</p>}
+      </div>
+      <button type="button" className="button button--small" onClick={onDismiss}>
+        {t('settings.dismiss')}
+      </button>
+    </div>
+  );
+}
+
+export function SettingsBanners({ store = settingsStore }: { store?: StoreApi<SettingsState> }) {
+  const { t } = useTranslation();
+  const warning = useStore(store, (s) => s.warning);
+  const error = useStore(store, (s) => s.error);
+  const dismissWarning = useStore(store, (s) => s.dismissWarning);
+  const dismissError = useStore(store, (s) => s.dismissError);
+  return (
+    <>
+      {warning !== null && (
+        <Banner kind="warning" text={t('settings.warning')} detail={warning} onDismiss={dismissWarning} />
+      )}
+      {error !== null && <Banner kind="error" text={t('settings.saveError', { error })} onDismiss={dismissError} />}
+    </>
+  );
+}

@@ -1,0 +1,62 @@
+// The root view in a page with a fake host: it starts, loads the settings and shows the
+// load warning in the settings dialog; no text outside the catalogs is drawn.
+import { act, cleanup, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, describe, expect, it } from 'vitest';
+import { App } from '../../../src/app/App';
+import { registerStartParts } from '../../../src/app/startSequence';
+import { installFakeHost } from '../../../src/bridge/fakeHost';
+import { applyLanguage, i18n } from '../../../src/i18n/i18n';
+import { settingsStore } from '../../../src/stores/settings';
+import { uiStore } from '../../../src/stores/ui';
+import { CATALOG_KEYS_LANGUAGE, expectOnlyCatalogText } from '../../support/catalogText';
+
+afterEach(cleanup);
+
+const WARNING = '/home/u/.config/TevraTerminal/settings.json: syntax error while parsing value at line 1, column 5';
+
+async function startApp() {
+  const host = installFakeHost(window, { warning: WARNING, settings: { language: 'en-US' } });
+  let started!: () => void;
+  const firstTab = new Promise<void>((resolve) => (started = resolve));
+  const undo = registerStartParts({ ensureFirstTab: () => started() });
+  const view = render(<App />);
+  await act(() => firstTab);
+  undo();
+  return { host, view };
+}
+
+describe('App', () => {
+  it('shows the load warning of the settings in the settings dialog', async () => {
+    await startApp();
+    const dialog = screen.getByRole('dialog', { name: 'Settings' });
+    const banner = within(dialog).getByRole('alert');
+    expect(banner.classList.contains('banner--warning')).toBe(true);
+    expect(banner.textContent).toContain('The settings file could not be read, so the defaults are in use.');
+    expect(banner.querySelector('.banner__detail')?.textContent).toBe(WARNING);
+    await userEvent.click(within(banner).getByRole('button', { name: 'Dismiss' }));
+    expect(settingsStore.getState().warning).toBeNull();
+    expect(within(dialog).queryByRole('alert')).toBeNull();
+  });
+
+  it('draws only catalog texts', async () => {
+    await startApp();
+    await act(() => i18n.changeLanguage(CATALOG_KEYS_LANGUAGE));
+    act(() => {
+      settingsStore.setState({ error: 'falha ao gravar' });
+      void uiStore.getState().askConfirm({
+        title: i18n.t('closeConfirm.title'),
+        message: i18n.t('closeConfirm.message'),
+        confirmLabel: i18n.t('closeConfirm.confirm'),
+        cancelLabel: i18n.t('closeConfirm.cancel'),
+      });
+    });
+    try {
+      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×']);
+      expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
+    } finally {
+      act(() => uiStore.getState().answerConfirm(false));
+      applyLanguage('en-US');
+    }
+  });
+});
