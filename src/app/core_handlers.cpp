@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "commands/pty.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
 #include "shells/expand.h"
@@ -19,23 +20,24 @@ Status as_status(const Result<T>& r) {
 
 }  // namespace
 
-Result<std::string> CoreHandlers::pty_spawn(const std::string& profile_id, const std::optional<std::string>&,
-                                            std::uint16_t, std::uint16_t, std::shared_ptr<SessionChannel>) {
-    return HostError::terminal("sessões indisponíveis nesta versão: " + profile_id);
+Result<std::string> CoreHandlers::pty_spawn(const std::string& profile_id, const std::optional<std::string>& cwd,
+                                            std::uint16_t cols, std::uint16_t rows,
+                                            std::shared_ptr<SessionChannel> channel) {
+    return commands::pty_spawn(*s_.sessions, *s_.settings, profile_id, cwd, cols, rows, std::move(channel));
 }
 
-Status CoreHandlers::pty_write(const std::string& session_id, const std::string&) {
-    return HostError::session_not_found(session_id);
+Status CoreHandlers::pty_write(const std::string& session_id, const std::string& data) {
+    return commands::pty_write(*s_.sessions, session_id, data);
 }
 
-Status CoreHandlers::pty_resize(const std::string& session_id, std::uint16_t, std::uint16_t) {
-    return HostError::session_not_found(session_id);
+Status CoreHandlers::pty_resize(const std::string& session_id, std::uint16_t cols, std::uint16_t rows) {
+    return commands::pty_resize(*s_.sessions, session_id, cols, rows);
 }
 
-void CoreHandlers::pty_kill(const std::string&) {}
+void CoreHandlers::pty_kill(const std::string& session_id) { commands::pty_kill(*s_.sessions, session_id); }
 
 Result<bool> CoreHandlers::pty_has_running_process(const std::string& session_id) {
-    return HostError::session_not_found(session_id);
+    return commands::pty_has_running_process(*s_.sessions, session_id);
 }
 
 Result<bridge::Json> CoreHandlers::shells_redetect() { return commands::shells_redetect(*s_.settings); }

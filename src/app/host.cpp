@@ -15,6 +15,7 @@
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
 #include "commands/settings.h"
+#include "pty/manager.h"
 #include "support/log.h"
 
 namespace tevra::app {
@@ -96,7 +97,7 @@ Status Host::init_logging() {
 
 void Host::attach(const Embedding& embedding) {
     CoreServices services;
-    services.sessions = nullptr;
+    services.sessions = std::make_shared<pty::PtyManager>();  // empty session table
     services.start_dir = impl_->start_dir;
     services.opener = embedding.opener;
     services.folders = native_app_folders();
@@ -135,6 +136,7 @@ void Host::on_second_launch(std::vector<std::string> argv, std::string cwd) {
 
 void Host::shutdown() {
     log::get(log::kLibTarget)->info("encerrando: finalizando terminais abertos");
+    if (impl_->handlers && impl_->handlers->services().sessions) impl_->handlers->services().sessions->kill_all();
 }
 
 void Host::stop_listening() { impl_->listener.reset(); }
