@@ -32,6 +32,14 @@ export function errorText(error: unknown): string {
 }
 
 export function createSettingsStore(host: SettingsHost = settingsCommands): StoreApi<SettingsState> {
+  // Raised by every update, load and re-detection: a save's answer may only touch the
+  // shown document while no later one of these has replaced it.
+  let generation = 0;
+  // Optimistic documents whose save failed after a later change had replaced them,
+  // with the document each one was made from: a rollback never lands on one of them,
+  // since the host never stored it.
+  const unsaved = new WeakMap<SettingsDocument, SettingsDocument>();
+
   return createStore<SettingsState>()((set, get) => ({
     settings: null,
     warning: null,
@@ -39,6 +47,7 @@ export function createSettingsStore(host: SettingsHost = settingsCommands): Stor
 
     async load() {
       const result = await host.load();
+      generation += 1;
       set({ settings: result.settings, warning: result.warning ?? null });
     },
 
@@ -46,19 +55,28 @@ export function createSettingsStore(host: SettingsHost = settingsCommands): Stor
       const before = get().settings;
       if (before === null) return;
       const shown = change(before);
+      const mine = ++generation;
       set({ settings: shown, error: null });
       try {
         const stored = await host.save(shown);
-        // Only the answer to the newest change may replace what is shown.
-        if (get().settings === shown) set({ settings: stored, warning: null });
+        if (generation === mine) set({ settings: stored, warning: null });
       } catch (error) {
-        set({ settings: before, error: errorText(error) });
+        if (generation === mine) {
+          let restored = before;
+          while (unsaved.has(restored)) restored = unsaved.get(restored)!;
+          set({ settings: restored, error: errorText(error) });
+        } else {
+          // A later change is shown and its own save decides what stays.
+          unsaved.set(shown, before);
+          set({ error: errorText(error) });
+        }
       }
     },
 
     async redetect() {
       try {
         const document = await host.redetect();
+        generation += 1;
         set({ settings: document, error: null, warning: null });
       } catch (error) {
         set({ error: errorText(error) });

@@ -91,6 +91,41 @@ describe('settings store', () => {
     await next;
   });
 
+  it('lets a later change decide when an earlier save fails after it', async () => {
+    const held = host.hold('settings_save');
+    const store = await loadedStore();
+    const loaded = store.getState().settings;
+    const a = store.getState().update(withFont('A'));
+    const b = store.getState().update(withFont('B'));
+    await host.whenCalled('settings_save', 2);
+    const shownB = store.getState().settings;
+    host.fail('settings_save', 'disco cheio');
+    held[0].release();
+    await a;
+    expect(store.getState()).toMatchObject({ settings: shownB, error: 'disco cheio' });
+    held[1].release();
+    await b;
+    // Neither change was stored: back to the document the host holds.
+    expect(store.getState().settings).toBe(loaded);
+  });
+
+  it('shows the stored later change when only the earlier save fails', async () => {
+    const held = host.hold('settings_save');
+    const store = await loadedStore();
+    const a = store.getState().update(withFont('A'));
+    const b = store.getState().update(withFont('B'));
+    await host.whenCalled('settings_save', 2);
+    host.override('settings_save', () => {
+      throw new Error('ocupado');
+    });
+    held[0].release();
+    await a;
+    host.override('settings_save', (args) => ({ ...(args.settings as object), stored: true }));
+    held[1].release();
+    await b;
+    expect(store.getState().settings).toMatchObject({ appearance: { fontFamily: 'B' }, stored: true });
+  });
+
   it('clears the warning once a save succeeds', async () => {
     host.warning = 'w';
     const store = await loadedStore();
