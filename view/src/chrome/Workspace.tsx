@@ -6,6 +6,7 @@ import { tabStore } from '../stores/tabs';
 import { TerminalPane } from '../terminal/TerminalPane';
 import { terminalServices } from '../terminal/services';
 import { TabBar } from './TabBar';
+import './wiring';
 import './chrome.css';
 
 function EmptyState() {

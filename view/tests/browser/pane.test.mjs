@@ -1,0 +1,188 @@
+// Terminal panes in Chromium: typing ahead of the spawn answer, the exit notice
+// and Enter to restart, Ctrl+C with and without a selection, the multi-line
+// paste question, and zoom bounds. The real transport, tab bar and xterm.js run
+// in the page; an in-page fake host stands in for the native side.
+//
+// Run from the repository root:  node --test view/tests/browser/
+// (the test builds its own page with Vite and serves it; needs /usr/bin/chromium)
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBrowser, terminalText } from './support.mjs';
+
+let browser;
+before(async () => {
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+/** The tab opened at start; resolves to its id once its pane asked to spawn. */
+async function firstTab(page) {
+  await page.waitForFunction(() => window.__t.host.callsOf('pty_spawn').length > 0);
+  return page.evaluate(() => window.__t.tabStore.getState().activeId);
+}
+
+/** Waits until the tab is running; resolves to its session id. */
+async function runningSession(page, tabId) {
+  await page.waitForFunction((id) => window.__t.tabStore.getState().tabs.find((t) => t.id === id)?.sessionId, tabId);
+  return page.evaluate((id) => window.__t.tabStore.getState().tabs.find((t) => t.id === id).sessionId, tabId);
+}
+
+function written(page, sessionId) {
+  return page.evaluate((id) => window.__t.host.sessions.get(id)?.written ?? null, sessionId);
+}
+
+async function focusTerminal(page, tabId) {
+  await page.click(`.terminal-view[data-tab-id="${tabId}"] .terminal-host`);
+}
+
+describe('terminal pane', () => {
+  it('sends keys typed before the spawn answers, in order, once the session exists', async () => {
+    const page = await browser.newPage('?hold=pty_spawn');
+    const tabId = await firstTab(page);
+    await focusTerminal(page, tabId);
+    await page.keyboard.type('echo hi');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => window.__t.host.callsOf('pty_write').length), 0);
+    await page.evaluate(() => window.__t.host.hold('pty_spawn').shift().release());
+    const sessionId = await runningSession(page, tabId);
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.join('') === 'echo hi\r', sessionId);
+    assert.deepEqual((await written(page, sessionId)).join(''), 'echo hi\r');
+    // Typed after the session exists: still behind the queued keys.
+    await page.keyboard.type('ls');
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.join('').endsWith('ls'), sessionId);
+    assert.equal((await written(page, sessionId)).join(''), 'echo hi\rls');
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('shows the exit dimmed and restarts only on Enter', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    await page.evaluate((id) => window.__t.host.output(id, 'prompt$ '), sessionId);
+    await page.evaluate((id) => window.__t.host.exit(id, 0), sessionId);
+    await page.waitForFunction((id) => window.__t.tabStore.getState().tabs[0].status === 'exited', tabId);
+    const notice = 'Process exited (code 0). Press Enter to restart.';
+    await page.waitForFunction(
+      ([id, text]) => {
+        const buffer = window.__t.term(id).buffer.active;
+        for (let y = 0; y < buffer.length; y++) if (buffer.getLine(y).translateToString(true) === text) return true;
+        return false;
+      },
+      [tabId, notice],
+    );
+    assert.match(await terminalText(page, tabId), /prompt\$\s*\nProcess exited \(code 0\)\. Press Enter to restart\.$/);
+    const dim = await page.evaluate((id) => {
+      const buffer = window.__t.term(id).buffer.active;
+      for (let y = 0; y < buffer.length; y++) {
+        const line = buffer.getLine(y);
+        if (line.translateToString(true).startsWith('Process exited')) return line.getCell(0).isDim() !== 0;
+      }
+      return null;
+    }, tabId);
+    assert.equal(dim, true);
+
+    await focusTerminal(page, tabId);
+    await page.keyboard.type('xy');
+    await page.keyboard.press('Space');
+    const state = await page.evaluate(() => ({
+      spawns: window.__t.host.callsOf('pty_spawn').length,
+      writes: window.__t.host.callsOf('pty_write').length,
+      generation: window.__t.tabStore.getState().tabs[0].generation,
+    }));
+    assert.deepEqual(state, { spawns: 1, writes: 0, generation: 0 });
+
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.__t.host.callsOf('pty_spawn').length === 2);
+    const restarted = await page.evaluate(() => ({
+      tab: window.__t.tabStore.getState().tabs[0],
+      spawn: window.__t.host.callsOf('pty_spawn')[1].args,
+    }));
+    assert.equal(restarted.tab.generation, 1);
+    assert.equal(restarted.spawn.profileId, 'sh');
+    const next = await runningSession(page, tabId);
+    assert.notEqual(next, sessionId);
+    assert.doesNotMatch(await terminalText(page, tabId), /Process exited/);
+  });
+
+  it('copies a selection with Ctrl+C and sends nothing; without one the shell gets the interrupt', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    await page.evaluate((id) => window.__t.host.output(id, 'copy me'), sessionId);
+    await page.waitForFunction((id) => window.__t.term(id).buffer.active.getLine(0).translateToString(true) === 'copy me', tabId);
+    await focusTerminal(page, tabId);
+    await page.evaluate((id) => window.__t.term(id).select(0, 0, 7), tabId);
+
+    await page.keyboard.press('Control+c');
+    await page.waitForFunction((id) => !window.__t.term(id).hasSelection(), tabId);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'copy me');
+    assert.deepEqual(await written(page, sessionId), []);
+
+    await page.keyboard.press('Control+c');
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.length > 0, sessionId);
+    assert.deepEqual(await written(page, sessionId), ['\x03']);
+  });
+
+  it('asks before a multi-line paste and not for one line with a trailing break', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    const paste = (text) =>
+      page.evaluate(
+        ([id, value]) => {
+          const data = new DataTransfer();
+          data.setData('text/plain', value);
+          window.__t.term(id).textarea.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+        },
+        [tabId, text],
+      );
+
+    await paste('ls -la\n');
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.length === 1, sessionId);
+    assert.deepEqual(await written(page, sessionId), ['ls -la\r']);
+    assert.equal(await page.evaluate(() => window.__t.uiStore.getState().confirm), null);
+
+    await paste('rm a\nrm b');
+    await page.waitForFunction(() => window.__t.uiStore.getState().confirm !== null);
+    const question = await page.evaluate(() => {
+      const { title, message, confirmLabel, cancelLabel } = window.__t.uiStore.getState().confirm;
+      return { title, message, confirmLabel, cancelLabel };
+    });
+    assert.deepEqual(question, {
+      title: 'Paste multiple lines?',
+      message: 'The text has 2 lines and may run commands when pasted:\n\nrm a\nrm b',
+      confirmLabel: 'Paste',
+      cancelLabel: 'Cancel',
+    });
+    await page.click('.modal--confirm .button:not(.button--danger)');
+    await paste('echo 1\necho 2\n');
+    await page.waitForFunction(() => window.__t.uiStore.getState().confirm !== null);
+    await page.click('.modal--confirm .button--danger');
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.length === 2, sessionId);
+    assert.deepEqual(await written(page, sessionId), ['ls -la\r', 'echo 1\recho 2\r']);
+  });
+
+  it('zooms with Ctrl+wheel within its bounds', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    await runningSession(page, tabId);
+    const fontSize = () => page.evaluate((id) => window.__t.term(id).options.fontSize, tabId);
+    const box = await page.locator(`.terminal-view[data-tab-id="${tabId}"]`).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.keyboard.down('Control');
+    for (let i = 0; i < 25; i++) await page.mouse.wheel(0, -100);
+    await page.waitForFunction(() => window.__t.zoomSteps() === 20);
+    assert.equal(await fontSize(), 34);
+
+    for (let i = 0; i < 20; i++) await page.mouse.wheel(0, 100);
+    await page.waitForFunction(() => window.__t.zoomSteps() === 0);
+    await page.evaluate(() => window.__t.applySettings({ appearance: { fontSize: 8 } }));
+    assert.equal(await fontSize(), 8);
+    for (let i = 0; i < 7; i++) await page.mouse.wheel(0, 100);
+    await page.waitForFunction(() => window.__t.zoomSteps() === -6);
+    await page.keyboard.up('Control');
+    assert.equal(await fontSize(), 6);
+  });
+});

@@ -1,0 +1,16 @@
+// Builds the browser test page (tests/browser/page) into the folder given by
+// TEVRA_TEST_PAGE_OUT; used by support.mjs, not by the app build.
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+import { fileURLToPath } from 'node:url';
+
+export default defineConfig({
+  root: fileURLToPath(new URL('./page', import.meta.url)),
+  plugins: [react()],
+  logLevel: 'warn',
+  build: {
+    outDir: process.env.TEVRA_TEST_PAGE_OUT,
+    emptyOutDir: true,
+    minify: false,
+  },
+});
