@@ -24,7 +24,8 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
     if (!root) return;
     const before = document.activeElement;
     const first = (initialFocus ? root.querySelector<HTMLElement>(initialFocus) : null) ?? root.querySelector<HTMLElement>(FOCUSABLE);
-    first?.focus();
+    // A box without controls takes the focus itself, so its keys still reach it.
+    (first ?? root).focus();
     // Only when the frame appears; later redraws keep the user's focus where it is.
     // When it goes, the focus goes back where it was (a dialog below, a field), unless
     // something else took it meanwhile.
@@ -80,6 +81,7 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
         role="dialog"
         aria-modal="true"
         aria-label={title}
+        tabIndex={-1}
         onKeyDown={onKeyDown}
       >
         {children}
