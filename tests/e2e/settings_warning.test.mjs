@@ -1,0 +1,117 @@
+// The real app with a broken settings file: the page starts, loads the settings from the
+// host and shows the host's load warning in the settings dialog's warning banner.
+//
+// The settings file has to be in place before the app starts, so this test starts the
+// app itself (same driver, capabilities and folders as the harness's startApp) with a
+// prepared configuration folder.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { App, ARTIFACTS, EXE, ensureDisplay } from './harness.mjs';
+
+const DRIVER = process.env.TEVRA_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+const ENGLISH_WARNING =
+  'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.';
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function startWithConfig(name, settingsText) {
+  const display = await ensureDisplay();
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), `tevra-e2e-${name}-`));
+  const dirs = { root, config: path.join(root, 'config'), state: path.join(root, 'state'), runtime: path.join(root, 'runtime'), home: path.join(root, 'home') };
+  for (const d of [dirs.config, dirs.state, dirs.home]) fs.mkdirSync(d, { recursive: true });
+  fs.mkdirSync(dirs.runtime, { mode: 0o700 });
+  const settingsFile = path.join(dirs.config, 'TevraTerminal', 'settings.json');
+  fs.mkdirSync(path.dirname(settingsFile), { recursive: true });
+  fs.writeFileSync(settingsFile, settingsText);
+  const env = {
+    ...process.env,
+    DISPLAY: display,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_STATE_HOME: dirs.state,
+    XDG_RUNTIME_DIR: dirs.runtime,
+    HOME: dirs.home,
+    // The interface follows the system language; this test reads the English texts.
+    LANG: 'en_US.UTF-8',
+    LANGUAGE: 'en_US',
+  };
+  if (process.getuid && process.getuid() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
+  fs.mkdirSync(ARTIFACTS, { recursive: true });
+  const log = path.join(ARTIFACTS, `${name}.log`);
+  const out = fs.openSync(log, 'w');
+  const port = await freePort();
+  const driver = spawn(DRIVER, [`--port=${port}`], { env, stdio: ['ignore', out, out], cwd: dirs.home });
+  fs.closeSync(out);
+  const app = new App({ port, driver, dirs, env, log });
+  for (;;) {
+    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}; see ${log}`);
+    try {
+      await app.request('GET', '/status');
+      break;
+    } catch {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  const session = await app.request('POST', '/session', {
+    capabilities: {
+      alwaysMatch: {
+        browserName: 'tevra-terminal',
+        'webkitgtk:browserOptions': { binary: EXE, args: ['--automation'] },
+        timeouts: { script: 30000 },
+      },
+    },
+  });
+  app.sessionId = session.sessionId;
+  await app.waitForPage();
+  return { app, settingsFile };
+}
+
+test('a broken settings file shows the host warning in the settings dialog', async () => {
+  const name = 'settings-warning';
+  const { app, settingsFile } = await startWithConfig(name, '{"version": 1,,}');
+  try {
+    const loaded = await app.invoke('settings_load');
+    assert.equal(loaded.ok, true);
+    const warning = loaded.value.warning;
+    assert.ok(warning.startsWith(`${settingsFile}: `), warning);
+
+    // Waits in the page until the start sequence has opened the dialog with its banner.
+    const shown = await app.executeAsync(`const done = arguments[0];
+      const look = () => {
+        const banner = document.querySelector('.modal--settings .banner--warning');
+        if (!banner) return false;
+        done({
+          dialog: banner.closest('[role=dialog]').getAttribute('aria-label'),
+          role: banner.getAttribute('role'),
+          text: banner.querySelector('.banner__text').textContent,
+          detail: banner.querySelector('.banner__detail').textContent,
+          lang: document.documentElement.lang,
+        });
+        return true;
+      };
+      if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
+        .observe(document.body, { childList: true, subtree: true });`);
+    assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
+    // Nothing was written: the broken file stays until the next save.
+    assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
+  } catch (error) {
+    await app.screenshot(path.join(ARTIFACTS, `${name}.png`)).catch(() => {});
+    throw error;
+  } finally {
+    await app.close();
+    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+  }
+});
