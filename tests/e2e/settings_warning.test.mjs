@@ -79,10 +79,26 @@ async function startWithConfig(name, settingsText) {
   return { app, settingsFile };
 }
 
-test('a broken settings file shows the host warning in the settings dialog', async () => {
-  const name = 'settings-warning';
-  const { app, settingsFile } = await startWithConfig(name, '{"version": 1,,}');
+/** Runs body with the app, then afterExit once the app has ended, then removes its folders. */
+async function withPreparedApp(name, settingsText, body, afterExit = () => {}) {
+  const { app, settingsFile } = await startWithConfig(name, settingsText);
   try {
+    try {
+      await body(app, settingsFile);
+    } catch (error) {
+      await app.screenshot(path.join(ARTIFACTS, `${name}.png`)).catch(() => {});
+      throw error;
+    } finally {
+      await app.close();
+    }
+    await afterExit(app);
+  } finally {
+    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+  }
+}
+
+test('a broken settings file shows the host warning in the settings dialog', () =>
+  withPreparedApp('settings-warning', '{"version": 1,,}', async (app, settingsFile) => {
     const loaded = await app.invoke('settings_load');
     assert.equal(loaded.ok, true);
     const warning = loaded.value.warning;
@@ -107,11 +123,29 @@ test('a broken settings file shows the host warning in the settings dialog', asy
     assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
     // Nothing was written: the broken file stays until the next save.
     assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
-  } catch (error) {
-    await app.screenshot(path.join(ARTIFACTS, `${name}.png`)).catch(() => {});
-    throw error;
-  } finally {
-    await app.close();
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
-  }
-});
+  }));
+
+test('an uncaught page error and an unhandled rejection reach the host log once each', () =>
+  withPreparedApp(
+    'page-errors',
+    '{}',
+    async (app) => {
+      await app.execute(`setTimeout(() => { throw new Error('e2e-boom'); }, 0);
+        Promise.reject(new Error('e2e-rejected'));`);
+      // Both notifications have fired once a later timer has run.
+      await app.executeAsync(`setTimeout(arguments[0], 0);`);
+      // A main-thread command answered after the log calls were posted.
+      assert.equal((await app.invoke('app_start_dir')).ok, true);
+    },
+    (app) => {
+      // Read once the app has ended and its log is flushed.
+      const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
+      const lines = fs.readFileSync(logFile, 'utf8').split('\n');
+      const boom = lines.filter((l) => l.includes('e2e-boom'));
+      const rejected = lines.filter((l) => l.includes('e2e-rejected'));
+      assert.equal(boom.length, 1, lines.join('\n'));
+      assert.match(boom[0], /\[ERROR\]\[[^\]]+\] \[ui\] .*e2e-boom \(.*:\d+\)$/);
+      assert.equal(rejected.length, 1, lines.join('\n'));
+      assert.match(rejected[0], /\[ERROR\]\[[^\]]+\] \[ui\] promessa rejeitada: Error: e2e-rejected$/);
+    },
+  ));

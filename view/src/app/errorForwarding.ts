@@ -6,7 +6,8 @@ import { writeLog } from '../bridge/window';
 const ERROR_LEVEL: LogLevel = 5;
 
 export function uncaughtErrorText(event: Pick<ErrorEvent, 'message' | 'filename' | 'lineno'>): string {
-  return `[ui] ${event.message} (${event.filename}:${event.lineno})`;
+  // Errors of scripts without a source (evaluated text) may carry no file name at all.
+  return `[ui] ${event.message} (${event.filename ?? ''}:${event.lineno ?? 0})`;
 }
 
 export function rejectionText(reason: unknown): string {
