@@ -175,6 +175,11 @@ export class FakeHost {
     return list;
   }
 
+  /** Stops holding later calls of cmd; calls already held stay until released. */
+  unhold(cmd: string): void {
+    this.held.delete(cmd);
+  }
+
   callsOf(cmd: string): HostCall[] {
     return this.calls.filter((c) => c.cmd === cmd);
   }
