@@ -1,0 +1,83 @@
+// The real app end to end: its embedded page, the command bridge, a real shell session
+// and the hand-off of a second launch.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { withApp } from './harness.mjs';
+
+test('the page comes from the embedded bundle and commands round-trip', (t) =>
+  withApp(t, async (app) => {
+    const page = await app.execute(`return {
+      href: location.href,
+      title: document.title,
+      scripts: [...document.querySelectorAll('script[src]')].map((s) => s.src),
+      styles: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => l.href),
+      background: getComputedStyle(document.body).backgroundColor,
+    }`);
+    assert.equal(page.href, 'tevra://app/index.html');
+    assert.equal(page.title, 'Tevra Terminal');
+    assert.match(page.scripts[0], /^tevra:\/\/app\/assets\/[^/]+\.js$/);
+    assert.match(page.styles[0], /^tevra:\/\/app\/assets\/[^/]+\.css$/);
+
+    const cases = [
+      { cmd: 'app_start_dir', args: {}, expected: { ok: true, value: null } },
+      { cmd: 'commands_exist', args: { commands: ['sh', 'no-such-command-e2e'] }, expected: { ok: true, value: [true, false] } },
+      { cmd: 'pty_write', args: { sessionId: 'x', data: '' }, expected: { ok: false, error: 'sessão de terminal não encontrada: x' } },
+    ];
+    for (const { cmd, args, expected } of cases) {
+      assert.deepEqual(await app.invoke(cmd, args), expected, cmd);
+    }
+    const unknown = await app.invoke('no_such_command');
+    assert.equal(unknown.ok, false);
+  }));
+
+test('the page cannot reach the network or open windows', (t) =>
+  withApp(t, async (app) => {
+    const result = await app.executeAsync(`const done = arguments[0];
+      const opened = window.open('https://example.com/');
+      fetch('https://example.com/').then(() => done({ fetched: true, opened: opened !== null }),
+                                         () => done({ fetched: false, opened: opened !== null }));`);
+    assert.deepEqual(result, { fetched: false, opened: false });
+  }));
+
+test('a /bin/sh session started from the page echoes typed text and reports its exit', (t) =>
+  withApp(t, async (app) => {
+    const result = await app.executeAsync(`const done = arguments[0];
+      const t = window.__tevra.transport;
+      (async () => {
+        const { settings } = await t.invoke('settings_load');
+        const profile = settings.profiles.find((p) => p.command === '/bin/sh');
+        if (!profile) throw new Error('no /bin/sh profile detected');
+        let out = '';
+        const types = [];
+        let exitCode;
+        const ended = new Promise((resolve) => {
+          const channel = t.createChannel((m) => {
+            types.push(m.type);
+            if (m.type === 'data') out += m.data;
+            if (m.type === 'exit') { exitCode = m.code; resolve(); }
+          });
+          t.invoke('pty_spawn', { profileId: profile.id, cwd: null, cols: 80, rows: 24, onEvent: channel })
+            .then((sessionId) => t.invoke('pty_write', { sessionId, data: 'echo tevra-$((6*7))\\rexit 3\\r' }))
+            .catch((e) => { out += 'spawn failed: ' + e.message; resolve(); });
+        });
+        await ended;
+        done({ out, types, exitCode });
+      })().catch((e) => done({ error: String(e.message || e) }));`);
+    assert.equal(result.error, undefined);
+    assert.match(result.out, /echo tevra-\$\(\(6\*7\)\)/, 'typed text is echoed');
+    assert.match(result.out, /tevra-42/, 'the shell ran it');
+    assert.equal(result.exitCode, 3);
+    assert.deepEqual(result.types.filter((x) => x === 'exit'), ['exit']);
+    assert.equal(result.types.at(-1), 'exit');
+  }));
+
+test('a second launch with -d /tmp hands over to the running app and exits 0', (t) =>
+  withApp(t, async (app) => {
+    await app.execute(`window.__e2eOpenTab = new Promise((resolve) => {
+      window.__tevra.transport.listen('open-tab', resolve);
+    });`);
+    const second = await app.launchAgain(['-d', '/tmp']);
+    assert.equal(second.code, 0, second.stderr);
+    const payload = await app.executeAsync(`window.__e2eOpenTab.then(arguments[0]);`);
+    assert.deepEqual(payload, { cwd: '/tmp' });
+  }));
