@@ -1,0 +1,104 @@
+// The window-state store: round trip, unusable files, atomic writing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "window/state/window_state.h"
+
+namespace tevra::window {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tevra-window-state-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& text) {
+        std::ofstream(dir_ / kWindowStateFile, std::ios::binary) << text;
+    }
+    std::string read() {
+        std::ifstream in(dir_ / kWindowStateFile, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(WindowStateTest, SavedStateComesBack) {
+    const WindowState cases[] = {
+        {1100, 700, std::nullopt, std::nullopt, false},
+        {800, 600, 10, -20, false},
+        {1920, 1080, 0, 0, true},
+    };
+    for (const auto& state : cases) {
+        ASSERT_TRUE(save_window_state(dir_, state));
+        EXPECT_EQ(load_window_state(dir_), state);
+    }
+}
+
+TEST_F(WindowStateTest, WritesPrettyJsonAtomicallyIntoANewFolder) {
+    const auto nested = dir_ / "a" / "TevraTerminal";
+    ASSERT_TRUE(save_window_state(nested, {900, 500, 5, 6, true}));
+    std::ifstream in(nested / kWindowStateFile, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "{\n  \"width\": 900,\n  \"height\": 500,\n  \"x\": 5,\n  \"y\": 6,\n  \"maximized\": true\n}\n");
+    EXPECT_FALSE(fs::exists(nested / (std::string(kWindowStateFile) + ".tmp")));
+}
+
+TEST_F(WindowStateTest, UnusableFilesGiveNoState) {
+    const char* cases[] = {
+        "",
+        "not json",
+        "[1, 2]",
+        R"({"height": 700})",
+        R"({"width": 0, "height": 700})",
+        R"({"width": -5, "height": 700})",
+        R"({"width": "1100", "height": 700})",
+        R"({"width": 1100.5, "height": 700})",
+        R"({"width": 99999999999, "height": 700})",
+    };
+    for (const char* text : cases) {
+        write(text);
+        EXPECT_FALSE(load_window_state(dir_)) << text;
+    }
+    fs::remove(dir_ / kWindowStateFile);
+    EXPECT_FALSE(load_window_state(dir_));
+}
+
+TEST_F(WindowStateTest, PartsThatDoNotFitAreLeftOut) {
+    const struct {
+        const char* text;
+        WindowState expected;
+    } cases[] = {
+        {R"({"width": 800, "height": 600, "x": 3})", {800, 600, std::nullopt, std::nullopt, false}},
+        {R"({"width": 800, "height": 600, "x": 3, "y": "4"})", {800, 600, std::nullopt, std::nullopt, false}},
+        {R"({"width": 800, "height": 600, "maximized": "yes"})", {800, 600, std::nullopt, std::nullopt, false}},
+        {R"({"width": 800, "height": 600, "x": 1, "y": 2, "extra": [1]})", {800, 600, 1, 2, false}},
+    };
+    for (const auto& c : cases) {
+        write(c.text);
+        EXPECT_EQ(load_window_state(dir_), c.expected) << c.text;
+    }
+}
+
+TEST_F(WindowStateTest, SavingWhereNoFolderCanBeMadeFails) {
+    std::ofstream(dir_ / "file") << "x";
+    auto st = save_window_state(dir_ / "file" / "sub", {});
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error().kind, HostErrorKind::Io);
+    EXPECT_NE(st.error().message().find("(os error "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tevra::window
