@@ -1,10 +1,14 @@
-// UTF-8 validation with maximal-subpart replacement. ASCII runs are skipped eight bytes
+// UTF-8 validation with maximal-subpart replacement. ASCII runs are skipped 64 bytes
 // at a time and every valid run is appended in one piece, so clean output costs little
 // more than a copy.
 #include "pty/decoder.h"
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tevra::pty {
 namespace {
@@ -47,11 +51,26 @@ inline Seq classify(const unsigned char* p, std::size_t avail) {
     return {SeqKind::Valid, need};
 }
 
-inline bool all_ascii8(const unsigned char* p) {
+inline std::uint64_t load64(const unsigned char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    return (w & 0x8080808080808080ULL) == 0;
+    return w;
 }
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+inline bool all_ascii64(const unsigned char* p) {
+#if defined(__SSE2__)
+    const auto v = [p](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)); };
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v(0), v(1)), _mm_or_si128(v(2), v(3)))) == 0;
+#else
+    const std::uint64_t a = load64(p) | load64(p + 8) | load64(p + 16) | load64(p + 24);
+    const std::uint64_t b = load64(p + 32) | load64(p + 40) | load64(p + 48) | load64(p + 56);
+    return ((a | b) & kHighBits) == 0;
+#endif
+}
+
+inline bool all_ascii8(const unsigned char* p) { return (load64(p) & kHighBits) == 0; }
 
 // Decodes p[0..n), appending text; returns how many bytes were used. Fewer than n only
 // when the input ends inside a well-formed but unfinished sequence.
@@ -59,6 +78,7 @@ std::size_t decode_buffer(const unsigned char* p, std::size_t n, std::string& ou
     std::size_t i = 0;
     std::size_t run = 0;  // start of the current valid run
     while (i < n) {
+        while (i + 64 <= n && all_ascii64(p + i)) i += 64;
         while (i + 8 <= n && all_ascii8(p + i)) i += 8;
         while (i < n && p[i] < 0x80) ++i;
         if (i >= n) break;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -44,13 +45,17 @@ public:
     CloseSignal() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     bool valid() const { return fd_.valid(); }
     int fd() const { return fd_.get(); }
-    void raise() const {
+    void raise() {
+        raised_.store(true, std::memory_order_release);
         const std::uint64_t one = 1;
         [[maybe_unused]] auto n = ::write(fd_.get(), &one, sizeof one);
     }
+    // Cheap check for readers that find data without waiting.
+    bool raised() const { return raised_.load(std::memory_order_acquire); }
 
 private:
     UniqueFd fd_;
+    std::atomic<bool> raised_{false};
 };
 
 // Waits until `fd` is ready for `events` or the console is closed. Returns false when
@@ -75,31 +80,35 @@ public:
 
     Result<std::size_t> read(std::span<char> buffer) override {
         for (;;) {
-            if (!closing_) {
-                auto ready = wait_ready(fd_.get(), POLLIN, *closed_);
-                if (!ready) return ready.error();
-                // Once the console is closed, whatever is buffered is all there is: read
-                // until the master has nothing more to give, then end.
-                if (!*ready) closing_ = true;
-            }
+            if (!closing_ && closed_->raised()) closing_ = true;
+            if (closing_ && drained_ >= kDrainLimit) return std::size_t{0};
             const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
-            if (n >= 0) return static_cast<std::size_t>(n);
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                if (closing_) return std::size_t{0};
-                continue;
+            if (n >= 0) {
+                if (closing_) drained_ += static_cast<std::size_t>(n);
+                return static_cast<std::size_t>(n);
             }
+            if (errno == EINTR) continue;
             // Linux reports EIO once the last slave descriptor is closed and the
             // buffered output has been read: the end of the stream.
             if (errno == EIO) return std::size_t{0};
-            return HostError::os(errno);
+            if (errno != EAGAIN) return HostError::os(errno);
+            // Once the console is closed, what is buffered is all there is.
+            if (closing_) return std::size_t{0};
+            auto ready = wait_ready(fd_.get(), POLLIN, *closed_);
+            if (!ready) return ready.error();
+            if (!*ready) closing_ = true;
         }
     }
 
 private:
+    // After the close, a grandchild that keeps writing must not keep the stream open:
+    // the drain stops at this much, far more than the terminal itself can hold.
+    static constexpr std::size_t kDrainLimit = 1 << 20;
+
     UniqueFd fd_;
     std::shared_ptr<const CloseSignal> closed_;
     bool closing_ = false;
+    std::size_t drained_ = 0;
 };
 
 class PosixInputWriter final : public InputWriter {

@@ -178,6 +178,20 @@ TEST(PseudoConsole, ClosingEndsTheOutputEvenWhenAGrandchildHoldsTheTerminal) {
     EXPECT_EQ(out.substr(out.find("\r\n", at) + 2), expected);
 }
 
+TEST(PseudoConsole, ClosingEndsTheOutputWhileAGrandchildKeepsWriting) {
+    auto console = open_console();
+    auto reader = std::move(console->output_reader()).value();
+    auto output = std::async(std::launch::async, [&] { return read_all(*reader); });
+    auto child = std::move(console->start(sh("yes & echo \"grandchild $!\"; echo last-line"))).value();
+    EXPECT_EQ(child->wait(), 0u);
+    console.reset();
+    const std::string out = output.get();
+    EXPECT_THAT(out, HasSubstr("last-line\r\n"));
+    const auto at = out.find("grandchild ");
+    ASSERT_NE(at, std::string::npos);
+    ::kill(std::stoi(out.substr(at + 11)), SIGKILL);
+}
+
 TEST(PseudoConsole, ClosingReleasesAWriterWaitingForRoom) {
     auto console = open_console();
     auto writer = std::move(console->input_writer()).value();
