@@ -56,7 +56,9 @@ describe('transport', () => {
   it('hands channel messages over once, in order, and acknowledges each delivery', () => {
     const { transport, acks } = setup();
     const got: unknown[] = [];
-    const a = transport.createChannel((m) => got.push(['a', m]));
+    const a = transport.createChannel((m) => {
+      got.push(['a', m]);
+    });
     const b = transport.createChannel((m) => {
       got.push(['b', m]);
       throw new Error('handler failure');
@@ -136,7 +138,9 @@ describe('transport', () => {
   it('drops messages after the page closes its side', () => {
     const { transport } = setup();
     const got: unknown[] = [];
-    const channel = transport.createChannel((m) => got.push(m));
+    const channel = transport.createChannel((m) => {
+      got.push(m);
+    });
     channel.close();
     expect(channel.closed).toBe(true);
     transport.deliver([['c', channel.id, 1, 'late']]);
