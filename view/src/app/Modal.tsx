@@ -16,6 +16,9 @@ export interface ModalProps {
   children: ReactNode;
 }
 
+// The boxes shown, in the order they appeared; only the last one holds the focus.
+const openBoxes: HTMLElement[] = [];
+
 export function Modal({ title, onClose, className, initialFocus, children }: ModalProps) {
   const box = useRef<HTMLDivElement>(null);
 
@@ -23,13 +26,26 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
     const root = box.current;
     if (!root) return;
     const before = document.activeElement;
-    const first = (initialFocus ? root.querySelector<HTMLElement>(initialFocus) : null) ?? root.querySelector<HTMLElement>(FOCUSABLE);
-    // A box without controls takes the focus itself, so its keys still reach it.
-    (first ?? root).focus();
+    const firstFocus = () =>
+      (initialFocus ? root.querySelector<HTMLElement>(initialFocus) : null) ??
+      root.querySelector<HTMLElement>(FOCUSABLE) ??
+      // A box without controls takes the focus itself, so its keys still reach it.
+      root;
+    openBoxes.push(root);
     // Only when the frame appears; later redraws keep the user's focus where it is.
+    firstFocus().focus();
+    // Whatever takes the focus elsewhere while this is the top dialog (a terminal
+    // focusing itself, a click behind the overlay) gives it back.
+    const onFocusIn = (event: FocusEvent) => {
+      if (openBoxes[openBoxes.length - 1] !== root) return;
+      if (event.target instanceof Node && !root.contains(event.target)) firstFocus().focus();
+    };
+    document.addEventListener('focusin', onFocusIn);
     // When it goes, the focus goes back where it was (a dialog below, a field), unless
     // something else took it meanwhile.
     return () => {
+      document.removeEventListener('focusin', onFocusIn);
+      openBoxes.splice(openBoxes.indexOf(root), 1);
       const active = document.activeElement;
       const lost = active === null || active === document.body || root.contains(active);
       if (lost && before instanceof HTMLElement && before.isConnected) before.focus();

@@ -25,4 +25,24 @@ describe('modal frame', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(screen.getByRole('dialog').parentElement?.className).toBe('modal-overlay modal-overlay--test');
   });
+
+  it('takes the focus back while it is the top dialog', () => {
+    const outside = document.createElement('input');
+    document.body.appendChild(outside);
+    const { rerender } = render(<Modal title="Below" onClose={() => {}} className="modal--a"><button>below</button></Modal>);
+    outside.focus();
+    expect(document.activeElement?.textContent).toBe('below');
+    rerender(
+      <>
+        <Modal title="Below" onClose={() => {}} className="modal--a"><button>below</button></Modal>
+        <Modal title="Above" onClose={() => {}} className="modal--b"><button>above</button></Modal>
+      </>,
+    );
+    expect(document.activeElement?.textContent).toBe('above');
+    outside.focus();
+    expect(document.activeElement?.textContent).toBe('above');
+    rerender(<Modal title="Below" onClose={() => {}} className="modal--a"><button>below</button></Modal>);
+    expect(document.activeElement?.textContent).toBe('below');
+    outside.remove();
+  });
 });
