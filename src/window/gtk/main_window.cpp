@@ -325,6 +325,10 @@ void MainWindow::serve(bridge::Dispatcher* dispatcher) { dispatcher_ = dispatche
 
 void MainWindow::on_destroyed(std::function<void()> callback) { on_destroyed_ = std::move(callback); }
 
+void MainWindow::destroy_now() {
+    if (window_) gtk_widget_destroy(window_);
+}
+
 void MainWindow::restore_and_focus() {
     if (!window_) return;
     gtk_window_deiconify(GTK_WINDOW(window_));

@@ -47,6 +47,9 @@ public:
     // Calls on_destroyed once the window is gone (the application then ends).
     void on_destroyed(std::function<void()> callback);
 
+    // Destroys the window without asking the page (termination signals).
+    void destroy_now();
+
 private:
     struct Callbacks;
     friend struct Callbacks;

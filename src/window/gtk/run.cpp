@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 
 #include "app/folders.h"
 #include "app/host.h"
@@ -22,6 +25,13 @@ constexpr const char* kAutomationFlag = "--automation";
 constexpr const char* kNoDisplay =
     "nenhuma tela gráfica disponível (DISPLAY não definido ou inacessível); "
     "para rodar sem tela: Xvfb :99 -screen 0 1400x900x24 & DISPLAY=:99 tevra-terminal";
+
+// SIGTERM or SIGINT close the window like the last window closing, so the shutdown
+// still ends the shells and the window state is saved.
+gboolean on_termination_signal(gpointer window) {
+    static_cast<MainWindow*>(window)->destroy_now();
+    return G_SOURCE_CONTINUE;
+}
 
 }  // namespace
 
@@ -62,7 +72,11 @@ int run(int argc, char** argv) {
     }
     window.serve(&host.dispatcher());
     window.on_destroyed([] { gtk_main_quit(); });
+    const guint term = g_unix_signal_add(SIGTERM, &on_termination_signal, &window);
+    const guint interrupt = g_unix_signal_add(SIGINT, &on_termination_signal, &window);
     gtk_main();
+    g_source_remove(term);
+    g_source_remove(interrupt);
     host.shutdown();
     return 0;
 }
