@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <future>
@@ -77,6 +78,15 @@ TEST(PseudoConsole, TerminatedChildReportsOne) {
     EXPECT_EQ(child->wait(), 1u);
     // Once reaped, the pid is never signalled again.
     EXPECT_FALSE(terminator->terminate().ok());
+}
+
+TEST(PseudoConsole, WaitingGivesNothingWhenTheChildWasReapedElsewhere) {
+    auto console = open_console();
+    auto child = std::move(console->start(sh("exit 4"))).value();
+    ASSERT_EQ(::waitpid(static_cast<pid_t>(*child->pid()), nullptr, 0), static_cast<pid_t>(*child->pid()));
+    EXPECT_EQ(child->wait(), std::nullopt);
+    // The pid may now belong to another process: it is never signalled.
+    EXPECT_FALSE(child->terminator()->terminate().ok());
 }
 
 TEST(PseudoConsole, SizesBelowOneAreRaisedToOne) {
