@@ -1,0 +1,368 @@
+// The settings file over real temporary folders: startup loading in its outcomes,
+// saving with the backup and the atomic replacement, the settings state and the
+// bodies of settings_load, settings_save and shells_redetect.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/settings.h"
+#include "commands/settings_state.h"
+#include "commands/shells.h"
+#include "support/config_scratch.h"
+
+namespace tevra::commands {
+namespace {
+
+using testing::ConfigScratch;
+using testing::make_profile;
+using shells::ProfileSource;
+
+std::vector<shells::Profile> two_detected() {
+    return {make_profile("bash", "/bin/bash", false, ProfileSource::Detected),
+            make_profile("sh", "/bin/sh", false, ProfileSource::Detected)};
+}
+
+TEST(LoadSettings, FirstStartDetectsAndWritesTheFile) {
+    struct Case {
+        const char* name;
+        std::vector<shells::Profile> detected;
+        std::string expected_default;
+    };
+    const Case cases[] = {
+        {"no powershell", two_detected(), "bash"},
+        {"powershell found", {make_profile("cmd", "c", false, ProfileSource::Detected),
+                              make_profile("powershell", "p", false, ProfileSource::Detected)}, "powershell"},
+        {"nothing found", {}, "powershell"},
+    };
+    for (const auto& c : cases) {
+        ConfigScratch dir;
+        const auto config = dir / "nested/TevraTerminal";  // missing parents are created
+        int runs = 0;
+        const auto loaded = load_settings(config, [&] {
+            ++runs;
+            return c.detected;
+        });
+        EXPECT_EQ(runs, 1) << c.name;
+        EXPECT_FALSE(loaded.warning) << c.name;
+        EXPECT_EQ(loaded.settings.profiles, c.detected) << c.name;
+        EXPECT_EQ(loaded.settings.general.default_profile, c.expected_default) << c.name;
+
+        auto on_disk = read_settings_document(ConfigScratch::read(config / "settings.json"));
+        ASSERT_TRUE(on_disk.ok()) << c.name;
+        EXPECT_EQ(*on_disk, loaded.settings) << c.name;
+        EXPECT_EQ(on_disk->version, 1u);
+        EXPECT_TRUE(on_disk->general.confirm_close_running);
+        EXPECT_FALSE(std::filesystem::exists(config / "settings.json.tmp")) << c.name;
+    }
+}
+
+TEST(LoadSettings, FirstStartWithTheRealDetectionWritesDetectedProfiles) {
+    ConfigScratch dir;
+    const auto loaded = load_settings(dir.root());
+    EXPECT_FALSE(loaded.warning);
+    for (const auto& p : loaded.settings.profiles) EXPECT_EQ(p.source, ProfileSource::Detected) << p.id;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "settings.json"));
+}
+
+TEST(LoadSettings, FirstStartKeepsTheDocumentWhenTheSaveFails) {
+    ConfigScratch dir;
+    std::filesystem::create_directories(dir / "settings.json.tmp/keep");  // the temporary file cannot be written
+    const auto loaded = load_settings(dir.root(), two_detected);
+    EXPECT_FALSE(loaded.warning);
+    EXPECT_EQ(loaded.settings.profiles, two_detected());
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+}
+
+TEST(LoadSettings, ExistingFileOutcomes) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string warning_detail;  // empty: no warning
+        std::uint32_t version;
+        std::string default_profile;
+        std::size_t profiles;
+    };
+    const Case cases[] = {
+        {"empty object", "{}", "", 1, "powershell", 0},
+        {"byte-order mark", "\xEF\xBB\xBF{}", "expected value at line 1 column 1", 1, "powershell", 0},
+        {"profile without id",
+         "{\n  \"profiles\": [\n    {\n      \"name\": \"Bash\", \"command\": \"/bin/bash\"\n  }\n  ]\n}",
+         "missing field `id` at line 5 column 3", 1, "powershell", 0},
+        {"version 0", "{\"version\": 0}", "", 1, "powershell", 0},
+        {"hidden default",
+         R"({"general": {"defaultProfile": "a"}, "profiles": [{"id": "a", "name": "A", "command": "sh", "hidden": true},)"
+         R"( {"id": "b", "name": "B", "command": "sh"}]})",
+         "", 1, "b", 2},
+    };
+    for (const auto& c : cases) {
+        ConfigScratch dir;
+        ConfigScratch::write(dir / "settings.json", c.content);
+        bool detected = false;
+        const auto loaded = load_settings(dir.root(), [&] {
+            detected = true;
+            return two_detected();
+        });
+        EXPECT_FALSE(detected) << c.name;
+        if (c.warning_detail.empty()) {
+            EXPECT_FALSE(loaded.warning) << c.name << ": " << loaded.warning.value_or("");
+        } else {
+            EXPECT_EQ(loaded.warning, (dir / "settings.json").string() + ": " + c.warning_detail) << c.name;
+        }
+        EXPECT_EQ(loaded.settings.version, c.version) << c.name;
+        EXPECT_EQ(loaded.settings.general.default_profile, c.default_profile) << c.name;
+        EXPECT_EQ(loaded.settings.profiles.size(), c.profiles) << c.name;
+        // Loading never writes: the file keeps its content.
+        EXPECT_EQ(ConfigScratch::read(dir / "settings.json"), c.content) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp")) << c.name;
+    }
+}
+
+TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheDefaultDocument) {
+    ConfigScratch dir;
+    std::filesystem::create_directories(dir / "settings.json");  // reading a folder fails
+    const auto loaded = load_settings(dir.root(), two_detected);
+    EXPECT_EQ(loaded.warning, (dir / "settings.json").string() + ": " + HostError::os_error_text(EISDIR));
+    EXPECT_EQ(loaded.settings, default_settings());
+}
+
+TEST(SaveSettings, BacksUpOnlyAnInvalidFile) {
+    struct Case {
+        const char* name;
+        std::string old_content;
+        bool backed_up;
+    };
+    const Case cases[] = {
+        {"invalid", "{\"profiles\": [{\"name\": \"x\"}]}", true},
+        {"not JSON", "{{{", true},
+        {"valid", "{\"version\": 2}", false},
+    };
+    for (const auto& c : cases) {
+        ConfigScratch dir;
+        ConfigScratch::write(dir / "settings.json", c.old_content);
+        ConfigScratch::write(dir / "settings.json.bak", "earlier backup");
+        Settings s;
+        s.profiles.push_back(make_profile("a"));
+        ASSERT_TRUE(save_settings(dir.root(), s).ok()) << c.name;
+        EXPECT_EQ(ConfigScratch::read(dir / "settings.json.bak"), c.backed_up ? c.old_content : "earlier backup")
+            << c.name;
+        EXPECT_EQ(ConfigScratch::read(dir / "settings.json"), *write_settings_document(s)) << c.name;
+    }
+}
+
+TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
+    ConfigScratch dir;
+    ConfigScratch::write(dir / "file", "x");
+    auto no_folder = save_settings(dir / "file/sub", Settings{});
+    ASSERT_FALSE(no_folder.ok());
+    EXPECT_EQ(no_folder.error().kind, HostErrorKind::Io);
+    EXPECT_NE(no_folder.error().message().find(" (os error "), std::string::npos) << no_folder.error().message();
+
+    // Root ignores file modes, so the target is made unreplaceable by being a folder.
+    std::filesystem::create_directories(dir / "cfg/settings.json/keep");
+    auto blocked = save_settings(dir / "cfg", Settings{});
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error().message(), HostError::os_error_text(EISDIR));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "cfg/settings.json/keep"));
+
+    Settings bad;
+    bad.general.default_profile = "\xFF";
+    ConfigScratch::write(dir / "ok/settings.json", "{}");
+    auto unwritable = save_settings(dir / "ok", bad);
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_EQ(unwritable.error().message().rfind("configuração inválida: ", 0), 0u);
+    EXPECT_EQ(ConfigScratch::read(dir / "ok/settings.json"), "{}");
+    EXPECT_FALSE(std::filesystem::exists(dir / "ok/settings.json.tmp"));
+}
+
+TEST(SettingsCommands, SaveAfterAnInvalidFileKeepsItAsBackupAndClearsTheWarning) {
+    ConfigScratch dir;
+    const std::string old = "{\"profiles\": [{\"name\": \"x\", \"command\": \"sh\"}]}";
+    ConfigScratch::write(dir / "settings.json", old);
+    SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
+
+    const auto loaded = settings_load_result(state);
+    EXPECT_EQ(loaded.begin().key(), "settings");
+    EXPECT_EQ(loaded["warning"], (dir / "settings.json").string() + ": missing field `id` at line 1 column 44");
+    EXPECT_EQ(settings_load_result(state)["warning"], loaded["warning"]);  // stays until a save succeeds
+
+    auto doc = loaded["settings"];
+    doc["general"]["confirmCloseRunning"] = false;
+    auto saved = settings_save(state, doc);
+    ASSERT_TRUE(saved.ok()) << saved.error().message();
+    EXPECT_EQ(ConfigScratch::read(dir / "settings.json.bak"), old);
+    EXPECT_EQ((*saved)["general"]["confirmCloseRunning"], false);
+    EXPECT_TRUE(settings_load_result(state)["warning"].is_null());
+    EXPECT_FALSE(state.settings().general.confirm_close_running);
+}
+
+TEST(SettingsCommands, UnknownMembersSurviveSavesInByteOrder) {
+    ConfigScratch dir;
+    ConfigScratch::write(dir / "settings.json", R"({"zzz": {"b": 1, "a": 2}, "version": 0, "profiles": []})");
+    SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
+    EXPECT_EQ(state.settings().version, 1u);
+    EXPECT_NE(ConfigScratch::read(dir / "settings.json").find("\"version\": 0"), std::string::npos);
+
+    auto saved = settings_save(state, settings_load_result(state)["settings"]);
+    ASSERT_TRUE(saved.ok());
+    const std::string text = ConfigScratch::read(dir / "settings.json");
+    const auto profiles = text.find("\"profiles\"");
+    const auto zzz = text.find("\"zzz\"");
+    const auto a = text.find("\"a\": 2");
+    const auto b = text.find("\"b\": 1");
+    EXPECT_NE(text.find("\"version\": 1"), std::string::npos) << text;
+    EXPECT_TRUE(profiles < zzz && zzz < a && a < b) << text;
+}
+
+TEST(SettingsCommands, SaveNormalizesAndAFailedSaveLeavesTheStateAlone) {
+    ConfigScratch dir;
+    ConfigScratch::write(dir / "settings.json", "{}");
+    SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
+
+    Settings s;
+    s.profiles = {make_profile("cmd"), make_profile("cmd"), make_profile("cmd-2")};
+    auto saved = settings_save(state, s);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ((*saved)["profiles"][1]["id"], "cmd-2");
+    EXPECT_EQ((*saved)["profiles"][2]["id"], "cmd-2-2");
+    EXPECT_EQ((*saved)["general"]["defaultProfile"], "cmd");
+    const Settings before = state.settings();
+    const std::string file_before = ConfigScratch::read(dir / "settings.json");
+
+    // Make the file unreplaceable (see SaveSettings.FailuresGiveTheSystemTextAndKeepTheOldFile).
+    std::filesystem::rename(dir / "settings.json", dir / "moved");
+    std::filesystem::create_directories(dir / "settings.json/keep");
+    auto failed = settings_save(state, Settings{});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message(), HostError::os_error_text(EISDIR));
+    EXPECT_EQ(state.settings(), before);
+    EXPECT_EQ(ConfigScratch::read(dir / "moved"), file_before);
+
+    auto refused = settings_save(state, nlohmann::ordered_json::parse(R"({"profiles": [{"id": 1}]})"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message(), "configuração inválida: invalid type: integer `1`, expected a string");
+}
+
+TEST(SettingsState, FindProfileIsExactAndIncludesHidden) {
+    Settings s;
+    s.profiles = {make_profile("Bash"), make_profile("hid", "sh", true)};
+    SettingsState state("/nonexistent", s, std::nullopt);
+    EXPECT_FALSE(state.find_profile("bash"));
+    ASSERT_TRUE(state.find_profile("Bash"));
+    EXPECT_EQ(state.find_profile("hid")->hidden, true);
+    EXPECT_FALSE(state.find_profile(""));
+}
+
+TEST(ShellsRedetect, MergesSavesAndPublishes) {
+    ConfigScratch dir;
+    Settings s;
+    auto bash = make_profile("bash", "/old/bash", false, ProfileSource::Detected);
+    bash.name = "My Bash";
+    bash.hidden = true;
+    bash.env = {{"X", "1"}};
+    s.profiles = {bash, make_profile("sh", "/usr/local/sh")};  // a custom "sh" blocks the detected one
+    s.general.default_profile = "sh";
+    ASSERT_TRUE(save_settings(dir.root(), s).ok());
+    SettingsState state(dir.root(), load_settings(dir.root()));
+
+    auto detected = two_detected();
+    detected[0].args = {"-l"};
+    detected.push_back(make_profile("zsh", "/bin/zsh", false, ProfileSource::Detected));
+    auto answer = shells_redetect(state, [&] { return detected; });
+    ASSERT_TRUE(answer.ok()) << answer.error().message();
+
+    const Settings now = state.settings();
+    ASSERT_EQ(now.profiles.size(), 3u);
+    EXPECT_EQ(now.profiles[0].command, "/bin/bash");
+    EXPECT_EQ(now.profiles[0].args, std::vector<std::string>{"-l"});
+    EXPECT_EQ(now.profiles[0].name, "My Bash");
+    EXPECT_TRUE(now.profiles[0].hidden);
+    EXPECT_EQ(now.profiles[0].env.at("X"), "1");
+    EXPECT_EQ(now.profiles[1], make_profile("sh", "/usr/local/sh"));
+    EXPECT_EQ(now.profiles[2].id, "zsh");
+    EXPECT_EQ(*answer, settings_to_json(now));
+    EXPECT_EQ(*read_settings_document(ConfigScratch::read(dir / "settings.json")), now);
+}
+
+TEST(ShellsRedetect, AFailedSaveIsTheAnswerAndChangesNothing) {
+    ConfigScratch dir;
+    std::filesystem::create_directories(dir / "settings.json/keep");
+    SettingsState state(dir.root(), default_settings(), std::string("w"));
+    auto answer = shells_redetect(state, two_detected);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().message(), HostError::os_error_text(EISDIR));
+    EXPECT_EQ(state.settings(), default_settings());
+    EXPECT_EQ(state.warning(), "w");
+}
+
+TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
+    ConfigScratch dir;
+    SettingsState state(dir.root(), default_settings(), std::nullopt);
+    // Documents of very different sizes, so a mixed write would not parse or would differ.
+    Settings small;
+    Settings large;
+    for (int i = 0; i < 200; ++i) large.profiles.push_back(make_profile("p" + std::to_string(i)));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                EXPECT_TRUE(settings_save(state, (i + t) % 2 == 0 ? small : large).ok());
+                (void)shells_redetect(state, two_detected);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    auto on_disk = read_settings_document(ConfigScratch::read(dir / "settings.json"));
+    ASSERT_TRUE(on_disk.ok()) << on_disk.error().detail;
+    EXPECT_EQ(*on_disk, state.settings());
+}
+
+// A child saves in a loop and reports each save it starts on a pipe; it is killed right
+// after a random number of reports, so the kill lands inside a save.
+TEST(SaveSettings, AKilledSaveNeverLeavesAHalfWrittenFile) {
+    ConfigScratch dir;
+    Settings small;
+    Settings large;
+    for (int i = 0; i < 500; ++i) large.profiles.push_back(make_profile("profile-" + std::to_string(i)));
+    large.extra["padding"] = std::string(1 << 20, 'x');  // makes each save take a while
+    std::mt19937 rng(std::random_device{}());
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            for (unsigned i = 0;; ++i) {
+                if (::write(fds[1], "s", 1) != 1) ::_exit(3);
+                if (!save_settings(dir.root(), i % 2 == 0 ? small : large).ok()) ::_exit(2);
+            }
+        }
+        ::close(fds[1]);
+        const int saves = std::uniform_int_distribution<int>(1, 4)(rng);
+        char c;
+        for (int i = 0; i < saves; ++i) ASSERT_EQ(::read(fds[0], &c, 1), 1);
+        // Not a wait for anything: only spreads the kill over the phases of a save.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+        EXPECT_TRUE(WIFSIGNALED(status));
+
+        auto on_disk = read_settings_document(ConfigScratch::read(dir / "settings.json"));
+        ASSERT_TRUE(on_disk.ok()) << "round " << round << ": " << on_disk.error().detail;
+        EXPECT_TRUE(*on_disk == small || *on_disk == large) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace tevra::commands
