@@ -121,6 +121,11 @@ test('a broken settings file shows the host warning in the settings dialog', () 
       if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
         .observe(document.body, { childList: true, subtree: true });`);
     assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
+    // Escape reaches the dialog (not the terminal opened behind it) and closes it.
+    await app.request('POST', app.s('/actions'), {
+      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
+    });
+    assert.equal(await app.execute(`return document.querySelector('.modal--settings') === null;`), true);
     // Nothing was written: the broken file stays until the next save.
     assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
   }));

@@ -4,8 +4,12 @@ import { useEffect } from 'react';
 import '../i18n/i18n';
 import { Workspace } from '../chrome/Workspace';
 import { ConfirmDialog } from './ConfirmDialog';
+import { forwardPageErrors } from './errorForwarding';
 import { SettingsDialog } from './SettingsDialog';
 import { startPage } from './startSequence';
+
+// From the moment the page's script runs, before anything is drawn.
+forwardPageErrors();
 
 export function App() {
   useEffect(() => startPage(), []);

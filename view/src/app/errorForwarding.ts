@@ -57,3 +57,12 @@ export function installErrorForwarding(
     target.removeEventListener('unhandledrejection', onRejection);
   };
 }
+
+let pageForwarding = false;
+
+/** Forwards the page's errors for as long as the page lives; calling again does nothing. */
+export function forwardPageErrors(): void {
+  if (pageForwarding) return;
+  pageForwarding = true;
+  installErrorForwarding();
+}

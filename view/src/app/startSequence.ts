@@ -21,7 +21,7 @@ import { applyLanguage } from '../i18n/i18n';
 import { readLanguage } from '../settings/readSections';
 import { type SettingsState, settingsStore } from '../stores/settings';
 import { type UiState, uiStore } from '../stores/ui';
-import { installErrorForwarding, reportUncaught } from './errorForwarding';
+import { reportUncaught } from './errorForwarding';
 
 export type ApplyStep = 'profiles' | 'theme' | 'behaviour' | 'appearance' | 'bindings';
 export type ApplyHook = (document: SettingsDocument | null) => void;
@@ -93,10 +93,9 @@ export interface StartDeps {
   settings: StoreApi<SettingsState>;
   ui: StoreApi<UiState>;
   startDir(): Promise<string | null>;
-  window: Window;
 }
 
-const pageDeps = (): StartDeps => ({ settings: settingsStore, ui: uiStore, startDir: app.startDir, window });
+const pageDeps = (): StartDeps => ({ settings: settingsStore, ui: uiStore, startDir: app.startDir });
 
 // Keeps an unlisten that may arrive after the page already asked to stop.
 function laterUnlisten(registration: Promise<Unlisten> | Unlisten | undefined, stopped: () => boolean): Unlisten {
@@ -119,7 +118,7 @@ function laterUnlisten(registration: Promise<Unlisten> | Unlisten | undefined, s
 export function startPage(deps: StartDeps = pageDeps()): () => void {
   let stopped = false;
   const isStopped = () => stopped;
-  const cleanups: Unlisten[] = [installErrorForwarding(deps.window)];
+  const cleanups: Unlisten[] = [];
   parts.wire?.();
 
   // 1. Apply the settings at once (defaults until loaded), and again on every change.

@@ -14,6 +14,7 @@ import {
   startPage,
   type StartDeps,
 } from '../../../src/app/startSequence';
+import { installErrorForwarding } from '../../../src/app/errorForwarding';
 import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
 
@@ -34,7 +35,7 @@ afterEach(() => {
 });
 
 function deps(): StartDeps {
-  return { settings: createSettingsStore(), ui: createUiStore(), startDir: app.startDir, window };
+  return { settings: createSettingsStore(), ui: createUiStore(), startDir: app.startDir };
 }
 
 describe('start sequence', () => {
@@ -95,6 +96,7 @@ describe('start sequence', () => {
   });
 
   it('keeps applying when one share fails and logs the failure', async () => {
+    const stopForwarding = installErrorForwarding(window);
     const seen: string[] = [];
     undo.push(registerApplyHook('theme', () => {
       throw new Error('bad theme');
@@ -105,6 +107,7 @@ describe('start sequence', () => {
     await host.whenCalled('log');
     expect(host.logs).toEqual([{ level: 5, message: '[ui] bad theme (:0)' }]);
     stop();
+    stopForwarding();
   });
 
   it('re-applies on a change of a registered store', async () => {
