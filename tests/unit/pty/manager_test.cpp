@@ -270,6 +270,24 @@ TEST_F(SessionTest, EveryByteWrittenBeforeExitArrivesFirst) {
     ::kill(grandchild, SIGKILL);
 }
 
+TEST_F(SessionTest, SessionsStartedAndUsedFromManyThreadsAtOnce) {
+    add_interactive("sh");
+    std::vector<std::future<std::optional<std::uint32_t>>> results;
+    for (int i = 0; i < 8; ++i) {
+        results.push_back(std::async(std::launch::async, [this, i]() -> std::optional<std::uint32_t> {
+            auto s = start("sh");
+            if (!manager.write(s.id, "echo t$((" + std::to_string(i) + "+100))\n").ok()) return std::nullopt;
+            (void)manager.has_running_process(s.id);
+            (void)manager.resize(s.id, static_cast<std::uint16_t>(40 + i), 10);
+            if (!manager.write(s.id, "exit " + std::to_string(i) + "\n").ok()) return std::nullopt;
+            auto code = s.channel->wait_exit();
+            if (s.channel->output().find("t" + std::to_string(i + 100)) == std::string::npos) return std::nullopt;
+            return code;
+        }));
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(results[static_cast<std::size_t>(i)].get(), static_cast<std::uint32_t>(i));
+}
+
 TEST_F(SessionTest, AnUnfinishedCharacterAtTheEndIsDropped) {
     add_profile("tail", {"-c", "printf 'ok\\342\\202'"});
     auto s = start("tail");

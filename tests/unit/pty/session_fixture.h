@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -54,7 +55,10 @@ protected:
     Result<std::string> try_start(const std::string& profile_id, std::shared_ptr<tevra::testing::RecordingChannel> ch,
                                   const std::optional<std::string>& cwd = std::nullopt, std::uint16_t cols = 80,
                                   std::uint16_t rows = 24) {
-        channels_.push_back(ch);
+        {
+            std::lock_guard lock(channels_mutex_);
+            channels_.push_back(ch);
+        }
         return manager.spawn(profile_id, lookup(), cwd, cols, rows, ch);
     }
 
@@ -71,6 +75,7 @@ protected:
 
 private:
     std::map<std::string, shells::Profile> profiles_;
+    std::mutex channels_mutex_;  // sessions may be started from several threads
     std::vector<std::shared_ptr<tevra::testing::RecordingChannel>> channels_;
 };
 
