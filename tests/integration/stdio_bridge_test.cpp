@@ -69,7 +69,8 @@ TEST_F(StdioBridge, RunningProgramAndKill) {
     StdioHost host(home);
     std::string id = host.spawn("sh", 1);
     EXPECT_EQ(host.ok("pty_has_running_process", {{"sessionId", id}}), Json(false));
-    host.ok("pty_write", {{"sessionId", id}, {"data", "sleep 30 & echo st''arted\n"}});
+    // awk prints the marker itself, so it is running (not a shell about to become one).
+    host.ok("pty_write", {{"sessionId", id}, {"data", "awk 'BEGIN { print \"st\" \"arted\"; fflush(); getline line }'\n"}});
     host.wait_data(1, "started");
     EXPECT_EQ(host.ok("pty_has_running_process", {{"sessionId", id}}), Json(true));
 
