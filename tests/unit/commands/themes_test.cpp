@@ -1,0 +1,218 @@
+// The theme file store over real temporary folders.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "commands/themes.h"
+#include "support/config_scratch.h"
+
+namespace tevra::commands {
+namespace {
+
+using testing::ConfigScratch;
+using nlohmann::json;
+
+const std::string kNoId = "configuração inválida: tema sem id válido (use a-z, 0-9 e -)";
+
+TEST(ThemeId, OnlySlugsOfOneTo64Characters) {
+    const struct {
+        std::string id;
+        bool valid;
+    } cases[] = {
+        {"solarized-dark", true}, {"a", true}, {std::string(64, 'a'), true}, {"0-9", true},
+        {"", false}, {std::string(65, 'a'), false}, {"Solarized", false}, {"my theme", false},
+        {"../x", false}, {"a/b", false}, {"a.b", false}, {"a_b", false}, {"é", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_valid_theme_id(c.id), c.valid) << c.id;
+}
+
+TEST(ThemesSave, RefusesValuesWithoutAValidId) {
+    ConfigScratch dir;
+    const json cases[] = {
+        json{{"id", "Solarized"}}, json{{"id", "my theme"}}, json{{"id", "../x"}}, json{{"id", ""}},
+        json{{"id", std::string(65, 'a')}}, json{{"id", 5}}, json{{"name", "x"}}, json::array({"x"}),
+        json("x"), json(nullptr),
+    };
+    for (const auto& theme : cases) {
+        auto r = themes_save(dir / "themes", theme);
+        ASSERT_FALSE(r.ok()) << theme.dump();
+        EXPECT_EQ(r.error().message(), kNoId) << theme.dump();
+    }
+    // Nothing was created, not even outside the folder.
+    EXPECT_FALSE(std::filesystem::exists(dir / "themes"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.json"));
+}
+
+TEST(ThemesSave, StoresTheWholeValueSortedAndReplacesBySameId) {
+    ConfigScratch dir;
+    const auto themes = dir / "a/b/themes";  // created with its parents
+    const std::string id64(64, 'z');
+    ASSERT_TRUE(themes_save(themes, json{{"id", id64}}).ok());
+    EXPECT_TRUE(std::filesystem::exists(themes / (id64 + ".json")));
+
+    const json first = {{"id", "mine"}, {"name", "First"}};
+    const json second = json::parse(R"({"type": "dark", "id": "mine", "ui": {"z": "#000", "a": "#fff"}, "extra": [{"b": 1, "a": "é"}]})");
+    auto saved = themes_save(themes, first);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_TRUE(saved->is_null());
+    ASSERT_TRUE(themes_save(themes, second).ok());
+    EXPECT_EQ(ConfigScratch::read(themes / "mine.json"), R"({
+  "extra": [
+    {
+      "a": "é",
+      "b": 1
+    }
+  ],
+  "id": "mine",
+  "type": "dark",
+  "ui": {
+    "a": "#fff",
+    "z": "#000"
+  }
+}
+)");
+    EXPECT_FALSE(std::filesystem::exists(themes / "mine.json.tmp"));
+    EXPECT_EQ(*read_theme_file(themes / "mine.json"), second);
+}
+
+TEST(ThemesSave, AFailedWriteKeepsTheEarlierFile) {
+    ConfigScratch dir;
+    ASSERT_TRUE(themes_save(dir.root(), json{{"id", "t"}, {"v", 1}}).ok());
+    std::filesystem::create_directories(dir / "t.json.tmp/keep");  // the temporary file cannot be written
+    auto r = themes_save(dir.root(), json{{"id", "t"}, {"v", 2}});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message(), HostError::os_error_text(EISDIR));
+    EXPECT_EQ((*read_theme_file(dir / "t.json"))["v"], 1);
+
+    ConfigScratch::write(dir / "file", "x");
+    auto no_folder = themes_save(dir / "file/themes", json{{"id", "t"}});
+    ASSERT_FALSE(no_folder.ok());
+    EXPECT_EQ(no_folder.error().kind, HostErrorKind::Io);
+}
+
+TEST(ThemesDelete, RemovesOnlyValidIdsAndMissingIsFine) {
+    ConfigScratch dir;
+    ConfigScratch::write(dir / "themes/dark.json", "{}");
+    ConfigScratch::write(dir / "Dracula.json", "{}");
+    auto bad = themes_delete(dir / "themes", "Dracula");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().message(), "configuração inválida: id de tema inválido");
+    for (const std::string& id : {std::string("../Dracula"), std::string(), std::string(65, 'a')})
+        EXPECT_EQ(themes_delete(dir / "themes", id).error().message(), "configuração inválida: id de tema inválido");
+    EXPECT_TRUE(std::filesystem::exists(dir / "Dracula.json"));
+
+    EXPECT_TRUE(themes_delete(dir / "themes", "dark")->is_null());
+    EXPECT_FALSE(std::filesystem::exists(dir / "themes/dark.json"));
+    EXPECT_TRUE(themes_delete(dir / "themes", "dark")->is_null());
+    EXPECT_TRUE(themes_delete(dir / "no-folder", "x")->is_null());
+
+    std::filesystem::create_directories(dir / "themes/dir.json");
+    auto folder = themes_delete(dir / "themes", "dir");
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error().message(), HostError::os_error_text(EISDIR));
+}
+
+TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
+    ConfigScratch dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    // Exactly at the limit: a JSON text padded with spaces.
+    const std::string at_limit = "{\"id\": \"x\"}" + std::string(kThemeFileLimit - 11, ' ');
+    ASSERT_EQ(at_limit.size(), kThemeFileLimit);
+    const struct {
+        const char* name;
+        std::string content;
+        std::string error;  // empty: read, giving `value`
+        json value;
+    } cases[] = {
+        {"at the limit", at_limit, "", json{{"id", "x"}}},
+        {"one byte over", at_limit + " ", "configuração inválida: arquivo grande demais para ser um tema", nullptr},
+        {"one mark", bom + "{\"a\": 1}", "", json{{"a", 1}}},
+        {"two marks", bom + bom + " [1]", "", json::array({1})},
+        {"a number", "42\n", "", 42},
+        {"unfinished object", "{\n  \"id\": \"x\",\n", "configuração inválida: EOF while parsing an object at line 3 column 0", nullptr},
+        {"trailing text", "{} x", "configuração inválida: trailing characters at line 1 column 4", nullptr},
+        {"mark after text", " " + bom + "{}", "configuração inválida: expected value at line 1 column 2", nullptr},
+        {"empty", "", "configuração inválida: EOF while parsing a value at line 1 column 0", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / "theme.json";
+        ConfigScratch::write(path, c.content);
+        auto r = themes_read_file(path);
+        if (c.error.empty()) {
+            ASSERT_TRUE(r.ok()) << c.name << ": " << r.error().message();
+            EXPECT_EQ(*r, c.value) << c.name;
+        } else {
+            ASSERT_FALSE(r.ok()) << c.name;
+            EXPECT_EQ(r.error().message(), c.error) << c.name;
+        }
+    }
+    EXPECT_EQ(themes_read_file(dir / "missing.json").error().message(), HostError::os_error_text(ENOENT));
+    std::filesystem::create_directories(dir / "folder.json");
+    EXPECT_EQ(themes_read_file(dir / "folder.json").error().message(), HostError::os_error_text(EISDIR));
+}
+
+TEST(ThemesList, KeepsReadableJsonFilesInByteOrder) {
+    ConfigScratch dir;
+    EXPECT_EQ(themes_list(dir / "themes"), json::array());  // no folder yet
+
+    const auto themes = dir / "themes";
+    ConfigScratch::write(themes / "b.json", R"({"id": "b"})");
+    ConfigScratch::write(themes / "a.json", R"({"id": "a"})");
+    ConfigScratch::write(themes / "c.JSON", R"({"id": "c"})");
+    ConfigScratch::write(themes / "d.json.tmp", R"({"id": "d"})");
+    ConfigScratch::write(themes / ".json", R"({"id": "hidden"})");
+    ConfigScratch::write(themes / "notes.txt", R"({"id": "notes"})");
+    ConfigScratch::write(themes / "B.json", "[\"upper case sorts first\"]");
+    ConfigScratch::write(themes / "broken.json", "{");
+    ConfigScratch::write(themes / "big.json", "{}" + std::string(kThemeFileLimit, ' '));
+    std::filesystem::create_directories(themes / "folder.json");
+    EXPECT_EQ(themes_list(themes),
+              json::parse(R"([["upper case sorts first"], {"id": "a"}, {"id": "b"}])"));
+}
+
+TEST(ThemesSave, AKilledSaveNeverLeavesAHalfWrittenFile) {
+    ConfigScratch dir;
+    const json small = {{"id", "t"}};
+    const json large = {{"id", "t"}, {"padding", std::string(1 << 19, 'x')}};
+    std::mt19937 rng(std::random_device{}());
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            for (unsigned i = 0;; ++i) {
+                if (::write(fds[1], "s", 1) != 1) ::_exit(3);
+                if (!themes_save(dir.root(), i % 2 == 0 ? small : large).ok()) ::_exit(2);
+            }
+        }
+        ::close(fds[1]);
+        const int saves = std::uniform_int_distribution<int>(1, 4)(rng);
+        char c;
+        for (int i = 0; i < saves; ++i) ASSERT_EQ(::read(fds[0], &c, 1), 1);
+        // Not a wait for anything: only spreads the kill over the phases of a save.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+
+        if (!std::filesystem::exists(dir / "t.json")) continue;  // killed before the first rename
+        auto on_disk = read_theme_file(dir / "t.json");
+        ASSERT_TRUE(on_disk.ok()) << "round " << round << ": " << on_disk.error().message();
+        EXPECT_TRUE(*on_disk == small || *on_disk == large) << "round " << round;
+    }
+    EXPECT_EQ(themes_list(dir.root()).size(), std::filesystem::exists(dir / "t.json") ? 1u : 0u);
+}
+
+}  // namespace
+}  // namespace tevra::commands
