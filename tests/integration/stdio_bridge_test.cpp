@@ -126,6 +126,19 @@ TEST(StdioBridgeFirstStart, SettingsLoadHasNoWarningAndWritesTheFile) {
         << log;
 }
 
+TEST(StdioBridgeStartFailure, IsReportedOnStandardError) {
+    Home home;
+    std::ofstream(home.root() + "/state") << "a file where the state folder should be";
+    std::string err_file = home.root() + "/stderr.txt";
+    Child c = start_exe(home, {"--stdio-bridge"}, "/", false, err_file);
+    EXPECT_EQ(wait_exit(c.pid), 1);
+    std::ifstream err(err_file);
+    std::stringstream text;
+    text << err.rdbuf();
+    EXPECT_EQ(text.str(), "falha ao iniciar o Tevra Terminal: " + std::system_category().message(ENOTDIR) +
+                              " (os error 20)\n");
+}
+
 TEST_F(StdioBridge, SettingsSaveRoundTrip) {
     StdioHost host(home);
     Json doc = host.ok("settings_load")["settings"];

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,40 @@ TEST(SingleInstance, LaterLaunchHandsItsArgumentsAndFolderToTheFirst) {
     ASSERT_EQ(got.launches.size(), 1u);
     EXPECT_EQ(got.launches[0].first, argv);
     EXPECT_EQ(got.launches[0].second, "/work/b");
+}
+
+TEST(SingleInstance, LaunchesOfOtherUsersAreNotHeard) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    testing::ScratchFolder dir;
+    Received got;
+    auto first = claim_instance(dir.root(), {"t"}, "/", got.callback());
+    ASSERT_TRUE(first && first->listener);
+    // Open the way so that only the credential check stands between the user and us.
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod((dir.root() / kInstanceSocketName).c_str(), 0666);
+
+    // The child only makes system calls: no allocation after fork in a threaded process.
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", (dir.root() / kInstanceSocketName).c_str());
+    static const char kLaunch[] = "{\"argv\":[\"t\",\"-d\",\"/intruder\"],\"cwd\":\"/\"}\n";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (s < 0 || ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(4);
+        if (::send(s, kLaunch, sizeof kLaunch - 1, MSG_NOSIGNAL) < 0) ::_exit(0);  // already hung up
+        char c;
+        // Refused: the running instance hangs up (or resets) without an answer.
+        ::_exit(::recv(s, &c, 1, 0) <= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::lock_guard lock(got.mutex);
+    EXPECT_TRUE(got.launches.empty());
 }
 
 TEST(SingleInstance, StaleSocketFromAnEndedInstanceIsReplaced) {
