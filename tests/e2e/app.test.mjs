@@ -1,8 +1,10 @@
 // The real app end to end: its embedded page, the command bridge, a real shell session
 // and the hand-off of a second launch.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
-import { withApp } from './harness.mjs';
+import { ARTIFACTS, startApp, withApp } from './harness.mjs';
 
 test('the page comes from the embedded bundle and commands round-trip', (t) =>
   withApp(t, async (app) => {
@@ -81,3 +83,45 @@ test('a second launch with -d /tmp hands over to the running app and exits 0', (
     const payload = await app.executeAsync(`window.__e2eOpenTab.then(arguments[0]);`);
     assert.deepEqual(payload, { cwd: '/tmp' });
   }));
+
+test('the window opens with its saved size and saves it again when it closes', async (t) => {
+  const stateFile = (dirs) => path.join(dirs.config, 'TevraTerminal', '.window-state.json');
+  const saved = { width: 900, height: 640, x: 30, y: 40, maximized: false };
+  const app = await startApp({
+    name: t.name,
+    prepare(dirs) {
+      fs.mkdirSync(path.dirname(stateFile(dirs)), { recursive: true });
+      fs.writeFileSync(stateFile(dirs), JSON.stringify(saved));
+    },
+  });
+  try {
+    try {
+      assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [900, 640]);
+    } catch (error) {
+      await app.screenshot(path.join(ARTIFACTS, 'window-state.png')).catch(() => {});
+      throw error;
+    }
+    fs.rmSync(stateFile(app.dirs));
+    await app.close();
+    const written = fs.readFileSync(stateFile(app.dirs), 'utf8');
+    assert.deepEqual(JSON.parse(written), saved);
+    assert.ok(written.endsWith('}\n'));
+  } finally {
+    await app.close();
+    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+  }
+});
+
+test('an unusable saved state is ignored and the window opens at 1100 x 700', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [1100, 700]);
+    },
+    {
+      prepare(dirs) {
+        fs.mkdirSync(path.join(dirs.config, 'TevraTerminal'), { recursive: true });
+        fs.writeFileSync(path.join(dirs.config, 'TevraTerminal', '.window-state.json'), '{"width": "wide"');
+      },
+    },
+  ));

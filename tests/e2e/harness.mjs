@@ -6,7 +6,7 @@
 //   test('…', (t) => withApp(t, async (app) => { await app.invoke('app_start_dir'); }));
 //
 // TEVRA_EXE names the executable (default build/tevra-terminal).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -82,6 +82,39 @@ function appEnv(dirs, disp) {
 
 class WebDriverError extends Error {}
 
+/** Process ids of pid's children, by their command name. */
+function childPids(pid, name) {
+  try {
+    const out = execFileSync('ps', ['-o', 'pid=,comm=', '--ppid', String(pid)], { encoding: 'utf8' });
+    return out
+      .trim()
+      .split('\n')
+      .map((line) => line.trim().split(/\s+/))
+      .filter(([, comm]) => comm && name.startsWith(comm))
+      .map(([p]) => Number(p));
+  } catch {
+    return []; // ps fails when there are none
+  }
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1][0] !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+/** Waits until the process pid has ended (it is not our child, so there is no exit event to wait for). */
+export async function waitForExit(pid, limitMs = 30000) {
+  const until = Date.now() + limitMs;
+  while (alive(pid)) {
+    if (Date.now() > until) throw new Error(`process ${pid} still running after ${limitMs} ms`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 export class App {
   constructor({ port, driver, dirs, env, log }) {
     this.port = port;
@@ -90,6 +123,7 @@ export class App {
     this.env = env;
     this.log = log;
     this.sessionId = null;
+    this.pid = null; // the app's process, once the session started it
   }
 
   async request(method, route, body) {
@@ -164,15 +198,17 @@ export class App {
     return once(child, 'exit').then(([code, signal]) => ({ code, signal, stdout, stderr }));
   }
 
-  /** Ends the session (which closes the window and ends the app) and the driver. */
+  /** Ends the session (which closes the window and ends the app), waits for the app to
+   * finish its shutdown, then ends the driver. */
   async close() {
     try {
       if (this.sessionId) await this.request('DELETE', this.s(''));
+      if (this.pid) await waitForExit(this.pid);
     } catch {
       // The app may already be gone.
     } finally {
       this.sessionId = null;
-      if (this.driver.exitCode === null) {
+      if (this.driver.exitCode === null && this.driver.signalCode === null) {
         this.driver.kill('SIGTERM');
         await once(this.driver, 'exit');
       }
@@ -180,8 +216,9 @@ export class App {
   }
 }
 
-/** Starts WebKitWebDriver and, through a new session, the app with --automation. */
-export async function startApp({ name = 'app', args = [] } = {}) {
+/** Starts WebKitWebDriver and, through a new session, the app with --automation.
+ * prepare(dirs) may put files into the app's folders before it starts. */
+export async function startApp({ name = 'app', args = [], prepare } = {}) {
   const disp = await ensureDisplay();
   // Short: the single-instance socket path inside it must fit a Unix socket address.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
@@ -194,6 +231,7 @@ export async function startApp({ name = 'app', args = [] } = {}) {
   };
   for (const d of [dirs.config, dirs.state, dirs.home]) fs.mkdirSync(d, { recursive: true });
   fs.mkdirSync(dirs.runtime, { mode: 0o700 });
+  if (prepare) await prepare(dirs);
   const env = appEnv(dirs, disp);
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   const log = path.join(ARTIFACTS, `${safeName(name)}.log`);
@@ -222,6 +260,7 @@ export async function startApp({ name = 'app', args = [] } = {}) {
     },
   });
   app.sessionId = session.sessionId;
+  app.pid = childPids(driver.pid, 'tevra-terminal')[0] ?? null;
   await app.waitForPage();
   return app;
 }
