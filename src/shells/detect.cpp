@@ -1,5 +1,5 @@
 // Shell detection on POSIX systems (/etc/shells and the login shell) and the merge of
-// detected profiles into a profile list.
+// detected profiles into a profile list. Windows detection is detect_windows.h.
 #include "shells/detect.h"
 
 #include <pwd.h>
@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 #include <system_error>
+
+#include "shells/slug.h"
 
 namespace tevra::shells {
 
@@ -33,7 +35,7 @@ bool is_executable_file(const std::string& path) {
 Profile profile_for(const std::string& path) {
     const std::string file = std::filesystem::path(path).filename().string();
     Profile p;
-    p.id = shell_slug(file);
+    p.id = slug(file);
     p.command = path;
     p.source = ProfileSource::Detected;
     p.icon = file == "pwsh" ? "powershell" : "linux";
@@ -50,21 +52,6 @@ Profile profile_for(const std::string& path) {
 }
 
 }  // namespace
-
-std::string shell_slug(const std::string& name) {
-    std::string out;
-    out.reserve(name.size());
-    for (unsigned char c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            out += static_cast<char>(c - 'A' + 'a');
-        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            out += static_cast<char>(c);
-        } else {
-            out += '-';
-        }
-    }
-    return out;
-}
 
 std::optional<std::string> login_shell() {
     if (const char* shell = std::getenv("SHELL"); shell != nullptr && *shell != '\0') return std::string(shell);

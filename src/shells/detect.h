@@ -18,14 +18,11 @@ std::vector<Profile> detect_profiles();
 // The user's login shell: SHELL when set and not empty, else the password database.
 std::optional<std::string> login_shell();
 
-// Linux detection: the entries of `shells_file` that exist and are executable,
+// POSIX detection: the entries of `shells_file` that exist and are executable,
 // deduplicated by real path (and by id, the first one winning), `login` first when it
 // exists and is executable, then the others in file order.
 std::vector<Profile> detect_linux_profiles(const std::filesystem::path& shells_file,
                                            const std::optional<std::string>& login);
-
-// The id detection gives a shell: ASCII letters lowered, digits kept, anything else "-".
-std::string shell_slug(const std::string& name);
 
 // Refreshes command and args of detected profiles with the same id, leaves custom
 // ones alone, appends new ones; never removes anything.

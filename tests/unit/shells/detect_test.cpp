@@ -97,13 +97,6 @@ TEST_F(Detection, LoginShellAndShellsFileMayBeMissingOrUnusable) {
     }
 }
 
-TEST(ShellSlug, MapsEveryCharacterToOne) {
-    EXPECT_EQ(shell_slug("bash"), "bash");
-    EXPECT_EQ(shell_slug("Ubuntu-22.04"), "ubuntu-22-04");
-    EXPECT_EQ(shell_slug("a b_c"), "a-b-c");
-    EXPECT_EQ(shell_slug("é"), "--");  // two bytes of UTF-8
-}
-
 TEST(DetectProfiles, RunsOnThisMachineWithoutFailing) {
     for (const auto& p : detect_profiles()) {
         EXPECT_EQ(p.source, ProfileSource::Detected);
