@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, startApp, withApp } from './harness.mjs';
+import { ARTIFACTS, startApp, waitForExit, withApp } from './harness.mjs';
 
 test('the page comes from the embedded bundle and commands round-trip', (t) =>
   withApp(t, async (app) => {
@@ -125,3 +125,27 @@ test('an unusable saved state is ignored and the window opens at 1100 x 700', (t
       },
     },
   ));
+
+test('a vetoed close keeps the app; an unvetoed one ends it after logging the page record', async (t) => {
+  const app = await startApp({ name: t.name });
+  try {
+    await app.execute(`window.__veto = true;
+      window.__tevra.transport.window.onCloseRequested((event) => { if (window.__veto) event.preventDefault(); });`);
+    const logged = await app.invoke('log', { level: 4, message: '[ui] e2e record' });
+    assert.deepEqual(logged, { ok: true, value: null });
+    const refused = await app.invoke('log', { level: 9, message: 'x' });
+    assert.equal(refused.ok, false);
+
+    await app.executeAsync(`window.__tevra.transport.window.close().then(arguments[0]);`);
+    assert.deepEqual(await app.invoke('app_start_dir'), { ok: true, value: null }, 'still running');
+
+    await app.execute(`window.__veto = false; window.__tevra.transport.window.close(); return null;`);
+    await waitForExit(app.pid);
+    const log = fs.readFileSync(path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log'), 'utf8');
+    assert.match(log, /\[WARN\]\[tevra_terminal_lib\] \[ui\] e2e record\n/);
+    assert.match(log, /\[INFO\]\[tevra_terminal_lib\] encerrando: finalizando terminais abertos\n/);
+  } finally {
+    await app.close();
+    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+  }
+});

@@ -344,7 +344,7 @@ void MainWindow::reply(std::uint64_t generation, std::uint64_t id, bridge::Outco
 void MainWindow::flush() {
     if (!view_) return;
     while (auto batch = queue_->take_batch()) {
-        std::string script = "window.__tevra&&window.__tevra.deliver(";
+        std::string script = "window.__tevra.deliver(";
         script += *batch;
         script += ");";
         webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr,
