@@ -136,6 +136,10 @@ void Host::on_second_launch(std::vector<std::string> argv, std::string cwd) {
 
 void Host::shutdown() {
     log::get(log::kLibTarget)->info("encerrando: finalizando terminais abertos");
+    end_all_sessions();
+}
+
+void Host::end_all_sessions() {
     if (impl_->handlers && impl_->handlers->services().sessions) impl_->handlers->services().sessions->kill_all();
 }
 

@@ -70,6 +70,9 @@ public:
     // Logs the shutdown line and ends every shell still running; does not wait.
     void shutdown();
 
+    // Ends every shell still in the session table, without logging; does not wait.
+    void end_all_sessions();
+
     // Stops hearing later launches (removes the instance socket).
     void stop_listening();
 

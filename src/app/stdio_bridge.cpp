@@ -76,7 +76,11 @@ int run_stdio_bridge(int argc, char** argv) {
 
     transport.serve(host.dispatcher());
 
+    // Every request read gets its answer: ending the shells first unblocks writes into
+    // them, and a session started by a late pty_spawn is ended by the second round.
     host.shutdown();
+    transport.wait_for_answers();
+    host.end_all_sessions();
     host.stop_listening();
     std::fflush(nullptr);
     // The process ends here without waiting for sessions or calls still running.

@@ -77,14 +77,26 @@ void StdioTransport::handle_line(Dispatcher& dispatcher, const std::string& line
     }
     Json args = request.contains("args") ? request["args"] : Json::object();
     auto writer = writer_;
+    auto pending = pending_;
+    {
+        std::lock_guard lock(pending->mutex);
+        ++pending->count;
+    }
     dispatcher.dispatch(
         cmd->get<std::string>(), std::move(args), [this](const Json& on_event) { return channel_for(on_event); },
-        [writer, id](Outcome outcome) {
+        [writer, pending, id](Outcome outcome) {
             Json answer = Json::object();
             answer["id"] = id;
             answer[outcome.ok ? "ok" : "error"] = std::move(outcome.value);
             writer->write(answer);
+            std::lock_guard lock(pending->mutex);
+            if (--pending->count == 0) pending->idle.notify_all();
         });
+}
+
+void StdioTransport::wait_for_answers() {
+    std::unique_lock lock(pending_->mutex);
+    pending_->idle.wait(lock, [this] { return pending_->count == 0; });
 }
 
 void StdioTransport::serve(Dispatcher& dispatcher) {

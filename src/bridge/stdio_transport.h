@@ -4,6 +4,7 @@
 // described in docs/stdio-bridge.md.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,9 @@ public:
     // running may be written later, until the transport is destroyed).
     void serve(Dispatcher& dispatcher);
 
+    // Blocks until every request read so far has been answered.
+    void wait_for_answers();
+
     // Handles one input line (without its line feed).
     void handle_line(Dispatcher& dispatcher, const std::string& line);
 
@@ -46,6 +50,13 @@ public:
 private:
     int in_fd_;
     std::shared_ptr<LineWriter> writer_;
+
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable idle;
+        std::size_t count = 0;
+    };
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
 }  // namespace tevra::bridge

@@ -3,6 +3,7 @@
 // folder, second launches and the shutdown when the input closes.
 #include <poll.h>
 #include <regex>
+#include <set>
 #include <sys/syscall.h>
 
 #include "stdio_host.h"
@@ -256,6 +257,22 @@ TEST_F(StdioBridge, ClosingTheInputEndsEveryShell) {
     std::stringstream text;
     text << err.rdbuf();
     EXPECT_NE(text.str().find("encerrando: finalizando terminais abertos"), std::string::npos);
+}
+
+TEST_F(StdioBridge, RequestsSentJustBeforeTheInputClosesAreAllAnswered) {
+    StdioHost host(home);
+    const int n = 20;
+    for (int i = 0; i < n; ++i) {
+        Json args = i % 2 ? Json{{"commands", {"sh"}}}
+                          : Json{{"profileId", "sh"}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", i}};
+        host.send_line(Json{{"id", 1000 + i}, {"cmd", i % 2 ? "commands_exist" : "pty_spawn"}, {"args", args}}.dump());
+    }
+    host.close_input();
+    EXPECT_EQ(host.wait_exit(), 0);
+    std::set<int> answered;
+    for (const auto& l : host.lines())
+        if (l.contains("id") && (l.contains("ok") || l.contains("error"))) answered.insert(l["id"].get<int>());
+    EXPECT_EQ(answered.size(), static_cast<std::size_t>(n));
 }
 
 }  // namespace

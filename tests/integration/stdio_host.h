@@ -231,9 +231,12 @@ public:
         if (child_.in >= 0) ::close(child_.in);
         child_.in = -1;
     }
+    // Waits for the host to end and for the last of its output to be read.
     int wait_exit() {
         int rc = itest::wait_exit(child_.pid);
         exited_ = true;
+        std::unique_lock lock(mutex_);
+        EXPECT_TRUE(changed_.wait_for(lock, kGiveUp, [this] { return eof_; })) << "output still open";
         return rc;
     }
 
