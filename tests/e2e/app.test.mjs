@@ -1,10 +1,12 @@
 // The real app end to end: its embedded page, the command bridge, a real shell session
 // and the hand-off of a second launch.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, startApp, waitForExit, withApp } from './harness.mjs';
+import { ARTIFACTS, EXE, startApp, waitForExit, withApp } from './harness.mjs';
 
 test('the page comes from the embedded bundle and commands round-trip', (t) =>
   withApp(t, async (app) => {
@@ -147,5 +149,20 @@ test('a vetoed close keeps the app; an unvetoed one ends it after logging the pa
   } finally {
     await app.close();
     fs.rmSync(app.dirs.root, { recursive: true, force: true });
+  }
+});
+
+test('without a display the app says how to run it under Xvfb', () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
+  try {
+    fs.mkdirSync(path.join(root, 'run'), { mode: 0o700 });
+    const env = { ...process.env, XDG_CONFIG_HOME: root, XDG_STATE_HOME: root, XDG_RUNTIME_DIR: path.join(root, 'run') };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const run = spawnSync(EXE, [], { env, encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 1);
+    assert.match(run.stderr, /^falha ao iniciar o Tevra Terminal: .*Xvfb :99 .*DISPLAY=:99/m);
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
   }
 });
