@@ -78,8 +78,10 @@ void set_timeout(int fd, int seconds) {
 }  // namespace
 
 Result<std::filesystem::path> instance_dir(const shells::EnvLookup& env, const std::filesystem::path& temp_dir) {
-    if (auto runtime = env("XDG_RUNTIME_DIR"); runtime && !runtime->empty() && runtime->front() == '/')
-        return std::filesystem::path(*runtime);
+    if (auto runtime = env("XDG_RUNTIME_DIR"); runtime && !runtime->empty() && runtime->front() == '/') {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*runtime, ec)) return std::filesystem::path(*runtime);
+    }
     auto dir = temp_dir / ("tevra-terminal-" + std::to_string(getuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return HostError::os(errno);
     struct stat st {};

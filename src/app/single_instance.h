@@ -17,7 +17,7 @@ namespace tevra::app {
 
 inline constexpr const char* kInstanceSocketName = "tevra-terminal.sock";
 
-// $XDG_RUNTIME_DIR when set (and absolute), otherwise tevra-terminal-<uid> under the
+// $XDG_RUNTIME_DIR when it names an existing folder by an absolute path, otherwise tevra-terminal-<uid> under the
 // temporary folder, created with mode 0700 and refused when another user owns it.
 Result<std::filesystem::path> instance_dir(const shells::EnvLookup& env, const std::filesystem::path& temp_dir);
 

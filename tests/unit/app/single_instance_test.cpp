@@ -126,13 +126,26 @@ TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCan
     auto refused = instance_dir(no_env, tmp.root());
     ASSERT_FALSE(refused);
 
-    auto runtime = [&](std::string_view name) -> std::optional<std::string> {
-        if (name == "XDG_RUNTIME_DIR") return "/run/user/test";
-        return std::nullopt;
+    ::chmod(dir->c_str(), 0700);
+    std::string runtime_dir = tmp.folder("runtime");
+    struct Case {
+        std::string value;
+        std::filesystem::path expected;
+    } cases[] = {
+        {runtime_dir, runtime_dir},
+        {tmp.path("missing"), *dir},  // a folder that does not exist is not used
+        {"relative", *dir},
+        {"", *dir},
     };
-    auto from_env = instance_dir(runtime, tmp.root());
-    ASSERT_TRUE(from_env);
-    EXPECT_EQ(*from_env, "/run/user/test");
+    for (const auto& c : cases) {
+        auto runtime = [&](std::string_view name) -> std::optional<std::string> {
+            if (name == "XDG_RUNTIME_DIR") return c.value;
+            return std::nullopt;
+        };
+        auto found = instance_dir(runtime, tmp.root());
+        ASSERT_TRUE(found) << c.value;
+        EXPECT_EQ(*found, c.expected) << c.value;
+    }
 }
 
 }  // namespace
