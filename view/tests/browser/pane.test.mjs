@@ -185,4 +185,57 @@ describe('terminal pane', () => {
     await page.keyboard.up('Control');
     assert.equal(await fontSize(), 6);
   });
+
+  it('kills a session whose spawn answers after its tab was closed, and shows nothing', async () => {
+    const page = await browser.newPage('?hold=pty_spawn');
+    const tabId = await firstTab(page);
+    await page.click('.tab__close');
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 0);
+    await page.evaluate(() => window.__t.host.hold('pty_spawn').shift().release());
+    await page.waitForFunction(() => window.__t.host.callsOf('pty_kill').length === 1);
+    const result = await page.evaluate((id) => ({
+      killed: window.__t.host.callsOf('pty_kill')[0].args.sessionId,
+      spawned: [...window.__t.host.sessions.keys()],
+      terminal: window.__t.term(id) ?? null,
+      panes: document.querySelectorAll('.terminal-view').length,
+    }), tabId);
+    assert.equal(result.terminal, null);
+    assert.equal(result.panes, 0);
+    assert.equal(typeof result.killed, 'string');
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('paces a flood of output so the widget discards nothing', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    // 64 MiB at once, beyond what the widget holds pending, then a marker.
+    const held = await page.evaluate((id) => {
+      const host = window.__t.host;
+      const chunk = 'y\r\n'.repeat(1 << 18) + 'y'.repeat(1 << 18);
+      for (let i = 0; i < 64; i++) host.output(id, chunk);
+      host.output(id, '\r\nEND-OF-FLOOD');
+      const channel = host.sessions.get(id).channel;
+      const acked = Math.max(0, ...host.acks.filter(([c]) => c === channel).map(([, seq]) => seq));
+      return { acked, sent: host.sessions.get(id).seq };
+    }, sessionId);
+    assert.ok(held.acked < held.sent, `deliveries are held back while the widget catches up (${JSON.stringify(held)})`);
+    await page.waitForFunction(
+      (id) => {
+        const buffer = window.__t.term(id).buffer.active;
+        return buffer.getLine(buffer.baseY + buffer.cursorY)?.translateToString(true) === 'END-OF-FLOOD';
+      },
+      tabId,
+      { timeout: 120000 },
+    );
+    await page.waitForFunction(
+      (id) => {
+        const host = window.__t.host;
+        const s = host.sessions.get(id);
+        return Math.max(0, ...host.acks.filter(([c]) => c === s.channel).map(([, seq]) => seq)) === s.seq;
+      },
+      sessionId,
+    );
+    assert.deepEqual(page.errors, []);
+  });
 });
