@@ -175,3 +175,25 @@ test('200 MB of output reaches the terminal whole and the app keeps answering', 
     const log = fs.existsSync(logFile) ? fs.readFileSync(logFile, 'utf8') : '';
     assert.doesNotMatch(log, /\[ui\]/, 'no error in the page (the widget reports discarded output as one)');
   }));
+
+test('a second launch with a folder opens an active tab whose shell starts there', (t) =>
+  withApp(t, async (app) => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-open-tab-'));
+    try {
+      await waitInPage(app, `${runningTabs(1)} && document.querySelector('.xterm-helper-textarea')`, 'the first tab');
+      const second = await app.launchAgain(['-d', dir]);
+      assert.equal(second.code, 0, second.stderr);
+      await waitInPage(
+        app,
+        `${runningTabs(2)} && document.querySelector('.tab:nth-child(2)').classList.contains('is-active')
+          && document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`,
+        'the second tab',
+      );
+      await typeInActive(app, `pwd > here.txt${ENTER}`);
+      const file = path.join(dir, 'here.txt');
+      await waitForProcesses(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('\n'), 'pwd');
+      assert.equal(fs.realpathSync(fs.readFileSync(file, 'utf8').trim()), fs.realpathSync(dir));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }));
