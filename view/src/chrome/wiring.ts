@@ -110,8 +110,10 @@ export function listenForOpenTab(): Promise<Unlisten> {
 registerApplyHook('profiles', applyProfiles);
 registerApplyHook('behaviour', applyBehaviour);
 registerApplyHook('appearance', applyAppearance);
+// Only function references change hands here, so this is safe at import time and
+// leaves other start parts' wiring alone.
+wireTabs();
 registerStartParts({
-  wire: () => wireTabs(),
   installCloseHandler: installWindowCloseHandler,
   listenOpenTab: listenForOpenTab,
   ensureFirstTab: (cwd) => tabStore.getState().ensureOne(cwd),
