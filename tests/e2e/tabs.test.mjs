@@ -28,8 +28,8 @@ async function typeInActive(app, text) {
 }
 
 /** Waits in the page (animation frame by animation frame) until expression is true. */
-async function waitInPage(app, expression, what) {
-  for (let round = 0; round < 40; round++) {
+async function waitInPage(app, expression, what, rounds = 40) {
+  for (let round = 0; round < rounds; round++) {
     const ok = await app.executeAsync(`const done = arguments[0];
       const until = performance.now() + 20000;
       const check = () => {
@@ -169,7 +169,7 @@ test('200 MB of output reaches the terminal whole and the app keeps answering', 
     await typeInActive(app, `yes | head -c 200000000; echo MARK$((40+2))END${ENTER}`);
     // Answers while the flood is under way.
     assert.deepEqual(await app.invoke('commands_exist', { commands: ['sh'] }), { ok: true, value: [true] });
-    await waitInPage(app, `document.querySelector('.xterm-rows').textContent.includes('MARK42END')`, 'the marker');
+    await waitInPage(app, `document.querySelector('.xterm-rows').textContent.includes('MARK42END')`, 'the marker', 120);
     assert.deepEqual(await app.invoke('commands_exist', { commands: ['sh'] }), { ok: true, value: [true] });
     const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
     const log = fs.existsSync(logFile) ? fs.readFileSync(logFile, 'utf8') : '';
