@@ -52,7 +52,9 @@ bool DeliveryQueue::append_locked(const std::string& entry) {
 }
 
 void DeliveryQueue::wake_if(bool needed) {
-    if (needed) wake_();
+    if (!needed) return;
+    std::lock_guard lock(wake_mutex_);
+    if (!wake_closed_) wake_();
 }
 
 void DeliveryQueue::push_reply(std::uint64_t generation, std::uint64_t id, const bridge::Outcome& outcome) {
@@ -166,6 +168,10 @@ void DeliveryQueue::page_gone() {
 }
 
 void DeliveryQueue::close() {
+    {
+        std::lock_guard lock(wake_mutex_);
+        wake_closed_ = true;
+    }
     {
         std::lock_guard lock(mutex_);
         closed_ = true;

@@ -90,6 +90,10 @@ private:
     void wake_if(bool needed);
 
     std::function<void()> wake_;
+    // Held while wake_ runs; after close() returns no wake-up is running or will run, so
+    // the owner may go away.
+    std::mutex wake_mutex_;
+    bool wake_closed_ = false;
     Limits limits_;
     mutable std::mutex mutex_;
     std::condition_variable acked_;
