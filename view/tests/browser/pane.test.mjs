@@ -238,4 +238,43 @@ describe('terminal pane', () => {
     );
     assert.deepEqual(page.errors, []);
   });
+
+  it('right click copies a selection and clears it, else pastes the clipboard', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    await page.evaluate((id) => window.__t.host.output(id, 'right here'), sessionId);
+    await page.waitForFunction((id) => window.__t.term(id).buffer.active.getLine(0).translateToString(true) === 'right here', tabId);
+    await page.evaluate((id) => window.__t.term(id).select(6, 0, 4), tabId);
+    const host = `.terminal-view[data-tab-id="${tabId}"] .terminal-host`;
+    await page.click(host, { button: 'right' });
+    await page.waitForFunction((id) => !window.__t.term(id).hasSelection(), tabId);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'here');
+    assert.deepEqual(await written(page, sessionId), []);
+    await page.click(host, { button: 'right' });
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.length > 0, sessionId);
+    assert.deepEqual(await written(page, sessionId), ['here']);
+  });
+
+  it('sends the new size once the pane settles, and only when it changed', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    const size = () => page.evaluate((id) => { const t = window.__t.term(id); return [t.cols, t.rows]; }, tabId);
+    const spawned = await page.evaluate(() => window.__t.host.callsOf('pty_spawn')[0].args);
+    assert.deepEqual([spawned.cols, spawned.rows], await size());
+    await page.setViewportSize({ width: 700, height: 500 });
+    await page.waitForFunction(() => window.__t.host.callsOf('pty_resize').length === 1);
+    const resize = await page.evaluate(() => window.__t.host.callsOf('pty_resize')[0].args);
+    assert.deepEqual(resize, { sessionId, cols: (await size())[0], rows: (await size())[1] });
+    assert.ok(resize.cols < spawned.cols && resize.rows < spawned.rows);
+    // A change of the element that keeps the same columns and rows sends nothing.
+    await page.setViewportSize({ width: 701, height: 501 });
+    await page.evaluate((id) => window.__t.fit(id), tabId);
+    assert.equal(await page.evaluate(() => window.__t.host.callsOf('pty_resize').length), 1);
+    await page.setViewportSize({ width: 1000, height: 640 });
+    await page.waitForFunction(() => window.__t.host.callsOf('pty_resize').length === 2);
+    const back = await page.evaluate(() => window.__t.host.callsOf('pty_resize')[1].args);
+    assert.deepEqual([back.cols, back.rows], [spawned.cols, spawned.rows]);
+  });
 });

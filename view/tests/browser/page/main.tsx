@@ -19,6 +19,7 @@ Object.assign(window, {
     uiStore,
     zoomSteps: getZoomSteps,
     term: (tabId: string) => terminalEntry(tabId)?.term,
+    fit: (tabId: string) => terminalEntry(tabId)?.fit(),
     applySettings: (changes: SettingsDocument) => applyTabSettings({ ...host.settings, ...changes }),
   },
 });
