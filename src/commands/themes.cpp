@@ -47,7 +47,10 @@ Result<nlohmann::json> read_theme_file(const std::filesystem::path& path) {
     // The file may have grown since it was measured.
     if (content.data.size() > kThemeFileLimit) return HostError::config("arquivo grande demais para ser um tema");
 
-    std::string_view text = content.data;
+    return parse_theme_text(content.data);
+}
+
+Result<nlohmann::json> parse_theme_text(std::string_view text) {
     while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     auto node = json_reader::parse(text);
     if (!node) return node.error();

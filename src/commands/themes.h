@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,9 @@ bool is_valid_theme_id(const std::string& id);
 // Errors: Io (system text), Config "arquivo grande demais para ser um tema",
 // Config "<description> at line L column C".
 Result<nlohmann::json> read_theme_file(const std::filesystem::path& path);
+
+// The parsing half of read_theme_file: leading byte-order marks skipped, strict JSON.
+Result<nlohmann::json> parse_theme_text(std::string_view text);
 
 // `themes_list`: every readable "*.json" theme, in byte order of file names. Never fails.
 nlohmann::json themes_list(const std::filesystem::path& themes_dir);
