@@ -153,7 +153,8 @@ test('closing the window ends every shell', (t) =>
     await waitInPage(app, `document.querySelector('.modal--confirm') !== null`, 'the window question');
     const title = await app.execute(`return document.querySelector('.modal--confirm .modal__title').textContent`);
     assert.ok(title.includes('Tevra Terminal'), `the window's question, got "${title}"`);
-    await click(app, '.modal--confirm .button--danger');
+    // The window goes away during this click, so the driver may report the click as failed.
+    await click(app, '.modal--confirm .button--danger').catch(() => {});
     await waitForProcesses(() => shells.every((p) => !alive(p.pid)), 'every shell to end');
   }));
 
