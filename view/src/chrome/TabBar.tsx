@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { DRAG_REGION_ATTRIBUTE } from '../bridge/transport';
+import { useSettings } from '../stores/settings';
 import { tabStore, MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
 import { closeDeps, closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
 import { focusTerminal } from '../terminal/commands';
@@ -171,6 +172,8 @@ export function TabBar() {
   const tabs = useStore(tabStore, (s) => s.tabs);
   const activeId = useStore(tabStore, (s) => s.activeId);
   const renamingId = useStore(tabStore, (s) => s.renamingId);
+  // Icons come from the settings document's profiles: redraw when they change.
+  useSettings((s) => s.settings?.profiles);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
 
