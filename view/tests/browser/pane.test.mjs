@@ -277,4 +277,52 @@ describe('terminal pane', () => {
     const back = await page.evaluate(() => window.__t.host.callsOf('pty_resize')[1].args);
     assert.deepEqual([back.cols, back.rows], [spawned.cols, spawned.rows]);
   });
+
+  it('opens an address on Ctrl+click only', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    await page.evaluate((id) => window.__t.host.output(id, 'see https://example.com/docs now'), sessionId);
+    await page.waitForFunction((id) => window.__t.term(id).buffer.active.getLine(0).translateToString(true).includes('now'), tabId);
+    // The middle of the address's first row cell 10 (0-based), from the widget's own measurements.
+    const point = await page.evaluate((id) => {
+      const term = window.__t.term(id);
+      const screen = term.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const cellWidth = screen.width / term.cols;
+      const cellHeight = screen.height / term.rows;
+      return { x: screen.left + cellWidth * 10.5, y: screen.top + cellHeight * 0.5 };
+    }, tabId);
+    await page.mouse.move(point.x, point.y);
+    await page.mouse.move(point.x + 2, point.y);
+    await page.mouse.click(point.x + 2, point.y);
+    assert.equal(await page.evaluate(() => window.__t.host.callsOf('opener:open_url').length), 0);
+    await page.keyboard.down('Control');
+    await page.mouse.move(point.x + 4, point.y);
+    await page.mouse.click(point.x + 4, point.y);
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => window.__t.host.openedUrls.length > 0);
+    assert.deepEqual(await page.evaluate(() => window.__t.host.openedUrls), ['https://example.com/docs']);
+  });
+
+  it('refits every terminal, hidden ones included, when the font size changes', async () => {
+    const page = await browser.newPage();
+    const first = await firstTab(page);
+    await runningSession(page, first);
+    await page.click('.split-button__main');
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 2);
+    const second = await page.evaluate(() => window.__t.tabStore.getState().activeId);
+    const secondSession = await runningSession(page, second);
+    const firstSession = await runningSession(page, first);
+    await page.evaluate(() => window.__t.applySettings({ appearance: { fontSize: 20 } }));
+    await page.waitForFunction(() => window.__t.host.callsOf('pty_resize').length === 2);
+    const resized = await page.evaluate(() => window.__t.host.callsOf('pty_resize').map((c) => c.args.sessionId).sort());
+    assert.deepEqual(resized, [firstSession, secondSession].sort());
+    const hidden = await page.evaluate((id) => {
+      const t = window.__t.term(id);
+      return { fontSize: t.options.fontSize, size: [t.cols, t.rows] };
+    }, first);
+    const sent = await page.evaluate((sid) => window.__t.host.callsOf('pty_resize').find((c) => c.args.sessionId === sid).args, firstSession);
+    assert.equal(hidden.fontSize, 20);
+    assert.deepEqual(hidden.size, [sent.cols, sent.rows]);
+  });
 });
