@@ -1,0 +1,75 @@
+// How the settings document and the host's "open-tab" event reach the tab store
+// and the terminal options.
+import { afterEach, describe, expect, it } from 'vitest';
+import { installFakeHost } from '../../src/bridge/fakeHost';
+import type { SettingsDocument } from '../../src/bridge/types';
+import { applyTabSettings, listenForOpenTab } from '../../src/chrome/wiring';
+import { tabStore } from '../../src/stores/tabs';
+import { getBehaviour, resetTerminalOptions, widgetOptions } from '../../src/terminal/options';
+
+const profile = (id: string, name: string, hidden = false) => ({
+  id,
+  name,
+  icon: 'terminal',
+  command: id,
+  args: [],
+  env: {},
+  hidden,
+  source: 'custom' as const,
+});
+
+afterEach(() => {
+  const s = tabStore.getState();
+  for (const tab of s.tabs) s.close(tab.id);
+  resetTerminalOptions();
+});
+
+describe('apply settings to tabs and terminals', () => {
+  it('offers the visible profiles in document order with the configured default', () => {
+    const document: SettingsDocument = {
+      general: { defaultProfile: 'b', copyOnSelect: true, confirmMultilinePaste: 'yes' },
+      profiles: [profile('b', 'Bee'), profile('h', 'Hidden', true), profile('a', 'Ay')],
+      appearance: { fontFamily: 'Fira Code', fontSize: 16 },
+      terminal: { renderer: 'dom', scrollback: 5000 },
+    };
+    applyTabSettings(document);
+    expect(tabStore.getState().profiles).toEqual([
+      { id: 'b', name: 'Bee' },
+      { id: 'a', name: 'Ay' },
+    ]);
+    expect(tabStore.getState().defaultProfileId).toBe('b');
+    expect(getBehaviour()).toEqual({
+      copyOnSelect: true,
+      rightClickPaste: true,
+      ctrlCCopiesSelection: true,
+      confirmMultilinePaste: true,
+      renderer: 'dom',
+    });
+    expect(widgetOptions()).toMatchObject({
+      fontFamily: '"Fira Code", "Cascadia Mono", Consolas, monospace',
+      fontSize: 16,
+      scrollback: 5000,
+    });
+
+    applyTabSettings(null);
+    expect(tabStore.getState().profiles.map((p) => p.id)).toEqual(['b', 'a']);
+    expect(getBehaviour().renderer).toBe('webgl');
+    expect(widgetOptions().fontSize).toBe(14);
+  });
+
+  it.each([
+    { payload: { cwd: '/srv/www' }, cwd: '/srv/www' },
+    { payload: { cwd: null }, cwd: undefined },
+  ])('"open-tab" with $payload.cwd opens an active tab', async ({ payload, cwd }) => {
+    const host = installFakeHost(window);
+    const unlisten = await listenForOpenTab();
+    tabStore.getState().create();
+    host.emit('open-tab', payload);
+    unlisten();
+    host.emit('open-tab', payload);
+    const { tabs, activeId } = tabStore.getState();
+    expect(tabs).toHaveLength(2);
+    expect(activeId).toBe(tabs[1].id);
+    expect(tabs[1].cwd).toBe(cwd);
+  });
+});
