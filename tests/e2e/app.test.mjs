@@ -15,12 +15,13 @@ test('the page comes from the embedded bundle and commands round-trip', (t) =>
       title: document.title,
       scripts: [...document.querySelectorAll('script[src]')].map((s) => s.src),
       styles: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => l.href),
-      background: getComputedStyle(document.body).backgroundColor,
+      sheetRules: [...document.styleSheets].filter((s) => s.href).map((s) => s.cssRules.length),
     }`);
     assert.equal(page.href, 'tevra://app/index.html');
     assert.equal(page.title, 'Tevra Terminal');
     assert.match(page.scripts[0], /^tevra:\/\/app\/assets\/[^/]+\.js$/);
     assert.match(page.styles[0], /^tevra:\/\/app\/assets\/[^/]+\.css$/);
+    assert.ok(page.sheetRules.length > 0 && page.sheetRules.every((n) => n > 0), 'the style sheet applies');
 
     const cases = [
       { cmd: 'app_start_dir', args: {}, expected: { ok: true, value: null } },

@@ -46,6 +46,9 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // With headers of its own the response takes its type from them, not from
+    // set_content_type; style sheets are refused without it (nosniff).
+    soup_message_headers_replace(headers, "Content-Type", file->content_type.c_str());
     soup_message_headers_append(headers, "Content-Security-Policy", kPageContentSecurityPolicy);
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     soup_message_headers_append(headers, "Cache-Control", "no-store");

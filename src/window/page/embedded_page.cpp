@@ -10,10 +10,10 @@ namespace tevra::window {
 
 std::string content_type_for(std::string_view path) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kTypes{{
-        {".html", "text/html; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"},
-        {".mjs", "text/javascript; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},
+        {".html", "text/html"},
+        {".js", "text/javascript"},
+        {".mjs", "text/javascript"},
+        {".css", "text/css"},
         {".svg", "image/svg+xml"},
         {".png", "image/png"},
         {".ico", "image/x-icon"},
@@ -21,7 +21,7 @@ std::string content_type_for(std::string_view path) {
         {".woff2", "font/woff2"},
         {".woff", "font/woff"},
         {".ttf", "font/ttf"},
-        {".txt", "text/plain; charset=utf-8"},
+        {".txt", "text/plain"},
     }};
     const auto slash = path.rfind('/');
     const auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);

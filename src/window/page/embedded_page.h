@@ -27,7 +27,8 @@ struct PageFile {
     std::string body;  // decompressed
 };
 
-// The content type served for a path, by its extension (text types carry charset=utf-8).
+// The content type served for a path, by its extension: the bare MIME type, which
+// WebKit compares exactly when it checks style sheets and scripts (the page is UTF-8).
 std::string content_type_for(std::string_view path);
 
 // Inflates a gzip stream; an error for anything that is not one whole valid stream.

@@ -32,9 +32,9 @@ TEST(EmbeddedPage, ContentTypeFollowsTheExtension) {
         const char* path;
         const char* type;
     } cases[] = {
-        {"/index.html", "text/html; charset=utf-8"},
-        {"/assets/index-AbC1.js", "text/javascript; charset=utf-8"},
-        {"/assets/style-x.css", "text/css; charset=utf-8"},
+        {"/index.html", "text/html"},
+        {"/assets/index-AbC1.js", "text/javascript"},
+        {"/assets/style-x.css", "text/css"},
         {"/logo.svg", "image/svg+xml"},
         {"/fonts/a.woff2", "font/woff2"},
         {"/a.tar.gz", "application/octet-stream"},
@@ -71,7 +71,7 @@ TEST(EmbeddedPage, GunzipRefusesDamagedStreams) {
 TEST(EmbeddedPage, ServesTheBuiltPage) {
     auto index = find_page_file("/index.html");
     ASSERT_TRUE(index);
-    EXPECT_EQ(index->content_type, "text/html; charset=utf-8");
+    EXPECT_EQ(index->content_type, "text/html");
     EXPECT_NE(index->body.find("id=\"root\""), std::string::npos);
 
     for (const char* alias : {"/", "", "/?x=1", "/index.html#top"}) {
