@@ -165,7 +165,8 @@ test('200 MB of output reaches the terminal whole and the app keeps answering', 
     const loaded = await app.invoke('settings_load');
     const settings = { ...loaded.value.settings, terminal: { ...(loaded.value.settings.terminal ?? {}), renderer: 'dom' } };
     assert.equal((await app.invoke('settings_save', { settings })).ok, true);
-    await app.execute('location.reload()');
+    // The driver's refresh returns once the new page has loaded.
+    await app.request('POST', app.s('/refresh'), {});
     await waitInPage(app, `window.__tevra && ${runningTabs(1)} && document.querySelector('.xterm-rows')`, 'the reloaded page');
     await typeInActive(app, `yes | head -c 200000000; echo MARK$((40+2))END${ENTER}`);
     // Answers while the flood is under way.
