@@ -115,6 +115,8 @@ Result<Settings> read_settings_document(std::string_view text) {
 }
 
 Result<Settings> settings_from_json(const nlohmann::ordered_json& value) {
+    // The same nesting limit as for the file, which also bounds the conversion's recursion.
+    if (jr::deeper_than(value)) return HostError::config("recursion limit exceeded");
     return settings_from_node(jr::from_json(value));
 }
 

@@ -389,6 +389,15 @@ nlohmann::json to_json(const Node& node) {
     }
 }
 
+bool deeper_than(const nlohmann::ordered_json& value, std::size_t limit) {
+    if (!value.is_structured()) return false;
+    if (limit == 0) return true;
+    for (const auto& child : value) {
+        if (deeper_than(child, limit - 1)) return true;
+    }
+    return false;
+}
+
 Node from_json(const nlohmann::ordered_json& value) {
     Node n;
     switch (value.type()) {

@@ -63,7 +63,11 @@ std::string located(const std::string& description, Position at);
 // The value of a node; a repeated member name keeps its last value.
 nlohmann::json to_json(const Node& node);
 
-// A node for an already parsed value (positions unknown).
+// Whether a parsed value nests deeper than `limit` levels (looks no deeper than that).
+bool deeper_than(const nlohmann::ordered_json& value, std::size_t limit = kMaxDepth);
+
+// A node for an already parsed value (positions unknown). Recursive: check
+// deeper_than first for values from outside.
 Node from_json(const nlohmann::ordered_json& value);
 
 }  // namespace tevra::json_reader

@@ -220,6 +220,13 @@ TEST(SettingsFromJson, ChecksValuesWithoutPositions) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().detail, "missing field `id`");
 
+    auto deep = nlohmann::ordered_json::array();
+    for (int i = 0; i < 126; ++i) deep = nlohmann::ordered_json::array({deep});
+    EXPECT_TRUE(settings_from_json({{"a", deep}}).ok());  // 128 levels
+    auto too_deep = settings_from_json({{"a", nlohmann::ordered_json::array({deep})}});
+    ASSERT_FALSE(too_deep.ok());
+    EXPECT_EQ(too_deep.error().detail, "recursion limit exceeded");
+
     const auto good = nlohmann::ordered_json::parse(R"({"version": 0, "b": {"y": 1, "x": 2}, "a": null})");
     auto s = settings_from_json(good);
     ASSERT_TRUE(s.ok());

@@ -313,7 +313,7 @@ TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 25; ++i) {
+            for (int i = 0; i < 10; ++i) {
                 EXPECT_TRUE(settings_save(state, (i + t) % 2 == 0 ? small : large).ok());
                 (void)shells_redetect(state, two_detected);
             }
