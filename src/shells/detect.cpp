@@ -2,9 +2,11 @@
 // detected profiles into a profile list. Windows detection is detect_windows.h.
 #include "shells/detect.h"
 
+#if !defined(_WIN32)
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include "shells/slug.h"
 
 namespace tevra::shells {
+
+#if !defined(_WIN32)
 
 namespace {
 
@@ -94,6 +98,8 @@ std::vector<Profile> detect_linux_profiles(const std::filesystem::path& shells_f
 }
 
 std::vector<Profile> detect_profiles() { return detect_linux_profiles("/etc/shells", login_shell()); }
+
+#endif  // the Windows build's detect_profiles runs detect_windows_profiles on the real machine
 
 void merge_detected(std::vector<Profile>& profiles, const std::vector<Profile>& detected) {
     for (const Profile& d : detected) {
