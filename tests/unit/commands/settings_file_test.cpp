@@ -358,6 +358,7 @@ TEST(SaveSettings, AKilledSaveNeverLeavesAHalfWrittenFile) {
         ::close(fds[0]);
         EXPECT_TRUE(WIFSIGNALED(status));
 
+        if (!std::filesystem::exists(dir / "settings.json")) continue;  // killed before the first rename
         auto on_disk = read_settings_document(ConfigScratch::read(dir / "settings.json"));
         ASSERT_TRUE(on_disk.ok()) << "round " << round << ": " << on_disk.error().detail;
         EXPECT_TRUE(*on_disk == small || *on_disk == large) << "round " << round;
