@@ -32,9 +32,9 @@ export function errorText(error: unknown): string {
 }
 
 export function createSettingsStore(host: SettingsHost = settingsCommands): StoreApi<SettingsState> {
-  // Raised by every update, load and re-detection: a save's answer may only touch the
-  // shown document while no later one of these has replaced it.
-  let generation = 0;
+  // A save's answer may only touch the shown document while it is still the very
+  // document that save carried: a later update, load or re-detection replaces it, and a
+  // later change's rollback may bring it back.
   // Optimistic documents whose save failed after a later change had replaced them,
   // with the document each one was made from: a rollback never lands on one of them,
   // since the host never stored it.
@@ -47,7 +47,6 @@ export function createSettingsStore(host: SettingsHost = settingsCommands): Stor
 
     async load() {
       const result = await host.load();
-      generation += 1;
       set({ settings: result.settings, warning: result.warning ?? null });
     },
 
@@ -55,19 +54,19 @@ export function createSettingsStore(host: SettingsHost = settingsCommands): Stor
       const before = get().settings;
       if (before === null) return;
       const shown = change(before);
-      const mine = ++generation;
       set({ settings: shown, error: null });
       try {
         const stored = await host.save(shown);
-        if (generation === mine) set({ settings: stored, warning: null });
+        if (get().settings === shown) set({ settings: stored, warning: null });
       } catch (error) {
-        if (generation === mine) {
+        if (get().settings === shown) {
           let restored = before;
           while (unsaved.has(restored)) restored = unsaved.get(restored)!;
           set({ settings: restored, error: errorText(error) });
         } else {
-          // A later change is shown and its own save decides what stays.
-          unsaved.set(shown, before);
+          // A later change is shown and its own save decides what stays. A change that
+          // returned the document unchanged must not link it to itself.
+          if (shown !== before) unsaved.set(shown, before);
           set({ error: errorText(error) });
         }
       }
@@ -76,7 +75,6 @@ export function createSettingsStore(host: SettingsHost = settingsCommands): Stor
     async redetect() {
       try {
         const document = await host.redetect();
-        generation += 1;
         set({ settings: document, error: null, warning: null });
       } catch (error) {
         set({ error: errorText(error) });

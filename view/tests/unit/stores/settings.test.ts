@@ -126,6 +126,59 @@ describe('settings store', () => {
     expect(store.getState().settings).toMatchObject({ appearance: { fontFamily: 'B' }, stored: true });
   });
 
+  it('rolls back to the stored document when an earlier save fails after a later one failed', async () => {
+    const held = host.hold('settings_save');
+    const store = await loadedStore();
+    const loaded = store.getState().settings;
+    const a = store.getState().update(withFont('A'));
+    const b = store.getState().update(withFont('B'));
+    await host.whenCalled('settings_save', 2);
+    host.fail('settings_save', 'disco cheio');
+    held[1].release();
+    await b;
+    expect(store.getState().settings).toMatchObject({ appearance: { fontFamily: 'A' } });
+    held[0].release();
+    await a;
+    // A was never stored either: the view must not keep showing it.
+    expect(store.getState().settings).toBe(loaded);
+    expect(store.getState().error).toBe('disco cheio');
+  });
+
+  it('shows what the host stored for an earlier change once a later change was rolled back to it', async () => {
+    host.warning = 'w';
+    const held = host.hold('settings_save');
+    const store = await loadedStore();
+    const a = store.getState().update(withFont('A'));
+    const b = store.getState().update(withFont('B'));
+    await host.whenCalled('settings_save', 2);
+    host.fail('settings_save', 'ocupado');
+    held[1].release();
+    await b;
+    host.override('settings_save', (args) => ({ ...(args.settings as object), stored: true }));
+    held[0].release();
+    await a;
+    expect(store.getState()).toMatchObject({
+      settings: { appearance: { fontFamily: 'A' }, stored: true },
+      warning: null,
+      error: 'ocupado',
+    });
+  });
+
+  it('rolls back cleanly when a change that kept the document fails behind a later one', async () => {
+    const held = host.hold('settings_save');
+    const store = await loadedStore();
+    const loaded = store.getState().settings;
+    const same = store.getState().update((d) => d);
+    const b = store.getState().update(withFont('B'));
+    await host.whenCalled('settings_save', 2);
+    host.fail('settings_save', 'ocupado');
+    held[0].release();
+    await same;
+    held[1].release();
+    await b;
+    expect(store.getState().settings).toBe(loaded);
+  });
+
   it('clears the warning once a save succeeds', async () => {
     host.warning = 'w';
     const store = await loadedStore();
