@@ -1,6 +1,12 @@
 // The running-program test: the tree walk over snapshots, then real nested shells.
 #include "pty/process_tree.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "session_fixture.h"
@@ -42,6 +48,29 @@ TEST(ProcessTree, LooksThroughShellsAndFindsAnyOtherProgramBelow) {
 
 class RunningProgram : public SessionTest {};
 
+// Waits (with a generous bound against a hang) until a process named `name` runs
+// somewhere below this test process, as the process snapshot shows it.
+bool wait_for_program_below_us(const std::string& name) {
+    const auto self = static_cast<std::uint32_t>(::getpid());
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < give_up) {
+        const auto all = platform::process_snapshot();
+        std::map<std::uint32_t, std::uint32_t> parent_of;
+        for (const auto& p : all) parent_of[p.pid] = p.parent_pid;
+        for (const auto& p : all) {
+            if (p.name != name) continue;
+            std::uint32_t at = p.parent_pid;
+            for (int hops = 0; at != 0 && at != self && hops < 64; ++hops) {
+                const auto up = parent_of.find(at);
+                at = up == parent_of.end() ? 0 : up->second;
+            }
+            if (at == self) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 TEST_F(RunningProgram, NestedShellsAreLookedThroughAndProgramsBelowCount) {
     // The shell runs "sh" at once: a nested interactive shell with the prompt "tv> ".
     add_profile("nested", {"-c", "sh -i; exit"}, {{"PS1", "tv> "}});
@@ -66,6 +95,25 @@ TEST_F(RunningProgram, NestedShellsAreLookedThroughAndProgramsBelowCount) {
     ASSERT_TRUE(manager.write(s.id, "cat\nping-2\n").ok());
     s.channel->wait_for_output("ping-2\r\nping-2\r\n");
     EXPECT_EQ(manager.has_running_process(s.id).value(), true);
+
+    manager.kill(s.id);
+    EXPECT_EQ(s.channel->wait_exit(), 1u);
+}
+
+TEST_F(RunningProgram, ASleepBelowTheInnerShellCounts) {
+    add_profile("nested", {"-c", "sh -i; exit"}, {{"PS1", "tv> "}});
+    auto s = start("nested");
+    s.channel->wait_for_output("tv> ");
+    EXPECT_EQ(manager.has_running_process(s.id).value(), false);
+
+    ASSERT_TRUE(manager.write(s.id, "sleep 30\n").ok());
+    ASSERT_TRUE(wait_for_program_below_us("sleep"));
+    EXPECT_EQ(manager.has_running_process(s.id).value(), true);
+
+    // Interrupted, the sleep ends and the inner shell prompts again.
+    ASSERT_TRUE(manager.write(s.id, "\x03").ok());
+    s.channel->wait_for_output("tv> ", 2);
+    EXPECT_EQ(manager.has_running_process(s.id).value(), false);
 
     manager.kill(s.id);
     EXPECT_EQ(s.channel->wait_exit(), 1u);
