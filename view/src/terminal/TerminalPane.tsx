@@ -44,6 +44,9 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
       const session = sessionRef.current;
       if (!session) return;
       session.widget.fit();
+      // A menu or name field opened by the same gesture (right or double click
+      // on a tab) has taken the focus meanwhile and keeps it.
+      if (document.activeElement?.closest('[role="menu"], input')) return;
       session.widget.term.focus();
     });
     return () => cancelAnimationFrame(frame);
