@@ -79,8 +79,10 @@ export function closeOne(store: StoreApi<TabsState>, id: string, deps: CloseDeps
 }
 
 export function closeOthers(store: StoreApi<TabsState>, id: string, deps: CloseDeps): Promise<void> {
-  const ids = store.getState().tabs.filter((t) => t.id !== id).map((t) => t.id);
-  return closeFlow(store, ids, deps, id);
+  const { tabs } = store.getState();
+  // A tab that is already gone has no "others": closing everything would be wrong.
+  if (!tabs.some((t) => t.id === id)) return Promise.resolve();
+  return closeFlow(store, tabs.filter((t) => t.id !== id).map((t) => t.id), deps, id);
 }
 
 export function closeToRight(store: StoreApi<TabsState>, id: string, deps: CloseDeps): Promise<void> {

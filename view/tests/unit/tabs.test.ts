@@ -266,6 +266,18 @@ describe('close flow', () => {
     expect(store.getState().activeId).toBe(ids[1]);
   });
 
+  it.each([
+    { name: 'close other tabs', run: closeOthers },
+    { name: 'close tabs to the right', run: closeToRight },
+    { name: 'close one tab', run: closeOne },
+  ])('$name of an unknown tab closes nothing', async ({ run }) => {
+    const { store, ids } = fourTabs();
+    const { deps } = fakeDeps({}, true);
+    await run(store, 'tab-gone', deps);
+    expect(store.getState().tabs.map((t) => t.id)).toEqual(ids);
+    expect(deps.askConfirm).not.toHaveBeenCalled();
+  });
+
   it('skips tabs that were closed while the question was open', async () => {
     const { store, ids } = fourTabs();
     let answer!: (v: boolean) => void;
