@@ -106,7 +106,8 @@ export function createTabStore(): StoreApi<TabsState> {
         const state = get();
         const pid = profileId || state.defaultProfileId;
         const name = state.profiles.find((p) => p.id === pid)?.name ?? pid;
-        const k = (state.counters[pid] ?? 0) + 1;
+        // Own entries only: a profile id such as "constructor" is no inherited member.
+        const k = (Object.hasOwn(state.counters, pid) ? state.counters[pid] : 0) + 1;
         const title = k === 1 ? name : `${name} ${k}`;
         const tab: TabRecord = {
           id: newTabId(),

@@ -39,6 +39,14 @@ describe('tab store', () => {
     expect(store.getState().activeId).toBe(store.getState().tabs[4].id);
   });
 
+  it.each(['constructor', 'toString', '__proto__'])('numbers tabs of a profile with id %s like any other', (id) => {
+    const store = storeWith([{ id, name: 'Named' }], id);
+    const s = store.getState();
+    s.create();
+    s.create();
+    expect(titles(store)).toEqual(['Named', 'Named 2']);
+  });
+
   it('builds records as plain values with unique ids', () => {
     const store = storeWith();
     const id = store.getState().create(null, '/tmp');
