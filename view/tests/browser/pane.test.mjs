@@ -325,4 +325,61 @@ describe('terminal pane', () => {
     assert.equal(hidden.fontSize, 20);
     assert.deepEqual(hidden.size, [sent.cols, sent.rows]);
   });
+
+  for (const { name, setup, notice, sgr } of [
+    {
+      name: 'a failed spawn shows the host error in red',
+      setup: (host) => host.fail('pty_spawn', 'perfil de shell não encontrado: sh'),
+      notice: 'Could not start the shell: perfil de shell não encontrado: sh',
+      sgr: 'red',
+    },
+    {
+      name: 'an exit without code that comes before the spawn answer shows the plain notice dimmed',
+      setup: (host) =>
+        host.override('pty_spawn', (_args, call) => {
+          const id = host.builtIn(call);
+          host.exit(id, null);
+          return id;
+        }),
+      notice: 'Process exited. Press Enter to restart.',
+      sgr: 'dim',
+    },
+  ]) {
+    it(`${name}; the tab is exited without code and Enter starts it again in the same place`, async () => {
+      const page = await browser.newPage('?hold=pty_spawn');
+      const tabId = await firstTab(page);
+      await page.evaluate(`(${setup})(window.__t.host)`);
+      await page.evaluate(() => window.__t.host.hold('pty_spawn').shift().release());
+      await page.waitForFunction((id) => window.__t.tabStore.getState().tabs.find((t) => t.id === id).status === 'exited', tabId);
+      const found = await page.waitForFunction(
+        ([id, text]) => {
+          const buffer = window.__t.term(id).buffer.active;
+          for (let y = 0; y < buffer.length; y++) {
+            const line = buffer.getLine(y);
+            if (line.translateToString(true) !== text) continue;
+            const cell = line.getCell(0);
+            return { dim: cell.isDim() !== 0, red: cell.isFgPalette() && cell.getFgColor() === 1 };
+          }
+          return false;
+        },
+        [tabId, notice],
+      );
+      const style = await found.jsonValue();
+      assert.deepEqual(style, { dim: sgr === 'dim', red: sgr === 'red' });
+      const tab = await page.evaluate((id) => window.__t.tabStore.getState().tabs.find((t) => t.id === id), tabId);
+      assert.deepEqual([tab.exitCode, tab.sessionId], [null, null]);
+
+      await page.evaluate(() => {
+        window.__t.host.unhold('pty_spawn');
+        window.__t.host.override('pty_spawn', (_args, call) => window.__t.host.builtIn(call));
+      });
+      await focusTerminal(page, tabId);
+      await page.keyboard.press('Enter');
+      await runningSession(page, tabId);
+      const [first, second] = await page.evaluate(() => window.__t.host.callsOf('pty_spawn').map((c) => c.args));
+      assert.deepEqual([second.profileId, second.cwd], [first.profileId, first.cwd]);
+      assert.equal(await page.evaluate(() => window.__t.host.callsOf('pty_write').length), 0);
+      assert.deepEqual(page.errors, []);
+    });
+  }
 });
