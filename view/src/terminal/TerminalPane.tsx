@@ -58,6 +58,8 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
 
   const onContextMenu = (event: React.MouseEvent) => {
     event.preventDefault();
+    // A right click on the open pane menu belongs to the menu, not to the terminal.
+    if (event.target instanceof Element && event.target.closest('.context-menu')) return;
     const term = sessionRef.current?.widget.term;
     if (!term) return;
     if (getBehaviour().rightClickPaste) {

@@ -382,4 +382,30 @@ describe('terminal pane', () => {
       assert.deepEqual(page.errors, []);
     });
   }
+
+  it('with right-click paste off opens the pane menu, which a right click on it leaves in place', async () => {
+    const page = await browser.newPage();
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    await page.evaluate(() => window.__t.applySettings({ general: { defaultProfile: 'sh', rightClickPaste: false } }));
+    await page.click(`.terminal-view[data-tab-id="${tabId}"] .terminal-host`, { button: 'right', position: { x: 100, y: 100 } });
+    const items = await page.evaluate(() =>
+      [...document.querySelectorAll('.context-menu__item')].map((b) => [b.textContent, b.disabled]),
+    );
+    assert.deepEqual(items, [
+      ['Copy', true],
+      ['Paste', false],
+      ['Find in terminal', false],
+      ['Clear terminal', false],
+    ]);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Paste');
+    const before = await page.locator('.context-menu').boundingBox();
+    await page.mouse.click(before.x + 20, before.y + before.height - 10, { button: 'right' });
+    assert.deepEqual(await page.locator('.context-menu').boundingBox(), before);
+    assert.equal(await page.locator('.context-menu').count(), 1);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.context-menu').count(), 0);
+    assert.deepEqual(await written(page, sessionId), []);
+    assert.deepEqual(page.errors, []);
+  });
 });
