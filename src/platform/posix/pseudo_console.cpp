@@ -213,10 +213,20 @@ bool is_executable_file(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// A relative path made whole with the host's current folder: the child changes to its
+// own folder before it runs the program, and the program is the host's relative one.
+std::string from_host_folder(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    std::error_code ec;
+    const auto here = std::filesystem::current_path(ec);
+    return ec ? path : (here / path).string();
+}
+
 // The program's file: as written when it names a folder, otherwise the first match
 // along the PATH of the child's own environment (an empty entry is the current folder).
+// Relative results count from the host's current folder.
 std::optional<std::string> locate_program(const ChildCommand& command) {
-    if (command.program.find('/') != std::string::npos) return command.program;
+    if (command.program.find('/') != std::string::npos) return from_host_folder(command.program);
     std::string_view path = "/bin:/usr/bin";
     for (const auto& entry : command.environment) {
         if (entry.rfind("PATH=", 0) == 0) {
@@ -228,7 +238,7 @@ std::optional<std::string> locate_program(const ChildCommand& command) {
         const auto sep = path.find(':');
         std::string dir(path.substr(0, sep));
         std::string candidate = dir.empty() ? command.program : dir + "/" + command.program;
-        if (is_executable_file(candidate)) return candidate;
+        if (is_executable_file(candidate)) return from_host_folder(candidate);
         if (sep == std::string_view::npos) break;
         path.remove_prefix(sep + 1);
     }

@@ -13,7 +13,7 @@
 #include "pty/manager.h"
 #include "session_fixture.h"
 #include "support/log.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace tevra::pty {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using tevra::testing::RecordingChannel;
-using tevra::testing::ScratchDir;
+using tevra::testing::ScratchFolder;
 
 std::string canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
 
@@ -134,9 +134,9 @@ TEST_F(SessionTest, AHiddenProfileStartsById) {
 }
 
 TEST_F(SessionTest, StartingFolder) {
-    ScratchDir profile_dir, home_dir;
-    const auto file = profile_dir.write("a-file", "x");
-    const std::string missing = profile_dir.str() + "/missing";
+    ScratchFolder profile_dir, home_dir;
+    const auto file = profile_dir.file("a-file", false, "x");
+    const std::string missing = profile_dir.path() + "/missing";
     struct {
         const char* name;
         std::optional<std::string> requested;
@@ -144,13 +144,13 @@ TEST_F(SessionTest, StartingFolder) {
         std::string expected_dir;
         bool warned;
     } cases[] = {
-        {"requested", home_dir.str(), profile_dir.str(), home_dir.str(), false},
-        {"missing requested falls back to the profile", missing, profile_dir.str(), profile_dir.str(), true},
-        {"a file is not a folder", file.string(), profile_dir.str(), profile_dir.str(), true},
-        {"missing profile folder falls back to HOME", std::nullopt, missing, home_dir.str(), false},
+        {"requested", home_dir.path(), profile_dir.path(), home_dir.path(), false},
+        {"missing requested falls back to the profile", missing, profile_dir.path(), profile_dir.path(), true},
+        {"a file is not a folder", file, profile_dir.path(), profile_dir.path(), true},
+        {"missing profile folder falls back to HOME", std::nullopt, missing, home_dir.path(), false},
     };
     for (const auto& c : cases) {
-        auto& p = add_profile("cwd", {"-c", "pwd"}, {{"HOME", home_dir.str()}});
+        auto& p = add_profile("cwd", {"-c", "pwd"}, {{"HOME", home_dir.path()}});
         p.cwd = c.profile_cwd;
         auto s = start("cwd", c.requested);
         EXPECT_EQ(s.channel->wait_exit(), 0u) << c.name;
@@ -177,11 +177,11 @@ TEST_F(SessionTest, EnvironmentAndExpandedArguments) {
 }
 
 TEST_F(SessionTest, StartFailuresHaveTheirTextsAndSendNothing) {
-    ScratchDir dir;
-    const auto garbage = dir.write("not-a-program", "\x7f\x01\x02garbage", 0755);
+    ScratchFolder dir;
+    const auto garbage = dir.file("not-a-program", true, "\x7f\x01\x02garbage");
     add_profile("gone", {}, {}, "/nonexistent/tevra-shell");
     add_profile("unset", {}, {}, "%TEVRA_UNSET_VARIABLE%/sh");
-    add_profile("garbage", {"-x"}, {}, garbage.string()).cwd = dir.str();
+    add_profile("garbage", {"-x"}, {}, garbage).cwd = dir.path();
     struct {
         std::string profile;
         std::string text;
@@ -193,10 +193,10 @@ TEST_F(SessionTest, StartFailuresHaveTheirTextsAndSendNothing) {
         {"unset", "executável não encontrado: %TEVRA_UNSET_VARIABLE%/sh",
          {log::kPtyTarget, spdlog::level::warn, "perfil unset: executável não encontrado: %TEVRA_UNSET_VARIABLE%/sh"}},
         {"garbage",
-         "falha no terminal: spawn `" + garbage.string() + " -x` in cwd `" + dir.str() +
+         "falha no terminal: spawn `" + garbage + " -x` in cwd `" + dir.path() +
              "` failed: Exec format error (os error 8)",
          {log::kPtyTarget, spdlog::level::err,
-          "falha ao iniciar o perfil garbage: spawn `" + garbage.string() + " -x` in cwd `" + dir.str() +
+          "falha ao iniciar o perfil garbage: spawn `" + garbage + " -x` in cwd `" + dir.path() +
               "` failed: Exec format error (os error 8)"}},
     };
     for (const auto& c : cases) {
@@ -243,8 +243,8 @@ TEST_F(SessionTest, EveryByteWrittenBeforeExitArrivesFirst) {
     for (int i = 1; i <= 700000; ++i) numbers += std::to_string(i) + "\r\n";
     std::string text;
     for (int i = 0; i < 250000; ++i) text += "a\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80\r\n";
-    ScratchDir dir;
-    const std::string pid_file = dir.str() + "/grandchild";
+    ScratchFolder dir;
+    const std::string pid_file = dir.path() + "/grandchild";
     struct {
         const char* name;
         std::string script;
@@ -286,6 +286,20 @@ TEST_F(SessionTest, SessionsStartedAndUsedFromManyThreadsAtOnce) {
         }));
     }
     for (int i = 0; i < 8; ++i) EXPECT_EQ(results[static_cast<std::size_t>(i)].get(), static_cast<std::uint32_t>(i));
+}
+
+// A relative program is found from the host's folder, also when the shell starts in
+// another folder.
+TEST_F(SessionTest, ARelativeProgramStartsFromTheHostsFolder) {
+    ScratchFolder tools, elsewhere;
+    tools.file("bin/tevra-probe", true, "#!/bin/sh\necho probe-$((40+2))\n");
+    const auto host_folder = std::filesystem::current_path();
+    std::filesystem::current_path(tools.root());
+    add_profile("relative", {}, {}, "bin/tevra-probe").cwd = elsewhere.path();
+    auto s = start("relative");
+    std::filesystem::current_path(host_folder);
+    EXPECT_EQ(s.channel->wait_exit(), 0u);
+    EXPECT_EQ(s.channel->output(), "probe-42\r\n");
 }
 
 TEST_F(SessionTest, AnUnfinishedCharacterAtTheEndIsDropped) {
