@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shells/unicode.h"
 #include "support/log.h"
 
 namespace tevra::shells {
@@ -108,11 +109,28 @@ std::optional<std::string> first_file(std::string_view path, const Conventions& 
     return std::nullopt;
 }
 
+// Whether `bytes` is exactly one white-space character (Unicode White_Space, as the
+// other blank tests of profiles use).
+bool is_one_space(std::string_view bytes) {
+    const auto cps = utf8_to_u32(bytes);
+    return cps.size() == 1 && cps[0] != U'\uFFFD' && is_unicode_space(cps[0]);
+}
+
 std::string_view trim_blanks(std::string_view s) {
-    constexpr std::string_view blanks = " \t\n\r\f\v";
-    const auto b = s.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+    // White-space characters are at most three bytes long.
+    auto front = [&] {
+        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
+            if (is_one_space(s.substr(0, n))) return n;
+        return std::size_t{0};
+    };
+    auto back = [&] {
+        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
+            if (is_one_space(s.substr(s.size() - n))) return n;
+        return std::size_t{0};
+    };
+    for (std::size_t n; (n = front()) != 0;) s.remove_prefix(n);
+    for (std::size_t n; (n = back()) != 0;) s.remove_suffix(n);
+    return s;
 }
 
 }  // namespace

@@ -261,6 +261,8 @@ TEST(ResolveCwd, ProfileFolderFormsUnderBothConventions) {
         {" %TEMP% ", " /tmp/t ", " /tmp/t "},  // only "~" forms are trimmed
         {"~user", "~user", "~user"},
         {"   ", "/home/u", "C:\\Users\\u"},  // blank is absent
+        {"\xC2\xA0\xE3\x80\x80", "/home/u", "C:\\Users\\u"},  // so are other white-space characters
+        {"\xE3\x80\x80~\xC2\xA0", "/home/u", "C:\\Users\\u"},
         {"", "/home/u", "C:\\Users\\u"},
         {std::nullopt, "/home/u", "C:\\Users\\u"},
     };
