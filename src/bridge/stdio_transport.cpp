@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "bridge/message_text.h"
+
 namespace tevra::bridge {
 
 namespace {
@@ -64,7 +66,7 @@ void StdioTransport::emit(const std::string& name, const Json& payload) {
 
 void StdioTransport::handle_line(Dispatcher& dispatcher, const std::string& line) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) return;  // blank lines are allowed
-    Json request = Json::parse(line, nullptr, false);
+    Json request = parse_message(line);
     if (request.is_discarded() || !request.is_object()) {
         writer_->write(Json{{"id", nullptr}, {"error", "invalid request: not a JSON object"}});
         return;

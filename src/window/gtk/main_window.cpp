@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "bridge/message_text.h"
 #include "support/log.h"
 #include "window/gtk/opener.h"
 #include "window/gtk/page_scheme.h"
@@ -354,7 +355,7 @@ void MainWindow::flush() {
 }
 
 void MainWindow::handle_message(const std::string& text) {
-    const Json message = Json::parse(text, nullptr, false);
+    const Json message = bridge::parse_message(text);
     auto id_it = message.is_object() ? message.find("id") : message.end();
     auto cmd_it = message.is_object() ? message.find("cmd") : message.end();
     if (!message.is_object() || id_it == message.end() || !id_it->is_number_unsigned() || cmd_it == message.end() ||

@@ -85,6 +85,22 @@ TEST(StdioTransport, ServesOneRequestPerLineUntilInputEnds) {
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
 }
 
+TEST(StdioTransport, RequestWithAnUnpairedSurrogateIsStillAnswered) {
+    Pipes p;
+    EchoDispatcher d;
+    {
+        StdioTransport t(p.in[0], p.out[1]);
+        p.feed("{\"id\":7,\"cmd\":\"echo\",\"args\":{\"data\":\"a\\ud800b\"}}\n");
+        p.close_input();
+        t.serve(d);
+    }
+    ::close(p.out[1]);
+    p.out[1] = -1;
+    auto lines = p.read_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], Json::parse(R"({"id":7,"ok":{"data":"a\ufffdb"}})"));
+}
+
 TEST(StdioTransport, ChannelIdsMustBeNonNegativeIntegers) {
     StdioTransport t(-1, -1);
     struct Case {
