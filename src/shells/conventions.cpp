@@ -73,6 +73,9 @@ EnvPairs host_environment() {
 EnvLookup host_env(const Conventions& conv) {
     if (!conv.case_insensitive_names) {
         return [](std::string_view name) -> std::optional<std::string> {
+            // getenv would match only the part before a NUL, or the start of a value
+            // after '=': such names name no variable here.
+            if (name.find_first_of(std::string_view("=\0", 2)) != std::string_view::npos) return std::nullopt;
             const std::string n(name);
             const char* v = std::getenv(n.c_str());
             if (v == nullptr || !is_valid_utf8(v)) return std::nullopt;

@@ -225,6 +225,20 @@ TEST_F(FindExecutable, CommandExistsExpandsFirstAndUsesPath) {
     }
 }
 
+TEST(ExpandEnvVars, HostNamesAreMatchedWhole) {
+    ::setenv("TEVRA_EXPAND_A", "B=c", 1);
+    const std::string with_nul("%TEVRA_EXPAND_A\0x%", 18);
+    struct Case {
+        std::string input, expected;
+    } cases[] = {
+        {"%TEVRA_EXPAND_A%", "B=c"},
+        {with_nul, with_nul},
+        {"%TEVRA_EXPAND_A=B%", "%TEVRA_EXPAND_A=B%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(expand_env_vars(c.input), c.expected) << c.input;
+    ::unsetenv("TEVRA_EXPAND_A");
+}
+
 TEST(FindExecutableNative, FindsTheRealShell) {
     EXPECT_EQ(find_executable("sh", "/nonexistent:/bin"), "/bin/sh");
     EXPECT_TRUE(command_exists("/bin/sh"));
