@@ -1,10 +1,11 @@
 // A real temporary folder for a test, removed with everything in it afterwards, with
-// helpers to create files and folders inside it.
+// helpers to create files and folders inside it and to read and write whole files.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -30,12 +31,12 @@ public:
     std::string path(const std::string& relative = "") const {
         return relative.empty() ? root_.string() : (root_ / relative).string();
     }
+    std::filesystem::path operator/(const std::string& relative) const { return root_ / relative; }
 
     // Creates a file (and its folders) holding `content`; executable when asked.
     std::string file(const std::string& relative, bool executable = false, const std::string& content = "") const {
         const auto p = root_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
+        write(p, content);
         if (executable) {
             std::filesystem::permissions(p, std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec,
                                          std::filesystem::perm_options::add);
@@ -47,6 +48,19 @@ public:
         const auto p = root_ / relative;
         std::filesystem::create_directories(p);
         return p.string();
+    }
+
+    // Whole-file helpers for any path: write creates the file's folders first.
+    static void write(const std::filesystem::path& p, const std::string& content) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+    }
+
+    static std::string read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
 
 private:

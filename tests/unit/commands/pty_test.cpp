@@ -6,7 +6,7 @@
 
 #include "support/captured_log.h"
 #include "support/recording_channel.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace tevra::commands {
 namespace {
@@ -31,14 +31,14 @@ protected:
         manager.wait_idle();
     }
     tevra::testing::CapturedLog log;
-    tevra::testing::ScratchDir dir;
+    tevra::testing::ScratchFolder dir;
     pty::PtyManager manager;
 };
 
 TEST_F(PtyCommands, SessionLifeThroughTheCommands) {
     Settings doc = default_settings();
     doc.profiles = {sh_profile("visible", {"-c", "exit 0"}), sh_profile("hidden-sh", {"-i"}, true)};
-    SettingsState state(dir.path(), doc, std::nullopt);
+    SettingsState state(dir.root(), doc, std::nullopt);
 
     auto ch = std::make_shared<RecordingChannel>();
     auto id = pty_spawn(manager, state, "hidden-sh", std::nullopt, 0, 0, ch);
@@ -61,7 +61,7 @@ TEST_F(PtyCommands, SessionLifeThroughTheCommands) {
 }
 
 TEST_F(PtyCommands, TheProfileIsLookedUpInTheCurrentDocument) {
-    SettingsState state(dir.path(), default_settings(), std::nullopt);
+    SettingsState state(dir.root(), default_settings(), std::nullopt);
     auto ch = std::make_shared<RecordingChannel>();
     auto missing = pty_spawn(manager, state, "later", std::nullopt, 80, 24, ch);
     ASSERT_FALSE(missing.ok());

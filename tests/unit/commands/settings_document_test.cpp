@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/settings.h"
-#include "support/config_scratch.h"
+#include "support/profiles.h"
 #include "support/json_reader.h"
 
 namespace tevra::commands {

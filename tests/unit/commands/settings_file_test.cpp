@@ -1,10 +1,6 @@
 // The settings file over real temporary folders: startup loading in its outcomes,
 // saving with the backup and the atomic replacement, the settings state and the
 // bodies of settings_load, settings_save and shells_redetect.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <random>
@@ -17,12 +13,14 @@
 #include "commands/settings.h"
 #include "commands/settings_state.h"
 #include "commands/shells.h"
-#include "support/config_scratch.h"
+#include "support/kill_while_saving.h"
+#include "support/profiles.h"
+#include "support/scratch_folder.h"
 
 namespace tevra::commands {
 namespace {
 
-using testing::ConfigScratch;
+using testing::ScratchFolder;
 using testing::make_profile;
 using shells::ProfileSource;
 
@@ -44,7 +42,7 @@ TEST(LoadSettings, FirstStartDetectsAndWritesTheFile) {
         {"nothing found", {}, "powershell"},
     };
     for (const auto& c : cases) {
-        ConfigScratch dir;
+        ScratchFolder dir;
         const auto config = dir / "nested/TevraTerminal";  // missing parents are created
         int runs = 0;
         const auto loaded = load_settings(config, [&] {
@@ -56,7 +54,7 @@ TEST(LoadSettings, FirstStartDetectsAndWritesTheFile) {
         EXPECT_EQ(loaded.settings.profiles, c.detected) << c.name;
         EXPECT_EQ(loaded.settings.general.default_profile, c.expected_default) << c.name;
 
-        auto on_disk = read_settings_document(ConfigScratch::read(config / "settings.json"));
+        auto on_disk = read_settings_document(ScratchFolder::read(config / "settings.json"));
         ASSERT_TRUE(on_disk.ok()) << c.name;
         EXPECT_EQ(*on_disk, loaded.settings) << c.name;
         EXPECT_EQ(on_disk->version, 1u);
@@ -66,7 +64,7 @@ TEST(LoadSettings, FirstStartDetectsAndWritesTheFile) {
 }
 
 TEST(LoadSettings, FirstStartWithTheRealDetectionWritesDetectedProfiles) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     const auto loaded = load_settings(dir.root());
     EXPECT_FALSE(loaded.warning);
     for (const auto& p : loaded.settings.profiles) EXPECT_EQ(p.source, ProfileSource::Detected) << p.id;
@@ -74,7 +72,7 @@ TEST(LoadSettings, FirstStartWithTheRealDetectionWritesDetectedProfiles) {
 }
 
 TEST(LoadSettings, FirstStartKeepsTheDocumentWhenTheSaveFails) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     std::filesystem::create_directories(dir / "settings.json.tmp/keep");  // the temporary file cannot be written
     const auto loaded = load_settings(dir.root(), two_detected);
     EXPECT_FALSE(loaded.warning);
@@ -104,8 +102,8 @@ TEST(LoadSettings, ExistingFileOutcomes) {
          "", 1, "b", 2},
     };
     for (const auto& c : cases) {
-        ConfigScratch dir;
-        ConfigScratch::write(dir / "settings.json", c.content);
+        ScratchFolder dir;
+        ScratchFolder::write(dir / "settings.json", c.content);
         bool detected = false;
         const auto loaded = load_settings(dir.root(), [&] {
             detected = true;
@@ -121,13 +119,13 @@ TEST(LoadSettings, ExistingFileOutcomes) {
         EXPECT_EQ(loaded.settings.general.default_profile, c.default_profile) << c.name;
         EXPECT_EQ(loaded.settings.profiles.size(), c.profiles) << c.name;
         // Loading never writes: the file keeps its content.
-        EXPECT_EQ(ConfigScratch::read(dir / "settings.json"), c.content) << c.name;
+        EXPECT_EQ(ScratchFolder::read(dir / "settings.json"), c.content) << c.name;
         EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp")) << c.name;
     }
 }
 
 TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheDefaultDocument) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     std::filesystem::create_directories(dir / "settings.json");  // reading a folder fails
     const auto loaded = load_settings(dir.root(), two_detected);
     EXPECT_EQ(loaded.warning, (dir / "settings.json").string() + ": " + HostError::os_error_text(EISDIR));
@@ -146,21 +144,21 @@ TEST(SaveSettings, BacksUpOnlyAnInvalidFile) {
         {"valid", "{\"version\": 2}", false},
     };
     for (const auto& c : cases) {
-        ConfigScratch dir;
-        ConfigScratch::write(dir / "settings.json", c.old_content);
-        ConfigScratch::write(dir / "settings.json.bak", "earlier backup");
+        ScratchFolder dir;
+        ScratchFolder::write(dir / "settings.json", c.old_content);
+        ScratchFolder::write(dir / "settings.json.bak", "earlier backup");
         Settings s;
         s.profiles.push_back(make_profile("a"));
         ASSERT_TRUE(save_settings(dir.root(), s).ok()) << c.name;
-        EXPECT_EQ(ConfigScratch::read(dir / "settings.json.bak"), c.backed_up ? c.old_content : "earlier backup")
+        EXPECT_EQ(ScratchFolder::read(dir / "settings.json.bak"), c.backed_up ? c.old_content : "earlier backup")
             << c.name;
-        EXPECT_EQ(ConfigScratch::read(dir / "settings.json"), *write_settings_document(s)) << c.name;
+        EXPECT_EQ(ScratchFolder::read(dir / "settings.json"), *write_settings_document(s)) << c.name;
     }
 }
 
 TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
-    ConfigScratch dir;
-    ConfigScratch::write(dir / "file", "x");
+    ScratchFolder dir;
+    ScratchFolder::write(dir / "file", "x");
     auto no_folder = save_settings(dir / "file/sub", Settings{});
     ASSERT_FALSE(no_folder.ok());
     EXPECT_EQ(no_folder.error().kind, HostErrorKind::Io);
@@ -175,18 +173,18 @@ TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
 
     Settings bad;
     bad.general.default_profile = "\xFF";
-    ConfigScratch::write(dir / "ok/settings.json", "{}");
+    ScratchFolder::write(dir / "ok/settings.json", "{}");
     auto unwritable = save_settings(dir / "ok", bad);
     ASSERT_FALSE(unwritable.ok());
     EXPECT_EQ(unwritable.error().message().rfind("configuração inválida: ", 0), 0u);
-    EXPECT_EQ(ConfigScratch::read(dir / "ok/settings.json"), "{}");
+    EXPECT_EQ(ScratchFolder::read(dir / "ok/settings.json"), "{}");
     EXPECT_FALSE(std::filesystem::exists(dir / "ok/settings.json.tmp"));
 }
 
 TEST(SettingsCommands, SaveAfterAnInvalidFileKeepsItAsBackupAndClearsTheWarning) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     const std::string old = "{\"profiles\": [{\"name\": \"x\", \"command\": \"sh\"}]}";
-    ConfigScratch::write(dir / "settings.json", old);
+    ScratchFolder::write(dir / "settings.json", old);
     SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
 
     const auto loaded = settings_load_result(state);
@@ -198,22 +196,22 @@ TEST(SettingsCommands, SaveAfterAnInvalidFileKeepsItAsBackupAndClearsTheWarning)
     doc["general"]["confirmCloseRunning"] = false;
     auto saved = settings_save(state, doc);
     ASSERT_TRUE(saved.ok()) << saved.error().message();
-    EXPECT_EQ(ConfigScratch::read(dir / "settings.json.bak"), old);
+    EXPECT_EQ(ScratchFolder::read(dir / "settings.json.bak"), old);
     EXPECT_EQ((*saved)["general"]["confirmCloseRunning"], false);
     EXPECT_TRUE(settings_load_result(state)["warning"].is_null());
     EXPECT_FALSE(state.settings().general.confirm_close_running);
 }
 
 TEST(SettingsCommands, UnknownMembersSurviveSavesInByteOrder) {
-    ConfigScratch dir;
-    ConfigScratch::write(dir / "settings.json", R"({"zzz": {"b": 1, "a": 2}, "version": 0, "profiles": []})");
+    ScratchFolder dir;
+    ScratchFolder::write(dir / "settings.json", R"({"zzz": {"b": 1, "a": 2}, "version": 0, "profiles": []})");
     SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
     EXPECT_EQ(state.settings().version, 1u);
-    EXPECT_NE(ConfigScratch::read(dir / "settings.json").find("\"version\": 0"), std::string::npos);
+    EXPECT_NE(ScratchFolder::read(dir / "settings.json").find("\"version\": 0"), std::string::npos);
 
     auto saved = settings_save(state, settings_load_result(state)["settings"]);
     ASSERT_TRUE(saved.ok());
-    const std::string text = ConfigScratch::read(dir / "settings.json");
+    const std::string text = ScratchFolder::read(dir / "settings.json");
     const auto profiles = text.find("\"profiles\"");
     const auto zzz = text.find("\"zzz\"");
     const auto a = text.find("\"a\": 2");
@@ -223,8 +221,8 @@ TEST(SettingsCommands, UnknownMembersSurviveSavesInByteOrder) {
 }
 
 TEST(SettingsCommands, SaveNormalizesAndAFailedSaveLeavesTheStateAlone) {
-    ConfigScratch dir;
-    ConfigScratch::write(dir / "settings.json", "{}");
+    ScratchFolder dir;
+    ScratchFolder::write(dir / "settings.json", "{}");
     SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
 
     Settings s;
@@ -235,7 +233,7 @@ TEST(SettingsCommands, SaveNormalizesAndAFailedSaveLeavesTheStateAlone) {
     EXPECT_EQ((*saved)["profiles"][2]["id"], "cmd-2-2");
     EXPECT_EQ((*saved)["general"]["defaultProfile"], "cmd");
     const Settings before = state.settings();
-    const std::string file_before = ConfigScratch::read(dir / "settings.json");
+    const std::string file_before = ScratchFolder::read(dir / "settings.json");
 
     // Make the file unreplaceable (see SaveSettings.FailuresGiveTheSystemTextAndKeepTheOldFile).
     std::filesystem::rename(dir / "settings.json", dir / "moved");
@@ -244,7 +242,7 @@ TEST(SettingsCommands, SaveNormalizesAndAFailedSaveLeavesTheStateAlone) {
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message(), HostError::os_error_text(EISDIR));
     EXPECT_EQ(state.settings(), before);
-    EXPECT_EQ(ConfigScratch::read(dir / "moved"), file_before);
+    EXPECT_EQ(ScratchFolder::read(dir / "moved"), file_before);
 
     auto refused = settings_save(state, nlohmann::ordered_json::parse(R"({"profiles": [{"id": 1}]})"));
     ASSERT_FALSE(refused.ok());
@@ -262,7 +260,7 @@ TEST(SettingsState, FindProfileIsExactAndIncludesHidden) {
 }
 
 TEST(ShellsRedetect, MergesSavesAndPublishes) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     Settings s;
     auto bash = make_profile("bash", "/old/bash", false, ProfileSource::Detected);
     bash.name = "My Bash";
@@ -289,11 +287,11 @@ TEST(ShellsRedetect, MergesSavesAndPublishes) {
     EXPECT_EQ(now.profiles[1], make_profile("sh", "/usr/local/sh"));
     EXPECT_EQ(now.profiles[2].id, "zsh");
     EXPECT_EQ(*answer, settings_to_json(now));
-    EXPECT_EQ(*read_settings_document(ConfigScratch::read(dir / "settings.json")), now);
+    EXPECT_EQ(*read_settings_document(ScratchFolder::read(dir / "settings.json")), now);
 }
 
 TEST(ShellsRedetect, AFailedSaveIsTheAnswerAndChangesNothing) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     std::filesystem::create_directories(dir / "settings.json/keep");
     SettingsState state(dir.root(), default_settings(), std::string("w"));
     auto answer = shells_redetect(state, two_detected);
@@ -304,7 +302,7 @@ TEST(ShellsRedetect, AFailedSaveIsTheAnswerAndChangesNothing) {
 }
 
 TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     SettingsState state(dir.root(), default_settings(), std::nullopt);
     // Documents of very different sizes, so a mixed write would not parse or would differ.
     Settings small;
@@ -320,7 +318,7 @@ TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
         });
     }
     for (auto& th : threads) th.join();
-    auto on_disk = read_settings_document(ConfigScratch::read(dir / "settings.json"));
+    auto on_disk = read_settings_document(ScratchFolder::read(dir / "settings.json"));
     ASSERT_TRUE(on_disk.ok()) << on_disk.error().detail;
     EXPECT_EQ(*on_disk, state.settings());
 }
@@ -328,38 +326,20 @@ TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
 // A child saves in a loop and reports each save it starts on a pipe; it is killed right
 // after a random number of reports, so the kill lands inside a save.
 TEST(SaveSettings, AKilledSaveNeverLeavesAHalfWrittenFile) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     Settings small;
     Settings large;
     for (int i = 0; i < 500; ++i) large.profiles.push_back(make_profile("profile-" + std::to_string(i)));
     large.extra["padding"] = std::string(1 << 20, 'x');  // makes each save take a while
     std::mt19937 rng(std::random_device{}());
     for (int round = 0; round < 20; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            for (unsigned i = 0;; ++i) {
-                if (::write(fds[1], "s", 1) != 1) ::_exit(3);
-                if (!save_settings(dir.root(), i % 2 == 0 ? small : large).ok()) ::_exit(2);
-            }
-        }
-        ::close(fds[1]);
-        const int saves = std::uniform_int_distribution<int>(1, 4)(rng);
-        char c;
-        for (int i = 0; i < saves; ++i) ASSERT_EQ(::read(fds[0], &c, 1), 1);
-        // Not a wait for anything: only spreads the kill over the phases of a save.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(fds[0]);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(testing::kill_while_saving(
+            [&](unsigned i) { return save_settings(dir.root(), i % 2 == 0 ? small : large).ok(); },
+            std::chrono::microseconds(60000), rng))
+            << "round " << round;
 
         if (!std::filesystem::exists(dir / "settings.json")) continue;  // killed before the first rename
-        auto on_disk = read_settings_document(ConfigScratch::read(dir / "settings.json"));
+        auto on_disk = read_settings_document(ScratchFolder::read(dir / "settings.json"));
         ASSERT_TRUE(on_disk.ok()) << "round " << round << ": " << on_disk.error().detail;
         EXPECT_TRUE(*on_disk == small || *on_disk == large) << "round " << round;
     }

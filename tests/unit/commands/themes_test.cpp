@@ -1,23 +1,19 @@
 // The theme file store over real temporary folders.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "commands/themes.h"
-#include "support/config_scratch.h"
+#include "support/kill_while_saving.h"
+#include "support/scratch_folder.h"
 
 namespace tevra::commands {
 namespace {
 
-using testing::ConfigScratch;
+using testing::ScratchFolder;
 using nlohmann::json;
 
 const std::string kNoId = "configuração inválida: tema sem id válido (use a-z, 0-9 e -)";
@@ -35,7 +31,7 @@ TEST(ThemeId, OnlySlugsOfOneTo64Characters) {
 }
 
 TEST(ThemesSave, RefusesValuesWithoutAValidId) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     const json cases[] = {
         json{{"id", "Solarized"}}, json{{"id", "my theme"}}, json{{"id", "../x"}}, json{{"id", ""}},
         json{{"id", std::string(65, 'a')}}, json{{"id", 5}}, json{{"name", "x"}}, json::array({"x"}),
@@ -52,7 +48,7 @@ TEST(ThemesSave, RefusesValuesWithoutAValidId) {
 }
 
 TEST(ThemesSave, StoresTheWholeValueSortedAndReplacesBySameId) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     const auto themes = dir / "a/b/themes";  // created with its parents
     const std::string id64(64, 'z');
     ASSERT_TRUE(themes_save(themes, json{{"id", id64}}).ok());
@@ -64,7 +60,7 @@ TEST(ThemesSave, StoresTheWholeValueSortedAndReplacesBySameId) {
     ASSERT_TRUE(saved.ok());
     EXPECT_TRUE(saved->is_null());
     ASSERT_TRUE(themes_save(themes, second).ok());
-    EXPECT_EQ(ConfigScratch::read(themes / "mine.json"), R"({
+    EXPECT_EQ(ScratchFolder::read(themes / "mine.json"), R"({
   "extra": [
     {
       "a": "é",
@@ -84,7 +80,7 @@ TEST(ThemesSave, StoresTheWholeValueSortedAndReplacesBySameId) {
 }
 
 TEST(ThemesSave, AFailedWriteKeepsTheEarlierFile) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     ASSERT_TRUE(themes_save(dir.root(), json{{"id", "t"}, {"v", 1}}).ok());
     std::filesystem::create_directories(dir / "t.json.tmp/keep");  // the temporary file cannot be written
     auto r = themes_save(dir.root(), json{{"id", "t"}, {"v", 2}});
@@ -92,16 +88,16 @@ TEST(ThemesSave, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(r.error().message(), HostError::os_error_text(EISDIR));
     EXPECT_EQ((*read_theme_file(dir / "t.json"))["v"], 1);
 
-    ConfigScratch::write(dir / "file", "x");
+    ScratchFolder::write(dir / "file", "x");
     auto no_folder = themes_save(dir / "file/themes", json{{"id", "t"}});
     ASSERT_FALSE(no_folder.ok());
     EXPECT_EQ(no_folder.error().kind, HostErrorKind::Io);
 }
 
 TEST(ThemesDelete, RemovesOnlyValidIdsAndMissingIsFine) {
-    ConfigScratch dir;
-    ConfigScratch::write(dir / "themes/dark.json", "{}");
-    ConfigScratch::write(dir / "Dracula.json", "{}");
+    ScratchFolder dir;
+    ScratchFolder::write(dir / "themes/dark.json", "{}");
+    ScratchFolder::write(dir / "Dracula.json", "{}");
     auto bad = themes_delete(dir / "themes", "Dracula");
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().message(), "configuração inválida: id de tema inválido");
@@ -121,7 +117,7 @@ TEST(ThemesDelete, RemovesOnlyValidIdsAndMissingIsFine) {
 }
 
 TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     const std::string bom = "\xEF\xBB\xBF";
     // Exactly at the limit: a JSON text padded with spaces.
     const std::string at_limit = "{\"id\": \"x\"}" + std::string(kThemeFileLimit - 11, ' ');
@@ -144,7 +140,7 @@ TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
     };
     for (const auto& c : cases) {
         const auto path = dir / "theme.json";
-        ConfigScratch::write(path, c.content);
+        ScratchFolder::write(path, c.content);
         auto r = themes_read_file(path);
         if (c.error.empty()) {
             ASSERT_TRUE(r.ok()) << c.name << ": " << r.error().message();
@@ -160,51 +156,34 @@ TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
 }
 
 TEST(ThemesList, KeepsReadableJsonFilesInByteOrder) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     EXPECT_EQ(themes_list(dir / "themes"), json::array());  // no folder yet
 
     const auto themes = dir / "themes";
-    ConfigScratch::write(themes / "b.json", R"({"id": "b"})");
-    ConfigScratch::write(themes / "a.json", R"({"id": "a"})");
-    ConfigScratch::write(themes / "c.JSON", R"({"id": "c"})");
-    ConfigScratch::write(themes / "d.json.tmp", R"({"id": "d"})");
-    ConfigScratch::write(themes / ".json", R"({"id": "hidden"})");
-    ConfigScratch::write(themes / "notes.txt", R"({"id": "notes"})");
-    ConfigScratch::write(themes / "B.json", "[\"upper case sorts first\"]");
-    ConfigScratch::write(themes / "broken.json", "{");
-    ConfigScratch::write(themes / "big.json", "{}" + std::string(kThemeFileLimit, ' '));
+    ScratchFolder::write(themes / "b.json", R"({"id": "b"})");
+    ScratchFolder::write(themes / "a.json", R"({"id": "a"})");
+    ScratchFolder::write(themes / "c.JSON", R"({"id": "c"})");
+    ScratchFolder::write(themes / "d.json.tmp", R"({"id": "d"})");
+    ScratchFolder::write(themes / ".json", R"({"id": "hidden"})");
+    ScratchFolder::write(themes / "notes.txt", R"({"id": "notes"})");
+    ScratchFolder::write(themes / "B.json", "[\"upper case sorts first\"]");
+    ScratchFolder::write(themes / "broken.json", "{");
+    ScratchFolder::write(themes / "big.json", "{}" + std::string(kThemeFileLimit, ' '));
     std::filesystem::create_directories(themes / "folder.json");
     EXPECT_EQ(themes_list(themes),
               json::parse(R"([["upper case sorts first"], {"id": "a"}, {"id": "b"}])"));
 }
 
 TEST(ThemesSave, AKilledSaveNeverLeavesAHalfWrittenFile) {
-    ConfigScratch dir;
+    ScratchFolder dir;
     const json small = {{"id", "t"}};
     const json large = {{"id", "t"}, {"padding", std::string(1 << 19, 'x')}};
     std::mt19937 rng(std::random_device{}());
     for (int round = 0; round < 20; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            for (unsigned i = 0;; ++i) {
-                if (::write(fds[1], "s", 1) != 1) ::_exit(3);
-                if (!themes_save(dir.root(), i % 2 == 0 ? small : large).ok()) ::_exit(2);
-            }
-        }
-        ::close(fds[1]);
-        const int saves = std::uniform_int_distribution<int>(1, 4)(rng);
-        char c;
-        for (int i = 0; i < saves; ++i) ASSERT_EQ(::read(fds[0], &c, 1), 1);
-        // Not a wait for anything: only spreads the kill over the phases of a save.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(fds[0]);
+        ASSERT_TRUE(testing::kill_while_saving(
+            [&](unsigned i) { return themes_save(dir.root(), i % 2 == 0 ? small : large).ok(); },
+            std::chrono::microseconds(20000), rng))
+            << "round " << round;
 
         if (!std::filesystem::exists(dir / "t.json")) continue;  // killed before the first rename
         auto on_disk = read_theme_file(dir / "t.json");

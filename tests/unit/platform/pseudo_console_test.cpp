@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/scratch_dir.h"
+#include "support/scratch_folder.h"
 
 namespace tevra::platform {
 namespace {
@@ -115,39 +115,39 @@ TEST(PseudoConsole, ChildHasItsOwnSessionWithTheTerminalAsControllingTerminal) {
 }
 
 TEST(PseudoConsole, EnvironmentAndWorkingFolderAreExactlyTheGivenOnes) {
-    testing::ScratchDir dir;
-    ChildCommand cmd{"/usr/bin/env", {}, {"A=1", "B=two words"}, dir.str()};
+    testing::ScratchFolder dir;
+    ChildCommand cmd{"/usr/bin/env", {}, {"A=1", "B=two words"}, dir.path()};
     auto [out, code] = run(cmd);
     EXPECT_EQ(out, "A=1\r\nB=two words\r\n");
 
-    auto [pwd, code2] = run({"/bin/sh", {"-c", "pwd"}, {}, dir.str()});
-    EXPECT_EQ(pwd, std::filesystem::canonical(dir.path()).string() + "\r\n");
+    auto [pwd, code2] = run({"/bin/sh", {"-c", "pwd"}, {}, dir.path()});
+    EXPECT_EQ(pwd, std::filesystem::canonical(dir.root()).string() + "\r\n");
 }
 
 TEST(PseudoConsole, ProgramIsLookedUpAlongTheChildsPath) {
-    testing::ScratchDir dir;
-    dir.write("tevra-probe", "#!/bin/sh\necho probe \"$@\"\n", 0755);
-    auto [out, code] = run({"tevra-probe", {"a"}, {"PATH=/nonexistent:" + dir.str()}, {}});
+    testing::ScratchFolder dir;
+    dir.file("tevra-probe", true, "#!/bin/sh\necho probe \"$@\"\n");
+    auto [out, code] = run({"tevra-probe", {"a"}, {"PATH=/nonexistent:" + dir.path()}, {}});
     EXPECT_EQ(out, "probe a\r\n");
     EXPECT_EQ(code, 0u);
 }
 
 TEST(PseudoConsole, AChildThatCannotRunIsAStartFailure) {
-    testing::ScratchDir dir;
-    dir.write("not-executable", "#!/bin/sh\n", 0644);
+    testing::ScratchFolder dir;
+    dir.file("not-executable", false, "#!/bin/sh\n");
     struct {
         ChildCommand cmd;
         std::string text;
     } cases[] = {
-        {{"/nonexistent/shell", {"-l"}, {}, dir.str()},
-         "spawn `/nonexistent/shell -l` in cwd `" + dir.str() + "` failed: No such file or directory (os error 2)"},
-        {{"tevra-no-such-program", {}, {"PATH=" + dir.str()}, dir.str()},
-         "spawn `tevra-no-such-program` in cwd `" + dir.str() + "` failed: No such file or directory (os error 2)"},
-        {{(dir.path() / "not-executable").string(), {}, {}, dir.str()},
-         "spawn `" + (dir.path() / "not-executable").string() + "` in cwd `" + dir.str() +
+        {{"/nonexistent/shell", {"-l"}, {}, dir.path()},
+         "spawn `/nonexistent/shell -l` in cwd `" + dir.path() + "` failed: No such file or directory (os error 2)"},
+        {{"tevra-no-such-program", {}, {"PATH=" + dir.path()}, dir.path()},
+         "spawn `tevra-no-such-program` in cwd `" + dir.path() + "` failed: No such file or directory (os error 2)"},
+        {{dir.path("not-executable"), {}, {}, dir.path()},
+         "spawn `" + dir.path("not-executable") + "` in cwd `" + dir.path() +
              "` failed: Permission denied (os error 13)"},
-        {{"/bin/sh", {}, {}, dir.str() + "/missing"},
-         "spawn `/bin/sh` in cwd `" + dir.str() + "/missing` failed: No such file or directory (os error 2)"},
+        {{"/bin/sh", {}, {}, dir.path() + "/missing"},
+         "spawn `/bin/sh` in cwd `" + dir.path() + "/missing` failed: No such file or directory (os error 2)"},
         {{"/bin/sh", {std::string("a\0b", 3)}, {}, {}},
          "invalid encoding for command line argument " + std::string("a\0b", 3)},
     };

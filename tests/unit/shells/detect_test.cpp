@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "shells/detect.h"
-#include "support/config_scratch.h"
+#include "support/profiles.h"
+#include "support/scratch_folder.h"
 
 namespace tevra::shells {
 namespace {
 
-using testing::ConfigScratch;
+using testing::ScratchFolder;
 using testing::make_profile;
 
 struct Want {
@@ -26,12 +27,12 @@ class Detection : public ::testing::Test {
 protected:
     std::string exe(const std::string& rel) {
         const auto p = dir / rel;
-        ConfigScratch::write(p, "#!/bin/sh\n");
+        ScratchFolder::write(p, "#!/bin/sh\n");
         std::filesystem::permissions(p, std::filesystem::perms::owner_all);
         return p.string();
     }
     std::string plain(const std::string& rel) {
-        ConfigScratch::write(dir / rel, "");
+        ScratchFolder::write(dir / rel, "");
         std::filesystem::permissions(dir / rel, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         return (dir / rel).string();
     }
@@ -49,7 +50,7 @@ protected:
             EXPECT_EQ(got[i].source, ProfileSource::Detected);
         }
     }
-    ConfigScratch dir;
+    ScratchFolder dir;
 };
 
 TEST_F(Detection, ListsExecutableShellsLoginFirstWithoutRepeats) {
@@ -63,7 +64,7 @@ TEST_F(Detection, ListsExecutableShellsLoginFirstWithoutRepeats) {
     std::filesystem::create_symlink(bash, dir / "bin/rbash");        // same real file as bash
     std::filesystem::create_symlink(dir / "bin", dir / "linked");    // same real file by another folder
     const auto second_zsh = exe("usr/local/bin/zsh");                // another file with an id taken
-    ConfigScratch::write(dir / "shells",
+    ScratchFolder::write(dir / "shells",
                          "# comment\n\n" + bash + "\n  " + fish + "  \n" + zsh + "\n" + not_exec + "\n" +
                              (dir / "bin/folder").string() + "\n" + (dir / "missing").string() + "\n" +
                              (dir / "bin/rbash").string() + "\n" + (dir / "linked/zsh").string() + "\n" + pwsh +
@@ -79,7 +80,7 @@ TEST_F(Detection, ListsExecutableShellsLoginFirstWithoutRepeats) {
 
 TEST_F(Detection, LoginShellAndShellsFileMayBeMissingOrUnusable) {
     const auto bash = exe("bin/bash");
-    ConfigScratch::write(dir / "shells", bash + "\n");
+    ScratchFolder::write(dir / "shells", bash + "\n");
     const struct {
         const char* name;
         std::filesystem::path shells;

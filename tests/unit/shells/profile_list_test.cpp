@@ -6,7 +6,7 @@
 
 #include "shells/profile_json.h"
 #include "shells/profile_list.h"
-#include "support/config_scratch.h"
+#include "support/profiles.h"
 
 namespace tevra::shells {
 namespace {
