@@ -77,6 +77,8 @@ int run(int argc, char** argv) {
     gtk_main();
     g_source_remove(term);
     g_source_remove(interrupt);
+    // A launch arriving now would be told "handed off" with no window left to open its tab.
+    host.stop_listening();
     host.shutdown();
     return 0;
 }
