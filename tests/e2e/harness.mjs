@@ -65,8 +65,8 @@ function safeName(name) {
   return name.replace(/[^A-Za-z0-9._-]+/g, '-').slice(0, 80);
 }
 
-/** The environment of an app with its own folders. */
-function appEnv(dirs, disp) {
+/** The environment of an app with its own folders, plus extra variables. */
+function appEnv(dirs, disp, extra = {}) {
   const env = {
     ...process.env,
     DISPLAY: disp,
@@ -74,6 +74,7 @@ function appEnv(dirs, disp) {
     XDG_STATE_HOME: dirs.state,
     XDG_RUNTIME_DIR: dirs.runtime,
     HOME: dirs.home,
+    ...extra,
   };
   // WebKit's sandbox cannot start as root; tests only, never the shipped defaults.
   if (process.getuid && process.getuid() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
@@ -217,8 +218,9 @@ export class App {
 }
 
 /** Starts WebKitWebDriver and, through a new session, the app with --automation.
- * prepare(dirs) may put files into the app's folders before it starts. */
-export async function startApp({ name = 'app', args = [], prepare } = {}) {
+ * prepare(dirs) may put files into the app's folders before it starts; env adds
+ * variables to the app's environment. */
+export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {} } = {}) {
   const disp = await ensureDisplay();
   // Short: the single-instance socket path inside it must fit a Unix socket address.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
@@ -232,7 +234,7 @@ export async function startApp({ name = 'app', args = [], prepare } = {}) {
   for (const d of [dirs.config, dirs.state, dirs.home]) fs.mkdirSync(d, { recursive: true });
   fs.mkdirSync(dirs.runtime, { mode: 0o700 });
   if (prepare) await prepare(dirs);
-  const env = appEnv(dirs, disp);
+  const env = appEnv(dirs, disp, extraEnv);
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   const log = path.join(ARTIFACTS, `${safeName(name)}.log`);
   const out = fs.openSync(log, 'w');

@@ -1,90 +1,35 @@
 // The real app with a broken settings file: the page starts, loads the settings from the
 // host and shows the host's load warning in the settings dialog's warning banner.
-//
-// The settings file has to be in place before the app starts, so this test starts the
-// app itself (same driver, capabilities and folders as the harness's startApp) with a
-// prepared configuration folder.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { App, ARTIFACTS, EXE, ensureDisplay } from './harness.mjs';
+import { ARTIFACTS, startApp } from './harness.mjs';
 
-const DRIVER = process.env.TEVRA_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const ENGLISH_WARNING =
   'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.';
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
+const settingsPath = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
 
-async function startWithConfig(name, settingsText) {
-  const display = await ensureDisplay();
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), `tevra-e2e-${name}-`));
-  const dirs = { root, config: path.join(root, 'config'), state: path.join(root, 'state'), runtime: path.join(root, 'runtime'), home: path.join(root, 'home') };
-  for (const d of [dirs.config, dirs.state, dirs.home]) fs.mkdirSync(d, { recursive: true });
-  fs.mkdirSync(dirs.runtime, { mode: 0o700 });
-  const settingsFile = path.join(dirs.config, 'TevraTerminal', 'settings.json');
-  fs.mkdirSync(path.dirname(settingsFile), { recursive: true });
-  fs.writeFileSync(settingsFile, settingsText);
-  const env = {
-    ...process.env,
-    DISPLAY: display,
-    XDG_CONFIG_HOME: dirs.config,
-    XDG_STATE_HOME: dirs.state,
-    XDG_RUNTIME_DIR: dirs.runtime,
-    HOME: dirs.home,
-    // The interface follows the system language; this test reads the English texts.
-    LANG: 'en_US.UTF-8',
-    LANGUAGE: 'en_US',
-  };
-  if (process.getuid && process.getuid() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
-  fs.mkdirSync(ARTIFACTS, { recursive: true });
-  const log = path.join(ARTIFACTS, `${name}.log`);
-  const out = fs.openSync(log, 'w');
-  const port = await freePort();
-  const driver = spawn(DRIVER, [`--port=${port}`], { env, stdio: ['ignore', out, out], cwd: dirs.home });
-  fs.closeSync(out);
-  const app = new App({ port, driver, dirs, env, log });
-  for (;;) {
-    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}; see ${log}`);
-    try {
-      await app.request('GET', '/status');
-      break;
-    } catch {
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-  const session = await app.request('POST', '/session', {
-    capabilities: {
-      alwaysMatch: {
-        browserName: 'tevra-terminal',
-        'webkitgtk:browserOptions': { binary: EXE, args: ['--automation'] },
-        timeouts: { script: 30000 },
-      },
+/** Starts the app with settingsText in its settings file (in place before the start). */
+function startWithConfig(name, settingsText) {
+  return startApp({
+    name,
+    prepare(dirs) {
+      fs.mkdirSync(path.dirname(settingsPath(dirs)), { recursive: true });
+      fs.writeFileSync(settingsPath(dirs), settingsText);
     },
+    // The interface follows the system language; this test reads the English texts.
+    env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' },
   });
-  app.sessionId = session.sessionId;
-  await app.waitForPage();
-  return { app, settingsFile };
 }
 
 /** Runs body with the app, then afterExit once the app has ended, then removes its folders. */
 async function withPreparedApp(name, settingsText, body, afterExit = () => {}) {
-  const { app, settingsFile } = await startWithConfig(name, settingsText);
+  const app = await startWithConfig(name, settingsText);
   try {
     try {
-      await body(app, settingsFile);
+      await body(app, settingsPath(app.dirs));
     } catch (error) {
       await app.screenshot(path.join(ARTIFACTS, `${name}.png`)).catch(() => {});
       throw error;
