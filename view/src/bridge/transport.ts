@@ -189,7 +189,9 @@ export class Transport {
       close: () => {
         state.handler = null;
         state.queue.length = 0;
-        if (state.hostClosed) this.channels.delete(id);
+        // Let go now: the host may never drop a channel it did not take (a call rejected
+        // before it ran); late messages for an unknown channel are acknowledged and dropped.
+        this.channels.delete(id);
       },
       toJSON: () => id,
     };

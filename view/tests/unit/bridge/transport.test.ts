@@ -147,6 +147,18 @@ describe('transport', () => {
     expect(got).toEqual([]);
   });
 
+  it('releases a channel closed by the page even when the host never took it', () => {
+    const { transport, acks } = setup();
+    const channel = transport.createChannel(() => {});
+    expect(transport.openChannels).toBe(1);
+    // e.g. pty_spawn rejected before it ran: no release will ever come from the host
+    channel.close();
+    expect(transport.openChannels).toBe(0);
+    transport.deliver([['c', channel.id, 1, 'late'], ['x', channel.id]]);
+    expect(transport.openChannels).toBe(0);
+    expect(acks()).toEqual([[[channel.id, 1]]]);
+  });
+
   it('passes events to their listeners until they stop listening', async () => {
     const { transport } = setup();
     const got: unknown[] = [];
