@@ -188,6 +188,12 @@ export class Transport {
       },
       close: () => {
         state.handler = null;
+        // What is dropped unhandled is acknowledged too, or the host would wait for it.
+        const last = state.queue.at(-1);
+        if (last) {
+          this.queueAck(id, last[0]);
+          this.scheduleAcks();
+        }
         state.queue.length = 0;
         // Let go now: the host may never drop a channel it did not take (a call rejected
         // before it ran); late messages for an unknown channel are acknowledged and dropped.

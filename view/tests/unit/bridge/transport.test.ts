@@ -147,6 +147,28 @@ describe('transport', () => {
     expect(got).toEqual([]);
   });
 
+  it('acknowledges the messages it drops when the page closes a held channel', async () => {
+    const { transport, acks } = setup();
+    let release!: () => void;
+    const got: string[] = [];
+    const channel = transport.createChannel((m) => {
+      got.push(m as string);
+      if (m === 'slow') return new Promise<void>((resolve) => (release = resolve));
+    });
+    transport.deliver([
+      ['c', channel.id, 1, 'slow'],
+      ['c', channel.id, 2, 'held'],
+      ['c', channel.id, 3, 'held too'],
+    ]);
+    expect(acks()).toEqual([]);
+    channel.close();
+    await settle();
+    expect(acks().at(-1)).toEqual([[channel.id, 3]]);
+    release();
+    await settle();
+    expect(got).toEqual(['slow']);
+  });
+
   it('releases a channel closed by the page even when the host never took it', () => {
     const { transport, acks } = setup();
     const channel = transport.createChannel(() => {});
