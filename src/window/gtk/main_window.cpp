@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "bridge/message_text.h"
 #include "support/log.h"
@@ -49,6 +50,18 @@ struct DialogRequest {
     std::uint64_t id;
     bool multiple;
 };
+
+std::vector<ScreenArea> screen_areas(GtkWidget* widget) {
+    std::vector<ScreenArea> areas;
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    const int count = display ? gdk_display_get_n_monitors(display) : 0;
+    for (int i = 0; i < count; ++i) {
+        GdkRectangle r{};
+        gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &r);
+        areas.push_back({r.x, r.y, r.width, r.height});
+    }
+    return areas;
+}
 
 struct DeliveryDone {
     std::shared_ptr<DeliveryQueue> queue;
@@ -245,8 +258,13 @@ MainWindow::MainWindow(MainWindowOptions options)
     geometry_.width = std::max(geometry_.width, kMinWidth);
     geometry_.height = std::max(geometry_.height, kMinHeight);
     gtk_window_set_default_size(win, geometry_.width, geometry_.height);
-    if (geometry_.x && geometry_.y) gtk_window_move(win, *geometry_.x, *geometry_.y);
-    else gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+    if (position_on_screen(geometry_, screen_areas(window_))) {
+        gtk_window_move(win, *geometry_.x, *geometry_.y);
+    } else {
+        geometry_.x.reset();
+        geometry_.y.reset();
+        gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+    }
     if (geometry_.maximized) gtk_window_maximize(win);
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(&Callbacks::delete_event), this);

@@ -1,6 +1,7 @@
 // Reading and writing `.window-state.json`.
 #include "window/state/window_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,22 @@ std::optional<int> read_int(const Json& doc, const char* key) {
     return static_cast<int>(v);
 }
 
+// How much of the top edge must be on a screen to grab and drag the window.
+constexpr int kGripWidth = 64;
+constexpr int kGripHeight = 32;
+
 }  // namespace
+
+bool position_on_screen(const WindowState& state, const std::vector<ScreenArea>& screens) {
+    if (!state.x || !state.y) return false;
+    const long long x = *state.x;
+    const long long y = *state.y;
+    for (const auto& s : screens) {
+        const long long overlap = std::min(x + state.width, 0LL + s.x + s.width) - std::max(x, 0LL + s.x);
+        if (overlap >= kGripWidth && y >= s.y && y + kGripHeight <= 0LL + s.y + s.height) return true;
+    }
+    return false;
+}
 
 std::optional<WindowState> load_window_state(const std::filesystem::path& config_dir) {
     std::ifstream in(config_dir / kWindowStateFile, std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "support/result.h"
 
@@ -21,6 +22,19 @@ struct WindowState {
 
     bool operator==(const WindowState&) const = default;
 };
+
+// A screen's usable area, in the same coordinates as the window position.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Whether the saved position still puts the window's top edge, where it is dragged
+// from, on one of the screens (a screen may have gone since it was saved). When not,
+// the window is centred instead of opening where nobody can reach it.
+bool position_on_screen(const WindowState& state, const std::vector<ScreenArea>& screens);
 
 // Reads the saved state. None when there is no file or it cannot be used (unreadable,
 // not the expected JSON, sizes out of range): the window then opens with its defaults.

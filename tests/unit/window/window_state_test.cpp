@@ -100,5 +100,29 @@ TEST_F(WindowStateTest, SavingWhereNoFolderCanBeMadeFails) {
     EXPECT_NE(st.error().message().find("(os error "), std::string::npos);
 }
 
+TEST(WindowPositionTest, ASavedPositionIsUsedOnlyWhenTheTopEdgeIsOnAScreen) {
+    const std::vector<ScreenArea> two_screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        WindowState state;
+        bool on_screen;
+    };
+    const Case cases[] = {
+        {{1100, 700, 100, 100, false}, true},
+        {{1100, 700, 2000, 50, false}, true},         // on the second screen
+        {{1100, 700, 3400, 50, false}, false},        // right of every screen (a screen that went away)
+        {{1100, 700, -1050, 0, false}, false},        // 50 px on screen: not enough to grab
+        {{1100, 700, -1000, 0, false}, true},         // 100 px on screen
+        {{1100, 700, -1080, 0, false}, false},        // only 20 px on screen
+        {{1100, 700, 100, -5, false}, false},         // top edge above the screen
+        {{1100, 700, 100, 1060, false}, false},       // top edge too low to grab
+        {{1100, 700, 100, 1040, false}, true},
+        {{1100, 700, std::nullopt, std::nullopt, false}, false},  // nothing saved: centre
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(position_on_screen(c.state, two_screens), c.on_screen) << c.state.x.value_or(-1) << "," << c.state.y.value_or(-1);
+    }
+    EXPECT_FALSE(position_on_screen({1100, 700, 0, 0, false}, {}));
+}
+
 }  // namespace
 }  // namespace tevra::window
