@@ -76,6 +76,56 @@ test('a /bin/sh session started from the page echoes typed text and reports its 
     assert.equal(result.types.at(-1), 'exit');
   }));
 
+test('after a reload the new page works and no message of the old page\'s session reaches it', (t) =>
+  withApp(t, async (app) => {
+    // A session of the old page that keeps writing, on a channel whose id the new page uses again.
+    const oldChannel = await app.executeAsync(`const done = arguments[0];
+      const t = window.__tevra.transport;
+      (async () => {
+        const { settings } = await t.invoke('settings_load');
+        const profile = settings.profiles.find((p) => p.command === '/bin/sh');
+        let ticked;
+        const ticking = new Promise((resolve) => (ticked = resolve));
+        // Past the ids the app's own tabs take, so that the new page can take it again.
+        while (t.createChannel(() => {}).id < 49);
+        const channel = t.createChannel((m) => { if (m.type === 'data' && m.data.includes('tick')) ticked(); });
+        const sessionId = await t.invoke('pty_spawn', { profileId: profile.id, cwd: null, cols: 80, rows: 24, onEvent: channel });
+        await t.invoke('pty_write', { sessionId, data: 'while :; do echo tick; sleep 0.05; done\\r' });
+        await ticking;
+        done(channel.id);
+      })().catch((e) => done({ error: String(e.message || e) }));`);
+    assert.equal(typeof oldChannel, 'number', JSON.stringify(oldChannel));
+
+    await app.request('POST', app.s('/refresh'), {});
+    await app.waitForPage();
+
+    const result = await app.executeAsync(`const [oldId, done] = arguments;
+      const t = window.__tevra.transport;
+      (async () => {
+        const { settings } = await t.invoke('settings_load');
+        const profile = settings.profiles.find((p) => p.command === '/bin/sh');
+        let out = '';
+        let exitCode;
+        while (t.createChannel(() => {}).id < oldId - 1);
+        let channel;
+        const ended = new Promise((resolve) => {
+          channel = t.createChannel((m) => {
+            if (m.type === 'data') out += m.data;
+            if (m.type === 'exit') { exitCode = m.code; resolve(); }
+          });
+        });
+        const sessionId = await t.invoke('pty_spawn', { profileId: profile.id, cwd: null, cols: 80, rows: 24, onEvent: channel });
+        await t.invoke('pty_write', { sessionId, data: 'echo new-$((40+2)); exit 0\\r' });
+        await ended;
+        done({ id: channel.id, out, exitCode });
+      })().catch((e) => done({ error: String(e.message || e) }));`, oldChannel);
+    assert.equal(result.error, undefined);
+    assert.equal(result.id, oldChannel);
+    assert.match(result.out, /new-42/);
+    assert.doesNotMatch(result.out, /tick/);
+    assert.equal(result.exitCode, 0);
+  }));
+
 test('a second launch with -d /tmp hands over to the running app and exits 0', (t) =>
   withApp(t, async (app) => {
     await app.execute(`window.__e2eOpenTab = new Promise((resolve) => {
@@ -109,6 +159,28 @@ test('the window opens with its saved size and saves it again when it closes', a
     const written = fs.readFileSync(stateFile(app.dirs), 'utf8');
     assert.deepEqual(JSON.parse(written), saved);
     assert.ok(written.endsWith('}\n'));
+  } finally {
+    await app.close();
+    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+  }
+});
+
+test('a saved position on no screen (1400 x 900 here) is not restored: the window opens on the screen', async (t) => {
+  const stateFile = (dirs) => path.join(dirs.config, 'TevraTerminal', '.window-state.json');
+  const app = await startApp({
+    name: t.name,
+    prepare(dirs) {
+      fs.mkdirSync(path.dirname(stateFile(dirs)), { recursive: true });
+      fs.writeFileSync(stateFile(dirs), JSON.stringify({ width: 900, height: 640, x: 5000, y: 40, maximized: false }));
+    },
+  });
+  try {
+    assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [900, 640]);
+    await app.close();
+    const written = JSON.parse(fs.readFileSync(stateFile(app.dirs), 'utf8'));
+    assert.equal(written.width, 900);
+    assert.ok(written.x >= 0 && written.x + 64 <= 1400, `x ${written.x} is on the screen`);
+    assert.ok(written.y >= 0 && written.y + 32 <= 900, `y ${written.y} is on the screen`);
   } finally {
     await app.close();
     fs.rmSync(app.dirs.root, { recursive: true, force: true });

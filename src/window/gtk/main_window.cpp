@@ -157,7 +157,10 @@ struct MainWindow::Callbacks {
 
     static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<MainWindow*>(data);
-        if (event == WEBKIT_LOAD_STARTED) {
+        // Started: the page is going, so its blocked senders are let go at once. Committed:
+        // the old document is gone for good; whatever it called in between must not be
+        // answered to the new page, whose call ids start again at 1.
+        if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_COMMITTED) {
             self->page_ready_ = false;
             self->queue_->page_gone();
         }
