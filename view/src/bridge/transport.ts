@@ -12,7 +12,7 @@
 //   ["x", channel]             the host dropped its side of the channel
 //   ["e", name, payload]       an application or window event
 // Channel flow control: the page acknowledges a channel's messages (cmd
-// "transport:ack", args {acks: [[channel, seq], …]}) once their handlers have finished;
+// "transport:ack", args [[channel, seq], …]) once their handlers have finished;
 // a handler that returns a promise holds that channel's later messages and its
 // acknowledgement until the promise settles. The host stops reading a session's
 // output while too much of it is unacknowledged.
