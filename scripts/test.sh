@@ -60,7 +60,7 @@ else
   broken+=("view unit tests"); add 0 1 "view unit (vitest did not report)"
 fi
 
-# node:test suites print "ℹ pass N" / "ℹ fail N" with the spec reporter.
+# The node test runner closes with "ℹ pass N" / "ℹ fail N" lines.
 run_node_suite() {  # name, log, command...
   local name="$1" log="$2"; shift 2
   "$@" 2>&1 | tee "$log"
