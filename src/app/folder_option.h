@@ -17,10 +17,4 @@ namespace tevra::app {
 std::optional<std::string> folder_option(const std::vector<std::string>& argv, std::string_view base,
                                          const shells::Conventions& conv);
 
-// Trims leading and trailing Unicode white space.
-std::string_view trim_unicode_space(std::string_view text);
-
-// Replaces every ill-formed UTF-8 sequence by U+FFFD.
-std::string to_valid_utf8(std::string_view bytes);
-
 }  // namespace tevra::app

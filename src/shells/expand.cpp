@@ -109,30 +109,6 @@ std::optional<std::string> first_file(std::string_view path, const Conventions& 
     return std::nullopt;
 }
 
-// Whether `bytes` is exactly one white-space character (Unicode White_Space, as the
-// other blank tests of profiles use).
-bool is_one_space(std::string_view bytes) {
-    const auto cps = utf8_to_u32(bytes);
-    return cps.size() == 1 && cps[0] != U'\uFFFD' && is_unicode_space(cps[0]);
-}
-
-std::string_view trim_blanks(std::string_view s) {
-    // White-space characters are at most three bytes long.
-    auto front = [&] {
-        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
-            if (is_one_space(s.substr(0, n))) return n;
-        return std::size_t{0};
-    };
-    auto back = [&] {
-        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
-            if (is_one_space(s.substr(s.size() - n))) return n;
-        return std::size_t{0};
-    };
-    for (std::size_t n; (n = front()) != 0;) s.remove_prefix(n);
-    for (std::size_t n; (n = back()) != 0;) s.remove_suffix(n);
-    return s;
-}
-
 }  // namespace
 
 std::optional<std::string> find_executable(std::string_view command, std::string_view search_path,
@@ -176,12 +152,12 @@ std::optional<std::string> resolve_cwd(const std::optional<std::string>& request
             log::get(log::kPtyTarget)->warn("pasta inicial inexistente ignorada: {}", *requested);
         }
     }
-    if (!candidate && profile_cwd && !trim_blanks(*profile_cwd).empty()) candidate = profile_cwd;
+    if (!candidate && profile_cwd && !trim_unicode_space(*profile_cwd).empty()) candidate = profile_cwd;
 
     const auto home = env(conv.home_variable);
     if (!candidate) return home;
 
-    const auto t = trim_blanks(*candidate);
+    const auto t = trim_unicode_space(*candidate);
     if (home && t == "~") return home;
     if (home && t.size() >= 2 && t[0] == '~' && conv.is_dir_separator(t[1])) return *home + std::string(t.substr(1));
     return expand_env_vars(*candidate, env);

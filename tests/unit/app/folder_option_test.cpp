@@ -72,19 +72,6 @@ TEST(FolderOption, InvalidUtf8BecomesReplacementCharacter) {
     EXPECT_EQ(folder_option(argv, "/", Conventions::posix()), "/a\xEF\xBF\xBD" "b");
 }
 
-TEST(Utf8, IllFormedSequencesAreReplacedPerMaximalSubpart) {
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"abc", "abc"},
-        {"a\xff" "b", "a\xEF\xBF\xBD" "b"},
-        {"\xE2\x82" "A", "\xEF\xBF\xBD" "A"},        // truncated 3-byte sequence: one replacement
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate: each byte
-        {"\xC3\xA9", "\xC3\xA9"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(to_valid_utf8(c.in), c.out);
-}
-
 struct FolderCase {
     std::vector<std::pair<std::string, std::string>> env;
     AppFolders expected;

@@ -7,12 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
+#include "support/captured_log.h"
 #include "support/log.h"
 #include "support/scratch_folder.h"
 
@@ -245,22 +244,6 @@ TEST(FindExecutableNative, FindsTheRealShell) {
     EXPECT_FALSE(command_exists("/bin"));
 }
 
-// Collects log records for one test.
-class LogCapture {
-public:
-    LogCapture() : saved_(log::sinks()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-        sink->set_pattern("%l|%n|%v");
-        log::set_sinks({sink});
-    }
-    ~LogCapture() { log::set_sinks(saved_); }
-    std::string text() const { return out_.str(); }
-
-private:
-    std::vector<spdlog::sink_ptr> saved_;
-    std::ostringstream out_;
-};
-
 TEST(ResolveCwd, ProfileFolderFormsUnderBothConventions) {
     struct Case {
         std::optional<std::string> profile_cwd;
@@ -321,13 +304,13 @@ TEST(ResolveCwd, RequestedFolderWinsOnlyWhenItExists) {
         {std::nullopt, "/srv", "/srv", false},
     };
     for (const auto& c : cases) {
-        LogCapture capture;
+        tevra::testing::CapturedLog capture;
         EXPECT_EQ(resolve_cwd(c.requested, c.profile_cwd, env, kPosix), c.result) << c.requested.value_or("(none)");
-        const std::string expected_line =
-            c.warned ? "warning|tevra_terminal_lib::commands::pty|pasta inicial inexistente ignorada: " +
-                           c.requested.value_or("") + "\n"
-                     : "";
-        EXPECT_EQ(capture.text(), expected_line);
+        std::vector<tevra::testing::LogRecord> expected;
+        if (c.warned)
+            expected.push_back({"tevra_terminal_lib::commands::pty", spdlog::level::warn,
+                                "pasta inicial inexistente ignorada: " + c.requested.value_or("")});
+        EXPECT_EQ(capture.records(), expected);
     }
 }
 
