@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/settings_files.h"
+
 namespace tevra::window {
 
 namespace {
@@ -86,18 +88,9 @@ Status save_window_state(const std::filesystem::path& config_dir, const WindowSt
     const auto target = config_dir / kWindowStateFile;
     auto tmp = target;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return HostError::os(errno);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) return HostError::os(errno ? errno : EIO);
-    }
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        const auto failure = ec;
+    if (auto written = commands::files::replace_atomically(target, tmp, text); !written) {
         std::filesystem::remove(tmp, ec);
-        return HostError::os(failure);
+        return written;
     }
     return ok_status();
 }
