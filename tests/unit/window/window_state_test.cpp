@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "support/scratch_folder.h"
 #include "window/state/window_state.h"
 
 namespace tevra::window {
@@ -14,24 +13,11 @@ namespace fs = std::filesystem;
 
 class WindowStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tevra-window-state-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void write(const std::string& text) { testing::ScratchFolder::write(dir_ / kWindowStateFile, text); }
+    std::string read() { return testing::ScratchFolder::read(dir_ / kWindowStateFile); }
 
-    void write(const std::string& text) {
-        std::ofstream(dir_ / kWindowStateFile, std::ios::binary) << text;
-    }
-    std::string read() {
-        std::ifstream in(dir_ / kWindowStateFile, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path dir_;
+    testing::ScratchFolder scratch_;
+    const fs::path dir_ = scratch_.root();
 };
 
 TEST_F(WindowStateTest, SavedStateComesBack) {
@@ -49,10 +35,7 @@ TEST_F(WindowStateTest, SavedStateComesBack) {
 TEST_F(WindowStateTest, WritesPrettyJsonAtomicallyIntoANewFolder) {
     const auto nested = dir_ / "a" / "TevraTerminal";
     ASSERT_TRUE(save_window_state(nested, {900, 500, 5, 6, true}));
-    std::ifstream in(nested / kWindowStateFile, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "{\n  \"width\": 900,\n  \"height\": 500,\n  \"x\": 5,\n  \"y\": 6,\n  \"maximized\": true\n}\n");
+    EXPECT_EQ(testing::ScratchFolder::read(nested / kWindowStateFile), "{\n  \"width\": 900,\n  \"height\": 500,\n  \"x\": 5,\n  \"y\": 6,\n  \"maximized\": true\n}\n");
     EXPECT_FALSE(fs::exists(nested / (std::string(kWindowStateFile) + ".tmp")));
 }
 
@@ -93,7 +76,7 @@ TEST_F(WindowStateTest, PartsThatDoNotFitAreLeftOut) {
 }
 
 TEST_F(WindowStateTest, SavingWhereNoFolderCanBeMadeFails) {
-    std::ofstream(dir_ / "file") << "x";
+    testing::ScratchFolder::write(dir_ / "file", "x");
     auto st = save_window_state(dir_ / "file" / "sub", {});
     ASSERT_FALSE(st);
     EXPECT_EQ(st.error().kind, HostErrorKind::Io);
