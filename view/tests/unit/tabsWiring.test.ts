@@ -1,7 +1,7 @@
 // How the settings document and the host's "open-tab" event reach the tab store
 // and the terminal options.
 import { afterEach, describe, expect, it } from 'vitest';
-import { installFakeHost } from '../../src/bridge/fakeHost';
+import { installFakeHost } from '../support/fakeHost';
 import type { SettingsDocument } from '../../src/bridge/types';
 import { applyTabSettings, listenForOpenTab } from '../../src/chrome/wiring';
 import { tabStore } from '../../src/stores/tabs';

@@ -1,6 +1,6 @@
 // Puts the fake host behind the page's transport before anything else runs.
 // "?hold=<command>" holds that command's calls from the start (see FakeHost.hold).
-import { installFakeHost } from '../../../src/bridge/fakeHost';
+import { installFakeHost } from '../../support/fakeHost';
 
 export const host = installFakeHost(window, {
   settings: {

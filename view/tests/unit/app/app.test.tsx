@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { App } from '../../../src/app/App';
 import { registerStartParts } from '../../../src/app/startSequence';
-import { installFakeHost } from '../../../src/bridge/fakeHost';
+import { installFakeHost } from '../../support/fakeHost';
 import { applyLanguage, i18n } from '../../../src/i18n/i18n';
 import { settingsStore } from '../../../src/stores/settings';
 import { uiStore } from '../../../src/stores/ui';

@@ -1,7 +1,7 @@
 // Uncaught errors and unhandled rejections reach the host log once each, at level 5.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installErrorForwarding, rejectionText } from '../../../src/app/errorForwarding';
-import { type FakeHost, installFakeHost } from '../../../src/bridge/fakeHost';
+import { type FakeHost, installFakeHost } from '../../support/fakeHost';
 
 let host: FakeHost;
 let stop: () => void;

@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createStore } from 'zustand/vanilla';
 import { app } from '../../../src/bridge/commands';
-import { type FakeHost, installFakeHost } from '../../../src/bridge/fakeHost';
+import { type FakeHost, installFakeHost } from '../../support/fakeHost';
 import type { SettingsDocument } from '../../../src/bridge/types';
 import {
   type ApplyStep,

@@ -3,7 +3,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { commands, host as api, session } from '../../../src/bridge/commands';
 import { listenOpenTab } from '../../../src/bridge/events';
-import { type FakeHost, installFakeHost } from '../../../src/bridge/fakeHost';
+import { type FakeHost, installFakeHost } from '../../support/fakeHost';
 import type { SessionMessage } from '../../../src/bridge/types';
 import { mainWindow, writeLog } from '../../../src/bridge/window';
 

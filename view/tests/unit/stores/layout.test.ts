@@ -1,6 +1,6 @@
 // Layout accessors: cached reading by section identity, patching and the view toggle.
 import { beforeEach, describe, expect, it } from 'vitest';
-import { type FakeHost, installFakeHost } from '../../../src/bridge/fakeHost';
+import { type FakeHost, installFakeHost } from '../../support/fakeHost';
 import { selectLayout, setViewMode, toggleViewMode, updateLayout } from '../../../src/stores/layout';
 import { createSettingsStore } from '../../../src/stores/settings';
 

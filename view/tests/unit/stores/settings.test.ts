@@ -2,7 +2,7 @@
 // behind them: optimistic updates, late answers, failed saves, re-detection.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../../src/bridge/types';
-import { FakeHost, installFakeHost } from '../../../src/bridge/fakeHost';
+import { FakeHost, installFakeHost } from '../../support/fakeHost';
 import { applyLanguage, t } from '../../../src/i18n/i18n';
 import { createSettingsStore } from '../../../src/stores/settings';
 

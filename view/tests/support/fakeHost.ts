@@ -1,23 +1,29 @@
 // A stand-in for the host process, for tests: it answers the page's transport at the
 // wire level (the WebKit message handler in, window.__tevra.deliver out), so the real
 // transport, wrappers and stores run on top of it. Its commands follow the host's
-// command table: argument keys and types, results, and the host's error texts.
-// Not part of the app bundle; unit tests and browser test pages install it. It imports
-// only types from the transport, so a test page can install it before the transport
-// module runs (the transport then sees a host and attaches as in the app).
-import type { HostMessage, Json } from './transport';
-import type { Profile, SettingsDocument, ThemeDocument } from './types';
+// command table: argument reading, results, the settings and profile-list rules, the
+// theme file rules and the host's error texts. tests/contract/host_commands.json holds
+// it to the real host (run here by tests/unit/bridge/hostContract.test.ts and against
+// the executable by the host integration tests).
+// Test pages install it before the app bundle runs (the transport then sees a host and
+// attaches as in the app); it imports only types from the view.
+import type { HostMessage, Json } from '../../src/bridge/transport';
+import type { Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
 export interface FakeHostOptions {
+  /** The settings file's document; absent: a first start, which offers the detected shells. */
   settings?: SettingsDocument;
   warning?: string | null;
   startDir?: string | null;
+  /** Theme files in the configuration folder (each with a valid id). */
   themes?: ThemeDocument[];
-  /** Theme files by path, for themes_read_file. */
+  /** Other theme files by path, for themes_read_file. */
   files?: Record<string, Json>;
+  /** The configuration folder: its themes/<id>.json files are the saved themes. */
+  configDir?: string;
   /** Commands that commands_exist reports as missing. */
   missingCommands?: string[];
-  /** Profiles that shells_redetect finds. */
+  /** Profiles that shell detection finds. */
   detected?: Profile[];
   /** Send every pty_write back as output of that session. */
   echo?: boolean;
@@ -55,52 +61,200 @@ export interface HeldCall extends HostCall {
 export class HostFailure extends Error {}
 
 type Impl = (args: Record<string, Json>, call: HostCall) => Json | Promise<Json>;
-type ArgType = 'string' | 'string?' | 'u16' | 'channel' | 'object' | 'strings' | 'folder' | 'any';
-
-// The argument table of the host commands.
-const ARGUMENTS: Record<string, Record<string, ArgType>> = {
-  pty_spawn: { profileId: 'string', cwd: 'string?', cols: 'u16', rows: 'u16', onEvent: 'channel' },
-  pty_write: { sessionId: 'string', data: 'string' },
-  pty_resize: { sessionId: 'string', cols: 'u16', rows: 'u16' },
-  pty_kill: { sessionId: 'string' },
-  pty_has_running_process: { sessionId: 'string' },
-  shells_redetect: {},
-  settings_load: {},
-  settings_save: { settings: 'object' },
-  themes_list: {},
-  themes_read_file: { path: 'string' },
-  themes_save: { theme: 'any' },
-  themes_delete: { id: 'string' },
-  commands_exist: { commands: 'strings' },
-  app_start_dir: {},
-  open_app_folder: { folder: 'folder' },
-};
 
 function copy<T>(value: T): T {
   return value === undefined ? value : (JSON.parse(JSON.stringify(value)) as T);
 }
 
-function argumentProblem(type: ArgType, value: Json | undefined): string | null {
-  switch (type) {
-    case 'string':
-      return typeof value === 'string' ? null : 'expected a string';
-    case 'string?':
-      return value === undefined || value === null || typeof value === 'string' ? null : 'expected a string or null';
+function isObject(value: unknown): value is Record<string, Json> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+// ---- argument reading, as the host's argument reader words it -------------------------
+
+/** The host's description of a value in its error texts. */
+function describe(value: Json | undefined): string {
+  if (value === null || value === undefined) return 'null';
+  if (typeof value === 'boolean') return `boolean \`${value}\``;
+  if (typeof value === 'number') return Number.isInteger(value) ? `integer \`${value}\`` : `floating point \`${value}\``;
+  if (typeof value === 'string') return `string ${JSON.stringify(value)}`;
+  return Array.isArray(value) ? 'sequence' : 'map';
+}
+
+type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'folder';
+
+// Each command's arguments in the order the host reads them; the first problem wins.
+const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
+  pty_spawn: [['profileId', 'text'], ['cwd', 'textOrNull'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
+  pty_write: [['sessionId', 'text'], ['data', 'text']],
+  pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
+  pty_kill: [['sessionId', 'text']],
+  pty_has_running_process: [['sessionId', 'text']],
+  shells_redetect: [],
+  settings_load: [],
+  settings_save: [['settings', 'value']],
+  themes_list: [],
+  themes_read_file: [['path', 'text']],
+  themes_save: [['theme', 'any']],
+  themes_delete: [['id', 'text']],
+  commands_exist: [['commands', 'texts']],
+  app_start_dir: [],
+  open_app_folder: [['folder', 'folder']],
+};
+
+/** The rejection text of one argument, or null when the host takes it. */
+function argumentProblem(kind: ArgKind, value: Json): string | null {
+  if (kind === 'textOrNull') {
+    return value === null || typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string or null`;
+  }
+  if (kind === 'any') return null;
+  if (value === null) return 'invalid type: null, expected a value';
+  switch (kind) {
+    case 'text':
+      return typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string`;
     case 'u16':
-      return typeof value === 'number' && Number.isInteger(value) && value >= 0 && value <= 65535
-        ? null
-        : 'expected an integer from 0 to 65535';
+      if (typeof value !== 'number' || !Number.isInteger(value)) return `invalid type: ${describe(value)}, expected u16`;
+      return value >= 0 && value <= 65535 ? null : `invalid value: ${describe(value)}, expected u16`;
     case 'channel':
-      return typeof value === 'number' ? null : 'expected a channel';
-    case 'object':
-      return typeof value === 'object' && value !== null && !Array.isArray(value) ? null : 'expected an object';
-    case 'strings':
-      return Array.isArray(value) && value.every((v) => typeof v === 'string') ? null : 'expected a list of strings';
+      return typeof value === 'number' && Number.isInteger(value) && value >= 0
+        ? null
+        : `invalid type: ${describe(value)}, expected a channel`;
+    case 'texts': {
+      if (!Array.isArray(value)) return `invalid type: ${describe(value)}, expected a sequence`;
+      const bad = value.find((item) => typeof item !== 'string');
+      return bad === undefined ? null : `invalid type: ${describe(bad)}, expected a string`;
+    }
     case 'folder':
-      return value === 'config' || value === 'logs' ? null : 'expected "config" or "logs"';
-    case 'any':
+      if (typeof value !== 'string') return `invalid type: ${describe(value)}, expected a string`;
+      return value === 'config' || value === 'logs' ? null : `unknown variant \`${value}\`, expected \`config\` or \`logs\``;
+    case 'value':
       return null;
   }
+}
+
+function readArguments(cmd: string, args: Json): void {
+  const spec = ARGUMENTS[cmd];
+  if (!spec) return;
+  if (args === null) args = {};
+  if (!isObject(args)) throw new HostFailure(`invalid args for command \`${cmd}\`: expected an object`);
+  for (const [key, kind] of spec) {
+    if (!(key in args)) {
+      if (kind === 'textOrNull') continue;
+      throw new HostFailure(`command ${cmd} missing required key ${key}`);
+    }
+    const problem = argumentProblem(kind, args[key]);
+    if (problem) throw new HostFailure(`invalid args \`${key}\` for command \`${cmd}\`: ${problem}`);
+  }
+}
+
+// ---- the settings document, as the host reads, repairs and stores it -------------------
+
+function invalidType(value: Json, expected: string): HostFailure {
+  return new HostFailure(`configuração inválida: invalid type: ${describe(value)}, expected ${expected}`);
+}
+
+const PROFILE_TEXTS = ['id', 'name', 'icon', 'command'] as const;
+
+/** A profile record: its known members checked and defaulted, unknown ones dropped. */
+function readProfile(value: Json): Profile {
+  if (!isObject(value)) throw invalidType(value, 'struct Profile');
+  for (const key of PROFILE_TEXTS) {
+    if (key in value && typeof value[key] !== 'string') throw invalidType(value[key], 'a string');
+  }
+  const args = value.args ?? [];
+  if (!Array.isArray(args)) throw invalidType(args, 'a sequence');
+  const badArg = args.find((a) => typeof a !== 'string');
+  if (badArg !== undefined) throw invalidType(badArg, 'a string');
+  const cwd = value.cwd ?? null;
+  if (cwd !== null && typeof cwd !== 'string') throw invalidType(cwd, 'a string');
+  const env = value.env ?? {};
+  if (!isObject(env)) throw invalidType(env, 'a map');
+  const badEnv = Object.values(env).find((v) => typeof v !== 'string');
+  if (badEnv !== undefined) throw invalidType(badEnv, 'a string');
+  const hidden = value.hidden ?? false;
+  if (typeof hidden !== 'boolean') throw invalidType(hidden, 'a boolean');
+  const source = value.source ?? 'custom';
+  if (typeof source !== 'string') throw invalidType(source, '`detected` or `custom`');
+  if (source !== 'detected' && source !== 'custom') {
+    throw new HostFailure(`configuração inválida: unknown variant \`${source}\`, expected \`detected\` or \`custom\``);
+  }
+  for (const key of ['id', 'name', 'command']) {
+    if (!(key in value)) throw new HostFailure(`configuração inválida: missing field \`${key}\``);
+  }
+  const sortedEnv = Object.fromEntries(Object.entries(env as Record<string, string>).sort(([a], [b]) => (a < b ? -1 : 1)));
+  return {
+    id: value.id as string,
+    name: value.name as string,
+    icon: (value.icon as string | undefined) ?? 'terminal',
+    command: value.command as string,
+    args: args as string[],
+    ...(cwd !== null ? { cwd } : {}),
+    env: sortedEnv,
+    hidden,
+    source,
+  };
+}
+
+/** Blank ids become "perfil", repeated ids get -2, -3…, the default is a visible profile. */
+function applyProfileListRules(profiles: Profile[], defaultProfile: string): string {
+  const taken = new Set<string>();
+  for (const p of profiles) {
+    if (p.id.trim() === '') p.id = 'perfil';
+    if (taken.has(p.id)) {
+      let n = 2;
+      while (taken.has(`${p.id}-${n}`)) n += 1;
+      p.id = `${p.id}-${n}`;
+    }
+    taken.add(p.id);
+  }
+  if (profiles.some((p) => p.id === defaultProfile && !p.hidden)) return defaultProfile;
+  return profiles.find((p) => !p.hidden)?.id ?? defaultProfile;
+}
+
+/** Reads a document strictly and normalizes it, as settings_save and the file load do. */
+function normalizeSettings(document: Json): SettingsDocument {
+  if (!isObject(document)) throw invalidType(document, 'struct Settings');
+  let version = document.version ?? 1;
+  if (typeof version !== 'number' || !Number.isInteger(version)) throw invalidType(version, 'u32');
+  if (version < 0 || version > 0xffffffff) {
+    throw new HostFailure(`configuração inválida: invalid value: ${describe(version)}, expected u32`);
+  }
+  if (version === 0) version = 1;
+  const general = document.general ?? {};
+  if (!isObject(general)) throw invalidType(general, 'struct GeneralSettings');
+  const defaultProfile = general.defaultProfile ?? 'powershell';
+  if (typeof defaultProfile !== 'string') throw invalidType(defaultProfile, 'a string');
+  const confirmCloseRunning = general.confirmCloseRunning ?? true;
+  if (typeof confirmCloseRunning !== 'boolean') throw invalidType(confirmCloseRunning, 'a boolean');
+  const list = document.profiles ?? [];
+  if (!Array.isArray(list)) throw invalidType(list, 'a sequence');
+  const profiles = list.map(readProfile);
+  return {
+    ...copy(document),
+    version,
+    general: { ...copy(general), defaultProfile: applyProfileListRules(profiles, defaultProfile), confirmCloseRunning },
+    profiles,
+  } as SettingsDocument;
+}
+
+/** Detection adds new shells and owns only what a detected profile runs. */
+function mergeDetected(profiles: Profile[], detected: Profile[]): void {
+  for (const d of detected) {
+    const known = profiles.find((p) => p.id === d.id);
+    if (!known) profiles.push(copy(d));
+    else if (known.source === 'detected') {
+      known.command = d.command;
+      known.args = [...d.args];
+    }
+  }
+}
+
+// ---- theme files --------------------------------------------------------------------------
+
+const THEME_ID = /^[a-z0-9-]{1,64}$/;
+
+function themeId(theme: Json): string | null {
+  return isObject(theme) && typeof theme.id === 'string' && THEME_ID.test(theme.id) ? theme.id : null;
 }
 
 let sessionCounter = 0;
@@ -129,6 +283,7 @@ export class FakeHost {
   files: Record<string, Json>;
   missingCommands: Set<string>;
   detected: Profile[];
+  configDir: string;
   echo: boolean;
 
   private readonly overrides = new Map<string, Impl>();
@@ -137,21 +292,23 @@ export class FakeHost {
   private waiters: Array<() => boolean> = [];
 
   constructor(private readonly win: Window, options: FakeHostOptions = {}) {
-    this.settings = FakeHost.normalize(copy(options.settings) ?? {});
+    this.detected = copy(options.detected) ?? [];
+    this.settings = normalizeSettings(copy(options.settings ?? {}) as Json);
+    // No settings file yet: the first start offers the installed shells.
+    if (options.settings === undefined) this.settings = this.withDetected(this.settings);
     this.warning = options.warning ?? null;
     this.startDir = options.startDir ?? null;
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
+    this.configDir = options.configDir ?? '/home/tester/.config/TevraTerminal';
     this.missingCommands = new Set(options.missingCommands ?? []);
-    this.detected = copy(options.detected) ?? [];
     this.echo = options.echo ?? false;
   }
 
-  /** The document as the host stores it: its own members filled in, version 0 read as 1. */
-  static normalize(document: SettingsDocument): SettingsDocument {
-    const general = { defaultProfile: 'powershell', confirmCloseRunning: true, ...(document.general ?? {}) };
-    const version = typeof document.version === 'number' && document.version !== 0 ? document.version : 1;
-    return { ...document, version, general, profiles: document.profiles ?? [] };
+  private withDetected(document: SettingsDocument): SettingsDocument {
+    const profiles = copy(document.profiles ?? []);
+    mergeDetected(profiles, this.detected);
+    return normalizeSettings({ ...document, profiles } as unknown as Json);
   }
 
   // ---- controls for tests ------------------------------------------------------------
@@ -269,17 +426,9 @@ export class FakeHost {
   }
 
   private run(call: HostCall): Json | Promise<Json> {
-    const { cmd, args } = call;
-    const spec = ARGUMENTS[cmd];
-    if (spec) {
-      for (const [key, type] of Object.entries(spec)) {
-        if (!(key in args) && type !== 'string?') throw new HostFailure(`command ${cmd} missing required key ${key}`);
-        const problem = argumentProblem(type, args[key]);
-        if (problem) throw new HostFailure(`invalid args \`${key}\` for command \`${cmd}\`: ${problem}`);
-      }
-    }
-    const override = this.overrides.get(cmd);
-    if (override) return override(args, call);
+    readArguments(call.cmd, call.args);
+    const override = this.overrides.get(call.cmd);
+    if (override) return override(call.args, call);
     return this.builtIn(call);
   }
 
@@ -333,33 +482,35 @@ export class FakeHost {
       case 'settings_load':
         return copy({ settings: this.settings, warning: this.warning }) as unknown as Json;
       case 'settings_save':
-        this.settings = FakeHost.normalize(copy(args.settings) as unknown as SettingsDocument);
+        this.settings = normalizeSettings(args.settings);
         this.warning = null;
         return copy(this.settings) as unknown as Json;
-      case 'shells_redetect': {
-        const profiles = [...(this.settings.profiles ?? [])];
-        for (const p of this.detected) if (!profiles.some((q) => q.id === p.id)) profiles.push(copy(p));
-        this.settings = FakeHost.normalize({ ...this.settings, profiles });
+      case 'shells_redetect':
+        this.settings = this.withDetected(this.settings);
         this.warning = null;
         return copy(this.settings) as unknown as Json;
+      case 'themes_list': {
+        // The host lists the theme files in byte order of file name.
+        const named = this.themes.map((theme) => [`${themeId(theme)}.json`, theme] as const);
+        return copy(named.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)).map(([, theme]) => theme));
       }
-      case 'themes_list':
-        return copy(this.themes);
       case 'themes_read_file': {
         const path = args.path as string;
+        const folder = `${this.configDir}/themes/`;
+        const saved = path.startsWith(folder) ? this.themes.find((t) => `${folder}${themeId(t)}.json` === path) : undefined;
+        if (saved !== undefined) return copy(saved);
         if (!(path in this.files)) throw new HostFailure('No such file or directory (os error 2)');
         return copy(this.files[path]);
       }
       case 'themes_save': {
-        const theme = args.theme as { id?: unknown };
-        if (typeof theme !== 'object' || theme === null || typeof theme.id !== 'string' || theme.id === '') {
-          throw new HostFailure('configuração inválida: id de tema inválido');
-        }
-        this.themes = [...this.themes.filter((t) => (t as { id?: unknown }).id !== theme.id), copy(theme as Json)];
+        const id = themeId(args.theme);
+        if (id === null) throw new HostFailure('configuração inválida: tema sem id válido (use a-z, 0-9 e -)');
+        this.themes = [...this.themes.filter((t) => themeId(t) !== id), copy(args.theme)];
         return null;
       }
       case 'themes_delete':
-        this.themes = this.themes.filter((t) => (t as { id?: unknown }).id !== args.id);
+        if (!THEME_ID.test(args.id as string)) throw new HostFailure('configuração inválida: id de tema inválido');
+        this.themes = this.themes.filter((t) => themeId(t) !== args.id);
         return null;
       case 'commands_exist':
         return (args.commands as string[]).map((c) => !this.missingCommands.has(c));
