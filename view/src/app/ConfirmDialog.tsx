@@ -2,10 +2,10 @@
 // and answers it. Escape and a press outside the box answer false.
 import { useStore } from 'zustand';
 import type { StoreApi } from 'zustand/vanilla';
-import { type UiState, uiStore } from '../stores/ui';
+import type { UiState } from '../stores/ui';
 import { Modal } from './Modal';
 
-export function ConfirmDialog({ store = uiStore }: { store?: StoreApi<UiState> }) {
+export function ConfirmDialog({ store }: { store: StoreApi<UiState> }) {
   const confirm = useStore(store, (s) => s.confirm);
   const answer = useStore(store, (s) => s.answerConfirm);
   if (!confirm) return null;

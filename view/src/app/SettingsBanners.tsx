@@ -1,10 +1,9 @@
 // The settings dialog's banners: the load warning (with the host's text as detail)
 // and the last save or re-detection error, each dismissable.
 import { useTranslation } from 'react-i18next';
-import '../i18n/i18n';
 import { useStore } from 'zustand';
 import type { StoreApi } from 'zustand/vanilla';
-import { type SettingsState, settingsStore } from '../stores/settings';
+import type { SettingsState } from '../stores/settings';
 
 function Banner({ kind, text, detail, onDismiss }: { kind: 'warning' | 'error'; text: string; detail?: string; onDismiss(): void }) {
   const { t } = useTranslation();
@@ -21,7 +20,7 @@ function Banner({ kind, text, detail, onDismiss }: { kind: 'warning' | 'error'; 
   );
 }
 
-export function SettingsBanners({ store = settingsStore }: { store?: StoreApi<SettingsState> }) {
+export function SettingsBanners({ store }: { store: StoreApi<SettingsState> }) {
   const { t } = useTranslation();
   const warning = useStore(store, (s) => s.warning);
   const error = useStore(store, (s) => s.error);

@@ -1,14 +1,14 @@
 // The settings dialog's frame: title, close button and banners. The sections are
 // drawn by the settings dialog proper, which takes this frame over.
 import { useTranslation } from 'react-i18next';
-import '../i18n/i18n';
 import { useStore } from 'zustand';
 import type { StoreApi } from 'zustand/vanilla';
-import { type UiState, uiStore } from '../stores/ui';
+import type { SettingsState } from '../stores/settings';
+import type { UiState } from '../stores/ui';
 import { Modal } from './Modal';
 import { SettingsBanners } from './SettingsBanners';
 
-export function SettingsDialog({ ui = uiStore }: { ui?: StoreApi<UiState> }) {
+export function SettingsDialog({ ui, settings }: { ui: StoreApi<UiState>; settings: StoreApi<SettingsState> }) {
   const { t } = useTranslation();
   const open = useStore(ui, (s) => s.settingsOpen);
   const close = useStore(ui, (s) => s.closeSettings);
@@ -28,7 +28,7 @@ export function SettingsDialog({ ui = uiStore }: { ui?: StoreApi<UiState> }) {
             ×
           </button>
         </header>
-        <SettingsBanners />
+        <SettingsBanners store={settings} />
       </div>
     </Modal>
   );

@@ -1,7 +1,6 @@
 // Forwards the page's uncaught errors and unhandled promise rejections to the host log,
 // one error record each. These are the only records the view writes.
-import type { LogLevel } from '../bridge/transport';
-import { writeLog } from '../bridge/window';
+import type { LogLevel } from '../bridge/wire';
 
 const ERROR_LEVEL: LogLevel = 5;
 
@@ -37,8 +36,8 @@ export function reportUncaught(error: unknown, target: Window = window): void {
 
 /** Subscribes to the page's error notifications; returns the unsubscribe operation. */
 export function installErrorForwarding(
-  target: Window = window,
-  log: (level: LogLevel, message: string) => Promise<unknown> = writeLog,
+  target: Window,
+  log: (level: LogLevel, message: string) => Promise<unknown>,
 ): () => void {
   const send = (message: string) => {
     try {
@@ -56,13 +55,4 @@ export function installErrorForwarding(
     target.removeEventListener('error', onError);
     target.removeEventListener('unhandledrejection', onRejection);
   };
-}
-
-let pageForwarding = false;
-
-/** Forwards the page's errors for as long as the page lives; calling again does nothing. */
-export function forwardPageErrors(): void {
-  if (pageForwarding) return;
-  pageForwarding = true;
-  installErrorForwarding();
 }

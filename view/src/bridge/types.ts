@@ -1,6 +1,6 @@
 // Shapes of the values that cross the bridge: the settings document, profiles, session
 // messages and the results of the host commands.
-import type { Json } from './transport';
+import type { Json } from './wire';
 
 export type { Json };
 

@@ -4,28 +4,19 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { DRAG_REGION_ATTRIBUTE } from '../bridge/transport';
-import { useSettings } from '../stores/settings';
-import { tabStore, MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
-import { closeDeps, closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
-import { focusTerminal } from '../terminal/commands';
-import { terminalServices } from '../terminal/services';
+import { useApp } from '../app/AppContext';
+import { dragRegion as drag } from '../bridge/dragRegions';
+import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
+import { closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ProfileIcon } from './ProfileIcon';
 import { profileIconOf } from './profileIcons';
 import { WindowControls } from './WindowControls';
 import './chrome.css';
 
-const drag = { [DRAG_REGION_ATTRIBUTE]: '' };
-
-/** Label with its shortcut in parentheses, or the label alone. */
-export function withShortcut(label: string, actionId: string): string {
-  const shortcut = terminalServices().shortcutLabel(actionId);
-  return shortcut ? `${label} (${shortcut})` : label;
-}
-
 function RenameField({ tab }: { tab: TabRecord }) {
   const { t } = useTranslation();
+  const { tabs: tabStore, terminal } = useApp();
   const ref = useRef<HTMLInputElement>(null);
   const done = useRef(false);
 
@@ -40,7 +31,7 @@ function RenameField({ tab }: { tab: TabRecord }) {
     done.current = true;
     if (apply) tabStore.getState().rename(tab.id, ref.current?.value ?? '');
     else tabStore.getState().startRename(null);
-    focusTerminal();
+    terminal.commands.focus();
   };
 
   return (
@@ -78,6 +69,9 @@ interface TabItemProps {
 
 function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
   const { t } = useTranslation();
+  const { tabs: tabStore, closeDeps, settings } = useApp();
+  // Icons come from the settings document's profiles: redraw when they change.
+  const document = useStore(settings, (s) => s.settings);
   const classes = ['tab', active && 'is-active', tab.status === 'exited' && 'is-exited'].filter(Boolean).join(' ');
   return (
     <div
@@ -93,7 +87,7 @@ function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
         if (event.button === 1) event.preventDefault();
       }}
       onAuxClick={(event) => {
-        if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps());
+        if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps);
       }}
       onContextMenu={(event) => {
         event.preventDefault();
@@ -101,7 +95,7 @@ function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
         onMenu(tab, event.clientX, event.clientY);
       }}
     >
-      <ProfileIcon icon={profileIconOf(tab.profileId)} />
+      <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
       {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
       <button
         type="button"
@@ -110,7 +104,7 @@ function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
         title={t('tabs.close')}
         onClick={(event) => {
           event.stopPropagation();
-          void closeOne(tabStore, tab.id, closeDeps());
+          void closeOne(tabStore, tab.id, closeDeps);
         }}
         onDoubleClick={(event) => event.stopPropagation()}
       >
@@ -138,6 +132,7 @@ function ChevronIcon() {
 
 function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElement): void }) {
   const { t } = useTranslation();
+  const { tabs: tabStore } = useApp();
   const profiles = useStore(tabStore, (s) => s.profiles);
   return (
     <div className="split-button" role="group" aria-label={t('tabs.new')}>
@@ -145,7 +140,7 @@ function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElement): v
         type="button"
         className="split-button__main"
         aria-label={t('tabs.new')}
-        title={withShortcut(t('tabs.new'), 'tab.new')}
+        title={t('tabs.new')}
         onClick={() => {
           tabStore.getState().create();
         }}
@@ -169,35 +164,34 @@ function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElement): v
 
 export function TabBar() {
   const { t } = useTranslation();
+  const { tabs: tabStore, closeDeps, settings } = useApp();
   const tabs = useStore(tabStore, (s) => s.tabs);
   const activeId = useStore(tabStore, (s) => s.activeId);
   const renamingId = useStore(tabStore, (s) => s.renamingId);
-  // Icons come from the settings document's profiles: redraw when they change.
-  useSettings((s) => s.settings?.profiles);
+  const document = useStore(settings, (s) => s.settings);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
 
   const openTabMenu = (tab: TabRecord, x: number, y: number) => {
     const { tabs: all } = tabStore.getState();
     const index = all.findIndex((item) => item.id === tab.id);
-    const hint = (id: string) => terminalServices().shortcutLabel(id);
     setMenu({
       x,
       y,
       items: [
-        { label: t('tabs.rename'), hint: hint('tab.rename'), onSelect: () => tabStore.getState().startRename(tab.id) },
+        { label: t('tabs.rename'), onSelect: () => tabStore.getState().startRename(tab.id) },
         { label: t('tabs.restart'), onSelect: () => tabStore.getState().restart(tab.id) },
         'separator',
-        { label: t('tabs.close'), hint: hint('tab.close'), onSelect: () => void closeOne(tabStore, tab.id, closeDeps()) },
+        { label: t('tabs.close'), onSelect: () => void closeOne(tabStore, tab.id, closeDeps) },
         {
           label: t('tabs.closeOthers'),
           disabled: all.length < 2,
-          onSelect: () => void closeOthers(tabStore, tab.id, closeDeps()),
+          onSelect: () => void closeOthers(tabStore, tab.id, closeDeps),
         },
         {
           label: t('tabs.closeToRight'),
           disabled: index === all.length - 1,
-          onSelect: () => void closeToRight(tabStore, tab.id, closeDeps()),
+          onSelect: () => void closeToRight(tabStore, tab.id, closeDeps),
         },
       ],
     });
@@ -209,10 +203,9 @@ export function TabBar() {
     setMenu({
       x: rect.left,
       y: rect.bottom + 4,
-      items: profiles.map((profile, index) => ({
+      items: profiles.map((profile) => ({
         label: profile.id === defaultProfileId ? `${profile.name} (${t('tabs.default')})` : profile.name,
-        icon: <ProfileIcon icon={profileIconOf(profile.id)} />,
-        hint: index < 9 ? terminalServices().shortcutLabel(`tab.newWithProfile.${index + 1}`) : undefined,
+        icon: <ProfileIcon icon={profileIconOf(document, profile.id)} />,
         onSelect: () => {
           tabStore.getState().create(profile.id);
         },

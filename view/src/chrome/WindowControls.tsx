@@ -3,7 +3,7 @@
 // The glyphs are drawn as line icons: the Windows icon fonts are not on Linux.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { appWindow } from '../bridge/transport';
+import { useApp } from '../app/AppContext';
 
 function Glyph({ d }: { d: string }) {
   return (
@@ -15,6 +15,7 @@ function Glyph({ d }: { d: string }) {
 
 export function WindowControls() {
   const { t } = useTranslation();
+  const { window: appWindow } = useApp();
   const [maximized, setMaximized] = useState(false);
 
   useEffect(() => {
@@ -35,7 +36,7 @@ export function WindowControls() {
       live = false;
       unlisten?.();
     };
-  }, []);
+  }, [appWindow]);
 
   const maximizeLabel = maximized ? t('window.restore') : t('window.maximize');
   return (

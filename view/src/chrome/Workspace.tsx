@@ -2,27 +2,25 @@
 // one pane per tab (hidden panes stay alive) or the empty state.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { tabStore } from '../stores/tabs';
+import { useApp } from '../app/AppContext';
 import { TerminalPane } from '../terminal/TerminalPane';
-import { terminalServices } from '../terminal/services';
 import { TabBar } from './TabBar';
-import './wiring';
 import './chrome.css';
 
 function EmptyState() {
   const { t } = useTranslation();
-  const shortcut = terminalServices().shortcutLabel('tab.new') ?? '+';
   return (
     <div className="terminal-area__empty">
       <p className="terminal-area__empty-title">{t('tabs.empty')}</p>
-      <p className="terminal-area__empty-hint">{t('tabs.emptyHint', { shortcut })}</p>
+      <p className="terminal-area__empty-hint">{t('tabs.emptyHint', { shortcut: '+' })}</p>
     </div>
   );
 }
 
 export function TerminalArea() {
-  const tabs = useStore(tabStore, (s) => s.tabs);
-  const activeId = useStore(tabStore, (s) => s.activeId);
+  const { tabs: store } = useApp();
+  const tabs = useStore(store, (s) => s.tabs);
+  const activeId = useStore(store, (s) => s.activeId);
   return (
     <main className="terminal-area">
       {tabs.map((tab) => (

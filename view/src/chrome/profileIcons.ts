@@ -1,11 +1,7 @@
-// Which icon a profile shows: read from the settings document's profiles once
-// the page wires it in; "terminal" for anything unknown.
-let lookup: (profileId: string) => string | undefined = () => undefined;
+// Which icon a profile shows: the one its profile in the settings document names;
+// undefined (drawn as "terminal") for anything unknown.
+import type { SettingsDocument } from '../bridge/types';
 
-export function profileIconOf(profileId: string): string | undefined {
-  return lookup(profileId);
-}
-
-export function wireProfileIcons(fn: (profileId: string) => string | undefined): void {
-  lookup = fn;
+export function profileIconOf(document: SettingsDocument | null, profileId: string): string | undefined {
+  return document?.profiles?.find((p) => p.id === profileId)?.icon;
 }

@@ -1,8 +1,6 @@
 // The settings store: the settings document as last loaded, optimistically changed,
 // saved or re-detected, with the load warning and the text of the last failure.
-import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { settings as settingsCommands } from '../bridge/commands';
 import type { SettingsDocument, SettingsLoadResult } from '../bridge/types';
 
 export type SettingsChange = (current: SettingsDocument) => SettingsDocument;
@@ -31,7 +29,7 @@ export function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-export function createSettingsStore(host: SettingsHost = settingsCommands): StoreApi<SettingsState> {
+export function createSettingsStore(host: SettingsHost): StoreApi<SettingsState> {
   // A save's answer may only touch the shown document while it is still the very
   // document that save carried: a later update, load or re-detection replaces it, and a
   // later change's rollback may bring it back.
@@ -89,11 +87,4 @@ export function createSettingsStore(host: SettingsHost = settingsCommands): Stor
       set({ error: null });
     },
   }));
-}
-
-/** The page's settings store; it lives as long as the page. */
-export const settingsStore = createSettingsStore();
-
-export function useSettings<T>(selector: (state: SettingsState) => T): T {
-  return useStore(settingsStore, selector);
 }

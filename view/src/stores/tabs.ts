@@ -219,6 +219,3 @@ export function createTabStore(): StoreApi<TabsState> {
     };
   });
 }
-
-/** The page's one tab store. */
-export const tabStore = createTabStore();

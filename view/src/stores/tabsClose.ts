@@ -3,15 +3,9 @@
 // window close.
 import type { StoreApi } from 'zustand/vanilla';
 import type { TabRecord, TabsState } from './tabs';
+import type { ConfirmRequest } from './ui';
 
-export interface ConfirmRequest {
-  title: string;
-  message: string;
-  confirmLabel: string;
-  cancelLabel: string;
-}
-
-/** What closing needs from the rest of the view; wired once at start. */
+/** What closing needs from the rest of the view. */
 export interface CloseDeps {
   /** `general.confirmCloseRunning` of the current settings; true when absent. */
   confirmCloseRunning(): boolean;
@@ -95,21 +89,4 @@ export function closeToRight(store: StoreApi<TabsState>, id: string, deps: Close
 /** The window's close-request handler: true lets the window go, false vetoes. */
 export function allowWindowClose(store: StoreApi<TabsState>, deps: CloseDeps): Promise<boolean> {
   return askBeforeClosing(store.getState().tabs, 'closeConfirm.windowTitle', deps);
-}
-
-let wired: CloseDeps = {
-  confirmCloseRunning: () => true,
-  hasRunningProcess: () => Promise.resolve(false),
-  askConfirm: () => Promise.resolve(true),
-  t: (key) => key,
-  focusActiveTerminal: () => {},
-};
-
-/** The page's close dependencies, wired once at start. */
-export function closeDeps(): CloseDeps {
-  return wired;
-}
-
-export function wireCloseDeps(deps: Partial<CloseDeps>): void {
-  wired = { ...wired, ...deps };
 }

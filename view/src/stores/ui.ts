@@ -1,6 +1,5 @@
 // The UI store: which dialog or bar is open, the find bar's focus token and the one
 // pending yes/no question of the confirm dialog.
-import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
 export interface ConfirmRequest {
@@ -84,10 +83,4 @@ export function createUiStore(): StoreApi<UiState> {
 /** True while a dialog holds the keyboard: the settings dialog or a question. */
 export function isModalOpen(state: Pick<UiState, 'settingsOpen' | 'confirm'>): boolean {
   return state.settingsOpen || state.confirm !== null;
-}
-
-export const uiStore = createUiStore();
-
-export function useUi<T>(selector: (state: UiState) => T): T {
-  return useStore(uiStore, selector);
 }

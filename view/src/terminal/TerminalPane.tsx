@@ -2,12 +2,10 @@
 // exists (hidden tabs included), rebuilds them on restart, focuses and refits on
 // activation, and handles mouse activation, right click and the pane menu.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { tabStore, type TabRecord } from '../stores/tabs';
+import { useApp } from '../app/AppContext';
+import type { TabRecord } from '../stores/tabs';
 import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
 import { PaneSession } from './pane';
-import { copySelection, pasteFromClipboard, clearTerminal } from './commands';
-import { getBehaviour } from './options';
-import { terminalServices } from './services';
 import './terminal.css';
 
 export interface TerminalPaneProps {
@@ -17,6 +15,8 @@ export interface TerminalPaneProps {
 }
 
 export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
+  const { pane: services, tabs: tabStore, terminal, ui } = useApp();
+  const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
   const hostRef = useRef<HTMLDivElement>(null);
   const sessionRef = useRef<PaneSession | null>(null);
@@ -27,7 +27,7 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
   useEffect(() => {
     const session = new PaneSession(
       { id: tab.id, profileId: tab.profileId, ...(tab.cwd ? { cwd: tab.cwd } : {}) },
-      tabStore,
+      services,
       paneRef.current!,
       hostRef.current!,
     );
@@ -36,7 +36,7 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
       sessionRef.current = null;
       session.dispose();
     };
-  }, [tab.id, tab.profileId, tab.generation, tab.cwd]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd]);
 
   useEffect(() => {
     if (!focused) return;
@@ -62,30 +62,25 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
     if (event.target instanceof Element && event.target.closest('.context-menu')) return;
     const term = sessionRef.current?.widget.term;
     if (!term) return;
-    if (getBehaviour().rightClickPaste) {
-      if (term.hasSelection()) void copySelection(term);
-      else void pasteFromClipboard(term);
+    if (terminal.options.behaviour().rightClickPaste) {
+      if (term.hasSelection()) void commands.copySelection(term);
+      else void commands.pasteFromClipboard(term);
       return;
     }
-    const { t, shortcutLabel, openSearch } = terminalServices();
+    const { t } = services;
     setMenu({
       x: event.clientX,
       y: event.clientY,
       items: [
         {
           label: t('actions.terminal.copy'),
-          hint: shortcutLabel('terminal.copy'),
           disabled: !term.hasSelection(),
-          onSelect: () => void copySelection(term),
+          onSelect: () => void commands.copySelection(term),
         },
-        {
-          label: t('actions.terminal.paste'),
-          hint: shortcutLabel('terminal.paste'),
-          onSelect: () => void pasteFromClipboard(term),
-        },
+        { label: t('actions.terminal.paste'), onSelect: () => void commands.pasteFromClipboard(term) },
         'separator',
-        { label: t('actions.terminal.find'), hint: shortcutLabel('terminal.find'), onSelect: openSearch },
-        { label: t('actions.terminal.clear'), hint: shortcutLabel('terminal.clear'), onSelect: clearTerminal },
+        { label: t('actions.terminal.find'), onSelect: () => ui.getState().openSearch() },
+        { label: t('actions.terminal.clear'), onSelect: commands.clear },
       ],
     });
   };

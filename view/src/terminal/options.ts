@@ -1,5 +1,5 @@
-// View-wide terminal options: appearance (handed to every widget), behaviour
-// (read by panes when events happen), the zoom steps, and the font list rule.
+// Terminal options: appearance (handed to every widget), behaviour (read by panes
+// when events happen), the zoom steps, and the font list rule.
 import type { ITheme } from '@xterm/xterm';
 
 export type CursorStyle = 'bar' | 'block' | 'underline';
@@ -65,60 +65,44 @@ export function effectiveFontSize(configured: number, steps: number): number {
   return Math.max(MIN_FONT_SIZE, configured + steps);
 }
 
-let appearance: AppearanceOptions = DEFAULT_APPEARANCE;
-let behaviour: BehaviourOptions = DEFAULT_BEHAVIOUR;
-let zoomSteps = 0;
-const appearanceListeners = new Set<() => void>();
-
-export function getAppearance(): AppearanceOptions {
-  return appearance;
+/** The page's terminal options: appearance, behaviour and zoom, with change listeners. */
+export function createTerminalOptions() {
+  let appearance: AppearanceOptions = DEFAULT_APPEARANCE;
+  let behaviour: BehaviourOptions = DEFAULT_BEHAVIOUR;
+  let zoomSteps = 0;
+  const listeners = new Set<() => void>();
+  const notify = () => {
+    for (const listener of [...listeners]) listener();
+  };
+  return {
+    appearance: (): AppearanceOptions => appearance,
+    /** The options a widget receives: the configured ones with the zoomed font size. */
+    widgetOptions: (): AppearanceOptions => ({ ...appearance, fontSize: effectiveFontSize(appearance.fontSize, zoomSteps) }),
+    behaviour: (): BehaviourOptions => behaviour,
+    zoomSteps: (): number => zoomSteps,
+    setBehaviour(options: BehaviourOptions): void {
+      behaviour = options;
+    },
+    setAppearance(options: AppearanceOptions): void {
+      appearance = options;
+      notify();
+    },
+    /** +1, -1 or 'reset'; returns whether the steps changed. */
+    zoom(change: 1 | -1 | 'reset'): boolean {
+      const next = change === 'reset' ? 0 : clampZoom(zoomSteps + change);
+      if (next === zoomSteps) return false;
+      zoomSteps = next;
+      notify();
+      return true;
+    },
+    /** Called whenever the widget options change (appearance or zoom); returns the unsubscribe. */
+    onWidgetOptionsChange(listener: () => void): () => void {
+      listeners.add(listener);
+      return () => {
+        listeners.delete(listener);
+      };
+    },
+  };
 }
 
-/** The options a widget receives: the configured ones with the zoomed font size. */
-export function widgetOptions(): AppearanceOptions {
-  return { ...appearance, fontSize: effectiveFontSize(appearance.fontSize, zoomSteps) };
-}
-
-export function getBehaviour(): BehaviourOptions {
-  return behaviour;
-}
-
-export function getZoomSteps(): number {
-  return zoomSteps;
-}
-
-export function setBehaviourOptions(options: BehaviourOptions): void {
-  behaviour = options;
-}
-
-/** Called whenever the widget options change (appearance or zoom); returns the unsubscribe. */
-export function onWidgetOptionsChange(listener: () => void): () => void {
-  appearanceListeners.add(listener);
-  return () => appearanceListeners.delete(listener);
-}
-
-function notify(): void {
-  for (const listener of [...appearanceListeners]) listener();
-}
-
-export function setAppearanceOptions(options: AppearanceOptions): void {
-  appearance = options;
-  notify();
-}
-
-/** +1, -1 or 'reset'; returns whether the steps changed. */
-export function zoom(change: 1 | -1 | 'reset'): boolean {
-  const next = change === 'reset' ? 0 : clampZoom(zoomSteps + change);
-  if (next === zoomSteps) return false;
-  zoomSteps = next;
-  notify();
-  return true;
-}
-
-/** Puts every option back to its start value (tests and page reloads). */
-export function resetTerminalOptions(): void {
-  appearance = DEFAULT_APPEARANCE;
-  behaviour = DEFAULT_BEHAVIOUR;
-  zoomSteps = 0;
-  notify();
-}
+export type TerminalOptions = ReturnType<typeof createTerminalOptions>;

@@ -4,11 +4,12 @@
 // a teardown that is safe in every state and runs once.
 import type { IDisposable } from '@xterm/xterm';
 import type { StoreApi } from 'zustand/vanilla';
+import type { HostApi } from '../bridge/commands';
+import type { SessionMessage } from '../bridge/types';
 import type { TabsState } from '../stores/tabs';
-import { getBehaviour, widgetOptions } from './options';
-import { registerTerminal, unregisterTerminal } from './registry';
-import { copySelection, pasteText, zoom } from './commands';
-import { terminalServices, type SessionMessage } from './services';
+import type { ClipboardAccess, TerminalCommands } from './commands';
+import type { TerminalOptions } from './options';
+import type { TerminalRegistry } from './registry';
 import { createWidget, type Widget } from './widget';
 import { WritePacer } from './writePacer';
 
@@ -22,6 +23,18 @@ export interface PaneTab {
   id: string;
   profileId: string;
   cwd?: string;
+}
+
+/** What a pane needs from the rest of the page. */
+export interface PaneServices {
+  tabs: StoreApi<TabsState>;
+  session: Pick<HostApi['session'], 'spawn' | 'write' | 'resize' | 'kill'>;
+  openUrl(url: string): Promise<unknown>;
+  t(key: string, values?: Record<string, unknown>): string;
+  clipboard: ClipboardAccess;
+  options: TerminalOptions;
+  registry: TerminalRegistry;
+  commands: TerminalCommands;
 }
 
 function ignore(): void {}
@@ -39,26 +52,28 @@ export class PaneSession {
   private readonly cleanups: Array<() => void> = [];
   private spawnedSize = { cols: 0, rows: 0 };
 
+  private readonly tabs: StoreApi<TabsState>;
+
   constructor(
     private readonly tab: PaneTab,
-    private readonly tabs: StoreApi<TabsState>,
+    private readonly services: PaneServices,
     /** The pane element: mouse wheel and paste are caught here, its size is watched. */
     private readonly pane: HTMLElement,
     /** The element the widget lives in. */
     host: HTMLElement,
   ) {
-    const services = terminalServices();
+    this.tabs = services.tabs;
     this.widget = createWidget({
       host,
-      options: widgetOptions(),
-      renderer: getBehaviour().renderer,
+      options: services.options.widgetOptions(),
+      renderer: services.options.behaviour().renderer,
       onLink: (event, uri) => {
-        if (event.ctrlKey) void services.host.openUrl(uri);
+        if (event.ctrlKey) void services.openUrl(uri);
       },
     });
     const { term } = this.widget;
     this.pacer = new WritePacer({ write: (data, done) => term.write(data, done) });
-    registerTerminal(tab.id, {
+    services.registry.register(tab.id, {
       term,
       search: this.widget.search,
       element: host,
@@ -72,7 +87,7 @@ export class PaneSession {
 
   private installRules(): void {
     const { term } = this.widget;
-    const services = terminalServices();
+    const { options, commands, clipboard, session } = this.services;
 
     term.attachCustomKeyEventHandler((event) => {
       if (
@@ -82,27 +97,26 @@ export class PaneSession {
         !event.altKey &&
         event.code === 'KeyC' &&
         term.hasSelection() &&
-        getBehaviour().ctrlCCopiesSelection
+        options.behaviour().ctrlCCopiesSelection
       ) {
         event.preventDefault();
-        void copySelection(term);
+        void commands.copySelection(term);
         return false;
       }
-      // Bound combos belong to the page's key handler, never to the shell.
-      return !services.isBoundEvent(event);
+      return true;
     });
 
     const onPaste = (event: ClipboardEvent) => {
       const text = event.clipboardData?.getData('text/plain') ?? '';
       event.preventDefault();
       event.stopImmediatePropagation();
-      void pasteText(term, text);
+      void commands.pasteText(term, text);
     };
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey) return;
       event.preventDefault();
       event.stopPropagation();
-      zoom(event.deltaY < 0 ? 1 : -1);
+      commands.zoom(event.deltaY < 0 ? 1 : -1);
     };
     // Capturing on the pane runs before the widget's own listeners below it.
     this.pane.addEventListener('paste', onPaste, true);
@@ -114,38 +128,37 @@ export class PaneSession {
 
     this.disposables.push(
       term.onSelectionChange(() => {
-        if (!getBehaviour().copyOnSelect || !term.hasSelection()) return;
+        if (!options.behaviour().copyOnSelect || !term.hasSelection()) return;
         const text = term.getSelection();
-        if (text !== '') services.clipboard.writeText(text).catch(ignore);
+        if (text !== '') clipboard.writeText(text).catch(ignore);
       }),
       term.onData((data) => this.input(data)),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
       term.onResize(({ cols, rows }) => {
-        if (this.sessionId !== null) services.host.resize(this.sessionId, cols, rows).catch(ignore);
+        if (this.sessionId !== null) session.resize(this.sessionId, cols, rows).catch(ignore);
       }),
     );
   }
 
   private spawn(): void {
     const { term } = this.widget;
-    const { host } = terminalServices();
     this.spawnedSize = { cols: term.cols, rows: term.rows };
-    host
+    this.services.session
       .spawn(this.tab.profileId, term.cols, term.rows, (message) => this.onMessage(message), this.tab.cwd ?? null)
       .then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
           if (this.removed) return;
           const text = error instanceof Error ? error.message : String(error);
-          this.showEnd(RED, terminalServices().t('terminal.spawnError', { error: text }), null);
+          this.showEnd(RED, this.services.t('terminal.spawnError', { error: text }), null);
         },
       );
   }
 
   private spawned(sessionId: string): void {
-    const { host } = terminalServices();
+    const { session } = this.services;
     if (this.removed) {
-      void host.kill(sessionId);
+      void session.kill(sessionId);
       return;
     }
     if (this.exited) return;
@@ -154,7 +167,7 @@ export class PaneSession {
     // A refit while the spawn was pending must still reach the shell.
     const { cols, rows } = this.widget.term;
     if (cols !== this.spawnedSize.cols || rows !== this.spawnedSize.rows) {
-      host.resize(sessionId, cols, rows).catch(ignore);
+      session.resize(sessionId, cols, rows).catch(ignore);
     }
     for (const data of this.pending.splice(0)) this.send(data);
   }
@@ -162,7 +175,7 @@ export class PaneSession {
   private onMessage(message: SessionMessage): void | Promise<void> {
     if (this.removed) return;
     if (message.type === 'data') return this.pacer.write(message.data);
-    const { t } = terminalServices();
+    const { t } = this.services;
     const code = message.code;
     const text = code === null ? t('terminal.exitedNoCode') : t('terminal.exited', { code });
     this.showEnd(DIM, text, code);
@@ -189,8 +202,8 @@ export class PaneSession {
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
   private send(data: string): void {
     const sessionId = this.sessionId!;
-    const { host } = terminalServices();
-    this.writeChain = this.writeChain.then(() => host.write(sessionId, data)).then(ignore, ignore);
+    const { session } = this.services;
+    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(ignore, ignore);
   }
 
   private watchSize(): void {
@@ -216,10 +229,10 @@ export class PaneSession {
     for (const disposable of this.disposables.splice(0)) disposable.dispose();
     if (this.sessionId !== null) {
       // A failed kill is not ours to handle: it reaches the host log as an unhandled rejection.
-      void terminalServices().host.kill(this.sessionId);
+      void this.services.session.kill(this.sessionId);
       this.sessionId = null;
     }
-    unregisterTerminal(this.tab.id, this.widget.term);
+    this.services.registry.unregister(this.tab.id, this.widget.term);
     this.pacer.dispose();
     this.widget.dispose();
   }

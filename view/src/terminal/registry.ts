@@ -1,8 +1,9 @@
 // The terminal registry: the live widget of each tab, with its fit and search
-// facilities, for the keyboard actions, the find bar and option changes.
+// facilities, for the terminal commands, the find bar and option changes.
 import type { Terminal } from '@xterm/xterm';
 import type { SearchAddon } from '@xterm/addon-search';
-import { tabStore } from '../stores/tabs';
+import type { StoreApi } from 'zustand/vanilla';
+import type { TabsState } from '../stores/tabs';
 import type { AppearanceOptions } from './options';
 
 export interface TerminalEntry {
@@ -16,26 +17,23 @@ export interface TerminalEntry {
   readonly element: HTMLElement;
 }
 
-const entries = new Map<string, TerminalEntry>();
-
-export function registerTerminal(tabId: string, entry: TerminalEntry): void {
-  entries.set(tabId, entry);
+export function createTerminalRegistry(tabs: StoreApi<TabsState>) {
+  const entries = new Map<string, TerminalEntry>();
+  return {
+    register(tabId: string, entry: TerminalEntry): void {
+      entries.set(tabId, entry);
+    },
+    /** Removes the entry only while it still holds this widget, so a late teardown keeps its successor. */
+    unregister(tabId: string, term: Terminal): void {
+      if (entries.get(tabId)?.term === term) entries.delete(tabId);
+    },
+    entry: (tabId: string): TerminalEntry | undefined => entries.get(tabId),
+    active(): TerminalEntry | undefined {
+      const id = tabs.getState().activeId;
+      return id === null ? undefined : entries.get(id);
+    },
+    all: (): TerminalEntry[] => [...entries.values()],
+  };
 }
 
-/** Removes the entry only while it still holds this widget, so a late teardown keeps its successor. */
-export function unregisterTerminal(tabId: string, term: Terminal): void {
-  if (entries.get(tabId)?.term === term) entries.delete(tabId);
-}
-
-export function terminalEntry(tabId: string): TerminalEntry | undefined {
-  return entries.get(tabId);
-}
-
-export function activeTerminalEntry(): TerminalEntry | undefined {
-  const id = tabStore.getState().activeId;
-  return id === null ? undefined : entries.get(id);
-}
-
-export function allTerminalEntries(): TerminalEntry[] {
-  return [...entries.values()];
-}
+export type TerminalRegistry = ReturnType<typeof createTerminalRegistry>;

@@ -7,7 +7,7 @@
 // the executable by the host integration tests).
 // Test pages install it before the app bundle runs (the transport then sees a host and
 // attaches as in the app); it imports only types from the view.
-import type { HostMessage, Json } from '../../src/bridge/transport';
+import type { HostMessage, Json } from '../../src/bridge/wire';
 import type { Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
 export interface FakeHostOptions {

@@ -9,8 +9,8 @@ import {
   closeOthers,
   closeToRight,
   type CloseDeps,
-  type ConfirmRequest,
 } from '../../src/stores/tabsClose';
+import type { ConfirmRequest } from '../../src/stores/ui';
 
 function storeWith(profiles = [{ id: 'x', name: 'X' }], defaultId = 'x') {
   const store = createTabStore();

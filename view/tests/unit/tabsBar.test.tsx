@@ -3,9 +3,15 @@
 // close without activating, and the profile menu lists the profiles.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { AppContext } from '../../src/app/AppContext';
 import { TabBar } from '../../src/chrome/TabBar';
-import { tabStore } from '../../src/stores/tabs';
-import { wireCloseDeps } from '../../src/stores/tabsClose';
+import type { TabsState } from '../../src/stores/tabs';
+import type { StoreApi } from 'zustand/vanilla';
+import { i18n } from '../../src/i18n/i18n';
+import { CATALOG_KEYS_LANGUAGE } from '../support/catalogText';
+import { composeTestApp } from '../support/testApp';
+
+let tabStore: StoreApi<TabsState>;
 
 function reset() {
   const s = tabStore.getState();
@@ -24,15 +30,27 @@ function tabs() {
 }
 
 describe('tab bar', () => {
-  beforeEach(() => {
+  let language: string;
+  beforeEach(async () => {
+    const { app } = composeTestApp();
+    // Labels are asked for by their catalog keys.
+    language = i18n.language;
+    await i18n.changeLanguage(CATALOG_KEYS_LANGUAGE);
+    tabStore = app.tabs;
     reset();
-    wireCloseDeps({ confirmCloseRunning: () => true, hasRunningProcess: async () => false });
     act(() => {
       for (let i = 0; i < 3; i++) tabStore.getState().create();
     });
-    render(<TabBar />);
+    render(
+      <AppContext.Provider value={app}>
+        <TabBar />
+      </AppContext.Provider>,
+    );
   });
-  afterEach(cleanup);
+  afterEach(async () => {
+    cleanup();
+    await i18n.changeLanguage(language);
+  });
 
   const items = () => screen.getAllByRole('tab');
 

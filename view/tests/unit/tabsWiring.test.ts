@@ -1,11 +1,8 @@
 // How the settings document and the host's "open-tab" event reach the tab store
 // and the terminal options.
-import { afterEach, describe, expect, it } from 'vitest';
-import { installFakeHost } from '../support/fakeHost';
+import { describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../src/bridge/types';
-import { applyTabSettings, listenForOpenTab } from '../../src/chrome/wiring';
-import { tabStore } from '../../src/stores/tabs';
-import { getBehaviour, resetTerminalOptions, widgetOptions } from '../../src/terminal/options';
+import { composeTestApp } from '../support/testApp';
 
 const profile = (id: string, name: string, hidden = false) => ({
   id,
@@ -18,12 +15,6 @@ const profile = (id: string, name: string, hidden = false) => ({
   source: 'custom' as const,
 });
 
-afterEach(() => {
-  const s = tabStore.getState();
-  for (const tab of s.tabs) s.close(tab.id);
-  resetTerminalOptions();
-});
-
 describe('apply settings to tabs and terminals', () => {
   it('offers the visible profiles in document order with the configured default', () => {
     const document: SettingsDocument = {
@@ -32,6 +23,10 @@ describe('apply settings to tabs and terminals', () => {
       appearance: { fontFamily: 'Fira Code', fontSize: 16 },
       terminal: { renderer: 'dom', scrollback: 5000 },
     };
+    const { app } = composeTestApp();
+    const { tabs: tabStore, applySettings: applyTabSettings } = app;
+    const getBehaviour = app.terminal.options.behaviour;
+    const widgetOptions = app.terminal.options.widgetOptions;
     applyTabSettings(document);
     expect(tabStore.getState().profiles).toEqual([
       { id: 'b', name: 'Bee' },
@@ -61,11 +56,15 @@ describe('apply settings to tabs and terminals', () => {
     { payload: { cwd: '/srv/www' }, cwd: '/srv/www' },
     { payload: { cwd: null }, cwd: undefined },
   ])('"open-tab" with $payload.cwd opens an active tab', async ({ payload, cwd }) => {
-    const host = installFakeHost(window);
-    const unlisten = await listenForOpenTab();
+    const { host, app } = composeTestApp();
+    const tabStore = app.tabs;
+    const stop = app.start();
+    // The listener's stop operation arrives a moment later.
+    await Promise.resolve();
     tabStore.getState().create();
     host.emit('open-tab', payload);
-    unlisten();
+    // Stopping the start sequence stops listening.
+    stop();
     host.emit('open-tab', payload);
     const { tabs, activeId } = tabStore.getState();
     expect(tabs).toHaveLength(2);

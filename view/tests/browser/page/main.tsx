@@ -1,27 +1,29 @@
 // Test page: the real root view (start sequence, tab bar, terminal panes, confirm
-// dialog) over the real transport, with the fake host answering; handles for the
-// tests live on window.__t.
+// dialog) composed as in the app over the real transport, with the fake host
+// answering; handles for the tests live on window.__t.
 import { host } from './installHost';
 import { createRoot } from 'react-dom/client';
 import { App } from '../../../src/app/App';
-import { applyTabSettings } from '../../../src/chrome/wiring';
-import { tabStore } from '../../../src/stores/tabs';
-import { uiStore } from '../../../src/stores/ui';
-import { terminalEntry } from '../../../src/terminal/registry';
-import { getZoomSteps } from '../../../src/terminal/options';
+import { composeApp } from '../../../src/app/composeApp';
+import { installErrorForwarding } from '../../../src/app/errorForwarding';
+import { installBridge } from '../../../src/bridge/install';
 import type { SettingsDocument } from '../../../src/bridge/types';
 import '../../../src/styles.css';
+
+const app = composeApp(installBridge(window));
+installErrorForwarding(window, app.host.log);
+const { options, registry } = app.terminal;
 
 Object.assign(window, {
   __t: {
     host,
-    tabStore,
-    uiStore,
-    zoomSteps: getZoomSteps,
-    term: (tabId: string) => terminalEntry(tabId)?.term,
-    fit: (tabId: string) => terminalEntry(tabId)?.fit(),
-    applySettings: (changes: SettingsDocument) => applyTabSettings({ ...host.settings, ...changes }),
+    tabStore: app.tabs,
+    uiStore: app.ui,
+    zoomSteps: options.zoomSteps,
+    term: (tabId: string) => registry.entry(tabId)?.term,
+    fit: (tabId: string) => registry.entry(tabId)?.fit(),
+    applySettings: (changes: SettingsDocument) => app.applySettings({ ...host.settings, ...changes }),
   },
 });
 
-createRoot(document.getElementById('root')!).render(<App />);
+createRoot(document.getElementById('root')!).render(<App app={app} />);

@@ -4,11 +4,8 @@ import { act, cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { App } from '../../../src/app/App';
-import { registerStartParts } from '../../../src/app/startSequence';
-import { installFakeHost } from '../../support/fakeHost';
 import { applyLanguage, i18n } from '../../../src/i18n/i18n';
-import { settingsStore } from '../../../src/stores/settings';
-import { uiStore } from '../../../src/stores/ui';
+import { composeTestApp } from '../../support/testApp';
 import { CATALOG_KEYS_LANGUAGE, expectOnlyCatalogText } from '../../support/catalogText';
 
 afterEach(cleanup);
@@ -16,19 +13,19 @@ afterEach(cleanup);
 const WARNING = '/home/u/.config/TevraTerminal/settings.json: syntax error while parsing value at line 1, column 5';
 
 async function startApp() {
-  const host = installFakeHost(window, { warning: WARNING, settings: { language: 'en-US' } });
+  const { host, app } = composeTestApp({ warning: WARNING, settings: { language: 'en-US' } });
   let started!: () => void;
   const firstTab = new Promise<void>((resolve) => (started = resolve));
-  const undo = registerStartParts({ ensureFirstTab: () => started() });
-  const view = render(<App />);
+  // No terminal here: the first tab is only noted.
+  app.tabs.setState({ ensureOne: () => started() });
+  const view = render(<App app={app} />);
   await act(() => firstTab);
-  undo();
-  return { host, view };
+  return { host, view, settingsStore: app.settings, uiStore: app.ui };
 }
 
 describe('App', () => {
   it('shows the load warning of the settings in the settings dialog', async () => {
-    await startApp();
+    const { settingsStore } = await startApp();
     const dialog = screen.getByRole('dialog', { name: 'Settings' });
     const banner = within(dialog).getByRole('alert');
     expect(banner.classList.contains('banner--warning')).toBe(true);
@@ -40,7 +37,7 @@ describe('App', () => {
   });
 
   it('draws only catalog texts', async () => {
-    await startApp();
+    const { settingsStore, uiStore } = await startApp();
     await act(() => i18n.changeLanguage(CATALOG_KEYS_LANGUAGE));
     act(() => {
       settingsStore.setState({ error: 'falha ao gravar' });

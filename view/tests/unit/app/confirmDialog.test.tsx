@@ -5,7 +5,10 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { ConfirmDialog } from '../../../src/app/ConfirmDialog';
 import { SettingsDialog } from '../../../src/app/SettingsDialog';
+import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
+
+const never = () => new Promise<never>(() => {});
 
 afterEach(cleanup);
 
@@ -65,7 +68,7 @@ describe('confirm dialog', () => {
 
   it('closes alone on Escape when shown over the settings dialog', async () => {
     const store = createUiStore();
-    render(<SettingsDialog ui={store} />);
+    render(<SettingsDialog ui={store} settings={createSettingsStore({ load: never, save: never, redetect: never })} />);
     act(() => store.getState().openSettings());
     const { answer } = ask(store);
     await userEvent.keyboard('{Escape}');

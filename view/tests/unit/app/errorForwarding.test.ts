@@ -1,14 +1,18 @@
 // Uncaught errors and unhandled rejections reach the host log once each, at level 5.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installErrorForwarding, rejectionText } from '../../../src/app/errorForwarding';
-import { type FakeHost, installFakeHost } from '../../support/fakeHost';
+import type { FakeHost } from '../../support/fakeHost';
+import { composeTestApp } from '../../support/testApp';
 
 let host: FakeHost;
 let stop: () => void;
+let log: ReturnType<typeof composeTestApp>['app']['host']['log'];
 
 beforeEach(() => {
-  host = installFakeHost(window);
-  stop = installErrorForwarding(window);
+  const composed = composeTestApp();
+  host = composed.host;
+  log = composed.app.host.log;
+  stop = installErrorForwarding(window, log);
 });
 afterEach(() => stop());
 
@@ -46,7 +50,7 @@ describe('error forwarding', () => {
     window.dispatchEvent(rejection('x'));
     failing();
     throwing();
-    stop = installErrorForwarding(window);
+    stop = installErrorForwarding(window, log);
     stop();
     window.dispatchEvent(rejection('y'));
     expect(host.logs).toEqual([]);

@@ -1,41 +1,47 @@
 // The start sequence over the real transport with a fake host: apply-settings runs at
 // start and on every new document, the first tab opens in the start folder, a load
 // warning opens the settings dialog, and stopping removes what was installed.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { createStore } from 'zustand/vanilla';
-import { app } from '../../../src/bridge/commands';
-import { type FakeHost, installFakeHost } from '../../support/fakeHost';
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { HostApi } from '../../../src/bridge/commands';
 import type { SettingsDocument } from '../../../src/bridge/types';
-import {
-  type ApplyStep,
-  registerApplyHook,
-  registerApplyTrigger,
-  registerStartParts,
-  startPage,
-  type StartDeps,
-} from '../../../src/app/startSequence';
+import { startPage, type StartDeps } from '../../../src/app/startSequence';
+import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
 import { installErrorForwarding } from '../../../src/app/errorForwarding';
+import { applyLanguage } from '../../../src/i18n/i18n';
+import { readLanguage } from '../../../src/settings/readSections';
 import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
+import type { FakeHost } from '../../support/fakeHost';
+import { composeTestApp } from '../../support/testApp';
 
 let host: FakeHost;
-let undo: Array<() => void> = [];
+let api: HostApi;
 let firstTab: Promise<string | null>;
+let ensureFirstTab: (cwd: string | null) => void;
 
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
-  host = installFakeHost(window, { settings: { profiles: [profile], language: 'es-ES' }, startDir: '/srv' });
-  undo = [];
-  firstTab = new Promise((resolve) => undo.push(registerStartParts({ ensureFirstTab: resolve })));
+  ({ host, app: { host: api } } = composeTestApp({ settings: { profiles: [profile], language: 'es-ES' }, startDir: '/srv' }));
+  firstTab = new Promise((resolve) => (ensureFirstTab = resolve));
 });
 
-afterEach(() => {
-  for (const u of undo.reverse()) u();
-});
 
-function deps(): StartDeps {
-  return { settings: createSettingsStore(), ui: createUiStore(), startDir: app.startDir };
+const languageShare: ApplyShare = (document) => {
+  applyLanguage(readLanguage(document));
+};
+
+function deps(more: Partial<StartDeps> = {}): StartDeps {
+  return {
+    settings: createSettingsStore(api.settings),
+    ui: createUiStore(),
+    startDir: api.app.startDir,
+    applySettings: createApplySettings([languageShare]),
+    installCloseHandler: () => () => {},
+    listenOpenTab: () => () => {},
+    ensureFirstTab,
+    ...more,
+  };
 }
 
 describe('start sequence', () => {
@@ -69,25 +75,23 @@ describe('start sequence', () => {
     stop();
   });
 
-  it('applies defaults at once, then every new document, in step order', async () => {
-    const seen: Array<[ApplyStep, SettingsDocument | null]> = [];
-    for (const step of ['bindings', 'appearance', 'behaviour', 'theme', 'profiles'] as ApplyStep[]) {
-      undo.push(registerApplyHook(step, (document) => seen.push([step, document])));
-    }
-    const d = deps();
+  it('applies defaults at once, then every new document, share by share in order', async () => {
+    const seen: Array<[string, SettingsDocument | null]> = [];
+    const share = (name: string): ApplyShare => (document) => seen.push([name, document]);
+    const d = deps({ applySettings: createApplySettings([share('profiles'), share('behaviour'), languageShare, share('last')]) });
     const stop = startPage(d);
-    expect(seen).toEqual([['theme', null], ['behaviour', null], ['appearance', null], ['bindings', null]]);
+    expect(seen).toEqual([['profiles', null], ['behaviour', null], ['last', null]]);
     await firstTab;
     const loaded = d.settings.getState().settings;
-    expect(seen.slice(4).map(([step, doc]) => [step, doc === loaded])).toEqual([
-      ['profiles', true], ['theme', true], ['behaviour', true], ['appearance', true], ['bindings', true],
+    expect(seen.slice(3).map(([name, doc]) => [name, doc === loaded])).toEqual([
+      ['profiles', true], ['behaviour', true], ['last', true],
     ]);
     seen.length = 0;
     d.settings.getState().dismissWarning();
     expect(seen).toEqual([]);
     await d.settings.getState().update((doc) => ({ ...doc, language: 'pt-BR' }));
     // Once for the change shown at once, once for the stored document.
-    expect(seen.filter(([step]) => step === 'profiles')).toHaveLength(2);
+    expect(seen.filter(([name]) => name === 'profiles')).toHaveLength(2);
     expect(document.documentElement.lang).toBe('pt-BR');
     stop();
     seen.length = 0;
@@ -96,13 +100,12 @@ describe('start sequence', () => {
   });
 
   it('keeps applying when one share fails and logs the failure', async () => {
-    const stopForwarding = installErrorForwarding(window);
+    const stopForwarding = installErrorForwarding(window, api.log);
     const seen: string[] = [];
-    undo.push(registerApplyHook('theme', () => {
+    const failing: ApplyShare = () => {
       throw new Error('bad theme');
-    }));
-    undo.push(registerApplyHook('appearance', () => seen.push('appearance')));
-    const stop = startPage(deps());
+    };
+    const stop = startPage(deps({ applySettings: createApplySettings([failing, () => seen.push('appearance')]) }));
     expect(seen).toEqual(['appearance']);
     await host.whenCalled('log');
     expect(host.logs).toEqual([{ level: 5, message: '[ui] bad theme (:0)' }]);
@@ -110,29 +113,15 @@ describe('start sequence', () => {
     stopForwarding();
   });
 
-  it('re-applies on a change of a registered store', async () => {
-    const themes = createStore<{ n: number }>()(() => ({ n: 0 }));
-    undo.push(registerApplyTrigger((rerun) => themes.subscribe(rerun)));
-    let runs = 0;
-    undo.push(registerApplyHook('theme', () => runs++));
-    const stop = startPage(deps());
-    themes.setState({ n: 1 });
-    expect(runs).toBe(2);
-    stop();
-    themes.setState({ n: 2 });
-    expect(runs).toBe(2);
-  });
-
   it('installs the close handler and the open-tab listener, and removes them even when late', async () => {
     const removed: string[] = [];
     let finishClose!: (u: () => void) => void;
-    undo.push(
-      registerStartParts({
+    const stop = startPage(
+      deps({
         installCloseHandler: () => new Promise((resolve) => (finishClose = resolve)),
         listenOpenTab: () => () => removed.push('open-tab'),
       }),
     );
-    const stop = startPage(deps());
     await firstTab;
     stop();
     expect(removed).toEqual(['open-tab']);

@@ -1,17 +1,25 @@
 // The command wrappers send each host command with its exact argument keys, pass
 // results and host error texts through unchanged, and deliver session messages in order.
 import { beforeEach, describe, expect, it } from 'vitest';
-import { commands, host as api, session } from '../../../src/bridge/commands';
-import { listenOpenTab } from '../../../src/bridge/events';
-import { type FakeHost, installFakeHost } from '../../support/fakeHost';
+import type { HostApi } from '../../../src/bridge/commands';
 import type { SessionMessage } from '../../../src/bridge/types';
-import { mainWindow, writeLog } from '../../../src/bridge/window';
+import type { WindowApi } from '../../../src/bridge/window';
+import type { FakeHost } from '../../support/fakeHost';
+import { composeTestApp } from '../../support/testApp';
 
 let host: FakeHost;
+let api: HostApi;
+let session: HostApi['session'];
+let commands: HostApi['commands'];
+let mainWindow: WindowApi;
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
-  host = installFakeHost(window, { settings: { profiles: [profile] }, startDir: '/tmp', themes: [{ id: 'nord' }] });
+  const composed = composeTestApp({ settings: { profiles: [profile] }, startDir: '/tmp', themes: [{ id: 'nord' }] });
+  host = composed.host;
+  api = composed.app.host;
+  ({ session, commands } = api);
+  mainWindow = composed.app.window;
 });
 
 describe('command wrappers', () => {
@@ -70,7 +78,7 @@ describe('command wrappers', () => {
 
   it('hears "open-tab" until it stops listening', async () => {
     const heard: unknown[] = [];
-    const stop = await listenOpenTab((p) => heard.push(p));
+    const stop = await api.events.onOpenTab((p) => heard.push(p));
     host.emit('open-tab', { cwd: '/tmp' });
     stop();
     host.emit('open-tab', { cwd: '/x' });
@@ -80,7 +88,7 @@ describe('command wrappers', () => {
   it('reaches the window and the log', async () => {
     await mainWindow.toggleMaximize();
     expect(await mainWindow.isMaximized()).toBe(true);
-    await writeLog(5, '[ui] x');
+    await api.log(5, '[ui] x');
     expect(host.logs).toEqual([{ level: 5, message: '[ui] x' }]);
   });
 });

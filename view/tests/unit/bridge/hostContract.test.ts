@@ -4,7 +4,7 @@
 import { describe, expect, it } from 'vitest';
 import contract from '../../../../tests/contract/host_commands.json';
 import { FakeHost } from '../../support/fakeHost';
-import type { Json } from '../../../src/bridge/transport';
+import type { Json } from '../../../src/bridge/wire';
 import type { Profile } from '../../../src/bridge/types';
 
 interface ContractCall {

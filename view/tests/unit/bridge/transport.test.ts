@@ -1,14 +1,18 @@
 // The page's transport against a recording port: calls and their outcomes, channel
 // order, acknowledgement and release, events, the close request and drag regions.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { DRAG_REGION_ATTRIBUTE, HostCallError, type HostMessage, Transport } from '../../../src/bridge/transport';
+import { DRAG_REGION_ATTRIBUTE, installDragRegions } from '../../../src/bridge/dragRegions';
+import { installBridge } from '../../../src/bridge/install';
+import { createWindowApi } from '../../../src/bridge/window';
+import { HostCallError, type HostMessage, Transport } from '../../../src/bridge/wire';
 
 function setup() {
   const posted: HostMessage[] = [];
   const transport = new Transport({ post: (m) => posted.push(m) });
+  const window = createWindowApi(transport);
   const calls = () => posted.filter((m) => m.id !== 0);
   const acks = () => posted.filter((m) => m.cmd === 'transport:ack').map((m) => m.args);
-  return { transport, posted, calls, acks };
+  return { transport, window, posted, calls, acks };
 }
 
 async function settle() {
@@ -204,9 +208,9 @@ describe('transport', () => {
       { veto: true, destroyed: false },
     ];
     for (const { veto, destroyed } of cases) {
-      const { transport, calls } = setup();
-      transport.attach(document);
-      await transport.window.onCloseRequested(async (event) => {
+      const { transport, window, calls } = setup();
+      await window.listenCloseRequested();
+      await window.onCloseRequested(async (event) => {
         await Promise.resolve();
         if (veto) event.preventDefault();
       });
@@ -227,16 +231,19 @@ describe('transport', () => {
       document.body.innerHTML = `<div id="region" ${DRAG_REGION_ATTRIBUTE}><button id="control">x</button></div>`;
       const doc = document.implementation.createHTMLDocument('t');
       doc.body.innerHTML = document.body.innerHTML;
-      const { transport, calls } = setup();
-      transport.attach(doc);
+      const { window, calls } = setup();
+      installDragRegions(doc, window);
       doc.getElementById(target)!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button, detail }));
       expect(calls().map((m) => m.cmd)).toEqual(cmd ? [cmd] : []);
     }
   });
 
-  it('tells the host when it is ready', () => {
-    const { transport, posted } = setup();
-    transport.attach(document.implementation.createHTMLDocument('t'));
-    expect(posted).toContainEqual({ id: 0, cmd: 'transport:ready', args: null });
+  it('tells the host when it is ready, inside the app only', () => {
+    const posted: unknown[] = [];
+    const page = { document: document.implementation.createHTMLDocument('t') } as unknown as Window & { webkit?: unknown };
+    installBridge(page);
+    page.webkit = { messageHandlers: { tevra: { postMessage: (m: unknown) => posted.push(m) } } };
+    installBridge(page);
+    expect(posted).toEqual([{ id: 0, cmd: 'transport:ready', args: null }]);
   });
 });

@@ -2,18 +2,20 @@
 // behind them: optimistic updates, late answers, failed saves, re-detection.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../../src/bridge/types';
-import { FakeHost, installFakeHost } from '../../support/fakeHost';
+import type { FakeHost } from '../../support/fakeHost';
+import { composeTestApp } from '../../support/testApp';
 import { applyLanguage, t } from '../../../src/i18n/i18n';
 import { createSettingsStore } from '../../../src/stores/settings';
 
 let host: FakeHost;
+let settingsHost: ReturnType<typeof composeTestApp>['app']['host']['settings'];
 
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
-  host = installFakeHost(window, {
+  ({ host, app: { host: { settings: settingsHost } } } = composeTestApp({
     settings: { version: 1, general: { defaultProfile: 'sh', confirmCloseRunning: true }, profiles: [profile] },
-  });
+  }));
 });
 
 const withFont = (fontFamily: string) => (d: SettingsDocument): SettingsDocument => ({
@@ -22,7 +24,7 @@ const withFont = (fontFamily: string) => (d: SettingsDocument): SettingsDocument
 });
 
 async function loadedStore() {
-  const store = createSettingsStore();
+  const store = createSettingsStore(settingsHost);
   await store.getState().load();
   return store;
 }
@@ -37,13 +39,13 @@ describe('settings store', () => {
 
   it('passes a failed load to the caller and stays as it was', async () => {
     host.fail('settings_load', 'boom');
-    const store = createSettingsStore();
+    const store = createSettingsStore(settingsHost);
     await expect(store.getState().load()).rejects.toThrow('boom');
     expect(store.getState()).toMatchObject({ settings: null, warning: null, error: null });
   });
 
   it('changes and saves nothing before the document has loaded', async () => {
-    const store = createSettingsStore();
+    const store = createSettingsStore(settingsHost);
     await store.getState().update(withFont('A'));
     expect(store.getState().settings).toBeNull();
     expect(host.callsOf('settings_save')).toHaveLength(0);

@@ -1,15 +1,7 @@
 // Paste rules, font list, zoom bounds and output pacing of the terminal.
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { isMultiline, lineCount, pastePreview } from '../../../src/terminal/paste';
-import {
-  fontListFrom,
-  getZoomSteps,
-  resetTerminalOptions,
-  setAppearanceOptions,
-  widgetOptions,
-  DEFAULT_APPEARANCE,
-  zoom,
-} from '../../../src/terminal/options';
+import { createTerminalOptions, DEFAULT_APPEARANCE, fontListFrom } from '../../../src/terminal/options';
 import { WritePacer } from '../../../src/terminal/writePacer';
 
 describe('paste rules', () => {
@@ -35,8 +27,6 @@ describe('paste rules', () => {
 });
 
 describe('appearance', () => {
-  afterEach(resetTerminalOptions);
-
   it.each([
     { name: 'Fira Code', list: '"Fira Code", "Cascadia Mono", Consolas, monospace' },
     { name: '  "JetBrains Mono" ', list: '"JetBrains Mono", "Cascadia Mono", Consolas, monospace' },
@@ -46,6 +36,10 @@ describe('appearance', () => {
   });
 
   it('clamps the zoom steps, not the size', () => {
+    const options = createTerminalOptions();
+    const { zoom, widgetOptions } = options;
+    const getZoomSteps = options.zoomSteps;
+    const setAppearanceOptions = options.setAppearance;
     for (let i = 0; i < 25; i++) zoom(1);
     expect(getZoomSteps()).toBe(20);
     expect(widgetOptions().fontSize).toBe(34);

@@ -1,8 +1,8 @@
-// The page's side of the webview transport: command calls, session channels, host
-// events, main-window operations, drag regions and the log call. Everything travels
-// through one WebKit script message handler (page -> host) and one delivery function
-// the host calls with batches of entries (host -> page). The typed command wrappers
-// in this folder are built on invoke() and createChannel().
+// The page's side of the webview transport's wire: command calls, session channels, host
+// events and the log call. Everything travels through one WebKit script message handler
+// (page -> host) and one delivery function the host calls with batches of entries
+// (host -> page); install.ts connects the two. The command wrappers (commands.ts) and
+// the window operations (window.ts) are built on invoke(), createChannel() and listen().
 //
 // Wire form (page -> host), one object per postMessage:
 //   {id, cmd, args}   id > 0 expects exactly one reply; id 0 expects none
@@ -21,9 +21,6 @@ export type Json = null | boolean | number | string | Json[] | { [key: string]: 
 
 /** Name of the WebKit script message handler the host registers. */
 export const MESSAGE_HANDLER = 'tevra';
-
-/** Attribute that marks an element as a window drag region. */
-export const DRAG_REGION_ATTRIBUTE = 'data-tevra-drag-region';
 
 /** Failure of a host call; `message` is the host's text, unchanged. */
 export class HostCallError extends Error {
@@ -51,32 +48,6 @@ export interface Channel<M = unknown> {
   readonly messageType?: M;
 }
 
-export interface CloseRequestedEvent {
-  preventDefault(): void;
-  readonly defaultPrevented: boolean;
-}
-
-export type WindowTheme = 'light' | 'dark' | null;
-
-export interface PhysicalSize {
-  width: number;
-  height: number;
-}
-
-export interface DialogFilter {
-  name: string;
-  extensions: string[];
-}
-
-export interface OpenDialogOptions {
-  title?: string;
-  /** Pick a folder instead of files. */
-  directory?: boolean;
-  multiple?: boolean;
-  filters?: DialogFilter[];
-  defaultPath?: string;
-}
-
 /** Levels of the log call: 1 trace, 2 debug, 3 info, 4 warn, 5 error. */
 export type LogLevel = 1 | 2 | 3 | 4 | 5;
 
@@ -92,15 +63,11 @@ export interface HostPort {
   post(message: HostMessage): void;
 }
 
-type Entry =
+export type Entry =
   | ['r', number, boolean, Json]
   | ['c', number, number, Json]
   | ['x', number]
   | ['e', string, Json];
-
-// Events the host sends about the main window.
-const EVENT_CLOSE_REQUESTED = 'window:close-requested';
-const EVENT_RESIZED = 'window:resized';
 
 interface Pending {
   resolve(value: unknown): void;
@@ -116,7 +83,7 @@ interface ChannelState {
   hostClosed: boolean;
 }
 
-function reportAsync(error: unknown): void {
+export function reportAsync(error: unknown): void {
   // Surfaces as an uncaught error, which the page forwards to the host log.
   setTimeout(() => {
     throw error;
@@ -129,10 +96,10 @@ function isThenable(value: unknown): value is PromiseLike<unknown> {
   );
 }
 
-function webkitPort(): HostPort {
+export function webkitPort(win: Window): HostPort {
   return {
     post(message) {
-      const handlers = (window as unknown as {
+      const handlers = (win as unknown as {
         webkit?: { messageHandlers?: Record<string, { postMessage(m: unknown): void }> };
       }).webkit?.messageHandlers;
       const handler = handlers?.[MESSAGE_HANDLER];
@@ -352,124 +319,8 @@ export class Transport {
     return this.channels.size;
   }
 
-  // ---- main window -------------------------------------------------------------------
-
-  private closeHandlers = new Set<(event: CloseRequestedEvent) => void | Promise<void>>();
-
-  /** Runs the close-request handlers; destroys the window unless one vetoed. */
-  async requestClose(): Promise<void> {
-    let prevented = false;
-    const event: CloseRequestedEvent = {
-      preventDefault() {
-        prevented = true;
-      },
-      get defaultPrevented() {
-        return prevented;
-      },
-    };
-    for (const handler of [...this.closeHandlers]) {
-      try {
-        await handler(event);
-      } catch (error) {
-        reportAsync(error);
-      }
-    }
-    if (!prevented) await this.invoke('window:destroy');
-  }
-
-  readonly window = {
-    minimize: (): Promise<void> => this.invoke('window:minimize'),
-    toggleMaximize: (): Promise<void> => this.invoke('window:toggle_maximize'),
-    /** Asks to close: the close-request handlers may veto, otherwise the window goes. */
-    close: (): Promise<void> => this.requestClose(),
-    destroy: (): Promise<void> => this.invoke('window:destroy'),
-    isMaximized: (): Promise<boolean> => this.invoke<boolean>('window:is_maximized'),
-    isFullscreen: (): Promise<boolean> => this.invoke<boolean>('window:is_fullscreen'),
-    setFullscreen: (fullscreen: boolean): Promise<void> => this.invoke('window:set_fullscreen', { fullscreen }),
-    setTheme: (theme: WindowTheme): Promise<void> => this.invoke('window:set_theme', { theme }),
-    setFocus: (): Promise<void> => this.invoke('window:set_focus'),
-    startDragging: (): Promise<void> => this.invoke('window:start_dragging'),
-    /** Called after every resize with the new inner size in physical pixels. */
-    onResized: (handler: (size: PhysicalSize) => void): Promise<Unlisten> =>
-      this.listen<PhysicalSize>(EVENT_RESIZED, handler),
-    /** Called when the window is asked to close (from the page or the window manager). */
-    onCloseRequested: (handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<Unlisten> => {
-      this.closeHandlers.add(handler);
-      return Promise.resolve(() => {
-        this.closeHandlers.delete(handler);
-      });
-    },
-  };
-
-  readonly dialog = {
-    /** A path, a list of paths (multiple), or null when cancelled. */
-    open: (options: OpenDialogOptions = {}): Promise<string | string[] | null> =>
-      this.invoke<string | string[] | null>('dialog:open', { ...options }),
-  };
-
-  readonly opener = {
-    /** Opens an http, https or mailto address with the system's default handler. */
-    openUrl: (url: string): Promise<void> => this.invoke('opener:open_url', { url }),
-  };
-
-  /** Starts the host's window events and drag regions (once per page). */
-  attach(doc: Document): void {
-    this.listen(EVENT_CLOSE_REQUESTED, () => {
-      void this.requestClose();
-    });
-    doc.addEventListener('mousedown', (event) => {
-      if (event.button !== 0) return;
-      const target = event.target;
-      // Directly on the region, not on a control inside it.
-      if (!(target instanceof Element) || !target.hasAttribute(DRAG_REGION_ATTRIBUTE)) return;
-      event.preventDefault();
-      if (event.detail === 2) void this.window.toggleMaximize().catch(reportAsync);
-      else void this.window.startDragging().catch(reportAsync);
-    });
+  /** Tells the host the page listens (once its event handlers are in place). */
+  ready(): void {
     this.port.post({ id: 0, cmd: 'transport:ready', args: null });
   }
 }
-
-// ---- the page's one transport ----------------------------------------------------------
-
-interface TevraGlobal {
-  deliver(batch: Entry[]): void;
-  transport: Transport;
-}
-
-function install(): Transport {
-  const w = globalThis as unknown as { __tevra?: TevraGlobal };
-  if (w.__tevra) return w.__tevra.transport;
-  const transport = new Transport(webkitPort());
-  w.__tevra = { deliver: (batch) => transport.deliver(batch), transport };
-  if (typeof document !== 'undefined' && hasHost()) transport.attach(document);
-  return transport;
-}
-
-/** True when the page runs inside the app (the host's message handler exists). */
-export function hasHost(): boolean {
-  const w = globalThis as unknown as { webkit?: { messageHandlers?: Record<string, unknown> } };
-  return Boolean(w.webkit?.messageHandlers?.[MESSAGE_HANDLER]);
-}
-
-export const transport: Transport = install();
-
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  return transport.invoke<T>(cmd, args);
-}
-
-export function createChannel<M = unknown>(handler: ChannelHandler<M>): Channel<M> {
-  return transport.createChannel(handler);
-}
-
-export function listen<P = Json>(event: string, handler: (payload: P) => void): Promise<Unlisten> {
-  return transport.listen(event, handler);
-}
-
-export function log(level: LogLevel, message: string): Promise<void> {
-  return transport.log(level, message);
-}
-
-export const appWindow = transport.window;
-export const dialog = transport.dialog;
-export const opener = transport.opener;

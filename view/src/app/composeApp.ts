@@ -1,0 +1,100 @@
+// The composition root: builds the app's stores and services once over the page's
+// bridge, wires them to each other, and gives the root view what it hands down. No
+// other module does anything on import; new feature folders plug in here.
+import { createHostApi } from '../bridge/commands';
+import type { Bridge } from '../bridge/install';
+import { applyLanguage, t } from '../i18n/i18n';
+import { readGeneral, readLanguage } from '../settings/readSections';
+import { createSettingsStore } from '../stores/settings';
+import { createTabStore } from '../stores/tabs';
+import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
+import { createUiStore, type ConfirmRequest } from '../stores/ui';
+import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
+import { createTerminalOptions } from '../terminal/options';
+import type { PaneServices } from '../terminal/pane';
+import { createTerminalRegistry } from '../terminal/registry';
+import { applyAppearance, applyBehaviour, applyProfiles, createApplySettings } from './applySettings';
+import { startPage } from './startSequence';
+
+const systemClipboard: ClipboardAccess = {
+  readText: () => navigator.clipboard.readText(),
+  writeText: (text) => navigator.clipboard.writeText(text),
+};
+
+export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAccess = systemClipboard) {
+  const host = createHostApi(transport);
+  const settings = createSettingsStore(host.settings);
+  const tabs = createTabStore();
+  const ui = createUiStore();
+  const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
+
+  const options = createTerminalOptions();
+  const registry = createTerminalRegistry(tabs);
+  const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
+  // Every change of the widget options reaches every live widget; refitting one whose
+  // size changes sends its new size to the shell through the pane.
+  options.onWidgetOptionsChange(() => {
+    const widgetOptions = options.widgetOptions();
+    for (const entry of registry.all()) {
+      entry.applyOptions(widgetOptions);
+      if (entry.element.clientWidth > 0) entry.fit();
+    }
+  });
+  const pane: PaneServices = {
+    tabs,
+    session: host.session,
+    openUrl: window.openUrl,
+    t,
+    clipboard,
+    options,
+    registry,
+    commands,
+  };
+
+  const closeDeps: CloseDeps = {
+    confirmCloseRunning: () => readGeneral(settings.getState().settings).confirmCloseRunning,
+    hasRunningProcess: host.session.hasRunningProcess,
+    askConfirm,
+    t,
+    focusActiveTerminal: commands.focus,
+  };
+
+  const applySettings = createApplySettings([
+    (document) => applyProfiles(tabs, document),
+    (document) => applyBehaviour(options, document),
+    (document) => applyAppearance(options, document),
+    (document) => {
+      applyLanguage(readLanguage(document));
+    },
+  ]);
+
+  return {
+    host,
+    window,
+    settings,
+    tabs,
+    ui,
+    terminal: { options, registry, commands },
+    pane,
+    closeDeps,
+    applySettings,
+    /** The start sequence, run when the root view is first shown; returns its undo. */
+    start: () =>
+      startPage({
+        settings,
+        ui,
+        startDir: host.app.startDir,
+        applySettings,
+        // Asks before the window closes while programs run; a no keeps the window.
+        installCloseHandler: () =>
+          window.onCloseRequested(async (event) => {
+            if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
+          }),
+        // A second launch opens a tab in its folder (the profile's own when none).
+        listenOpenTab: () => host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null)),
+        ensureFirstTab: (cwd) => tabs.getState().ensureOne(cwd),
+      }),
+  };
+}
+
+export type AppServices = ReturnType<typeof composeApp>;

@@ -1,0 +1,31 @@
+// Installs the page's one transport: the host's delivery function on window.__tevra, and,
+// inside the app (the host's message handler exists), the window's close request, the
+// drag regions and the ready notice, in that order.
+import { installDragRegions } from './dragRegions';
+import { createWindowApi, type WindowApi } from './window';
+import { type Entry, MESSAGE_HANDLER, Transport, webkitPort } from './wire';
+
+export interface Bridge {
+  transport: Transport;
+  window: WindowApi;
+}
+
+/** True when the page runs inside the app (the host's message handler exists). */
+export function hasHost(win: Window): boolean {
+  const w = win as unknown as { webkit?: { messageHandlers?: Record<string, unknown> } };
+  return Boolean(w.webkit?.messageHandlers?.[MESSAGE_HANDLER]);
+}
+
+export function installBridge(win: Window): Bridge {
+  const transport = new Transport(webkitPort(win));
+  const window = createWindowApi(transport);
+  (win as unknown as { __tevra: { deliver(batch: Entry[]): void } }).__tevra = {
+    deliver: (batch) => transport.deliver(batch),
+  };
+  if (hasHost(win)) {
+    void window.listenCloseRequested();
+    installDragRegions(win.document, window);
+    transport.ready();
+  }
+  return { transport, window };
+}
