@@ -15,10 +15,6 @@ export function isLanguageCode(value: unknown): value is LanguageCode {
   return LANGUAGES.some((l) => l.code === value);
 }
 
-export function languageLabel(code: LanguageCode): string {
-  return LANGUAGES.find((l) => l.code === code)!.label;
-}
-
 /** Maps a language tag reported by the web view onto one of the three codes. */
 export function languageFromTag(tag: string): LanguageCode {
   const lower = tag.toLowerCase();
