@@ -5,8 +5,8 @@
 // theme file rules and the host's error texts. tests/contract/host_commands.json holds
 // it to the real host (run here by tests/unit/bridge/hostContract.test.ts and against
 // the executable by the host integration tests).
-// Test pages install it before the app bundle runs (the transport then sees a host and
-// attaches as in the app); it imports only types from the view.
+// Tests install it before the page's bridge (which then sees a host and attaches as in
+// the app).
 import type { HostMessage, Json } from '../../src/bridge/wire';
 import type { Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
@@ -557,8 +557,8 @@ export class FakeHost {
 
 /**
  * Puts a fake host behind the page's transport: it becomes the WebKit message
- * handler the transport posts to. Install it before the app bundle runs to have the
- * transport attach window events and drag regions as in the app.
+ * handler the transport posts to. Install it before the bridge (installBridge) to
+ * have the window events and drag regions attached as in the app.
  */
 export function installFakeHost(win: Window = window, options: FakeHostOptions = {}): FakeHost {
   const host = new FakeHost(win, options);
@@ -566,7 +566,7 @@ export function installFakeHost(win: Window = window, options: FakeHostOptions =
   w.webkit = w.webkit ?? {};
   w.webkit.messageHandlers = {
     ...(w.webkit.messageHandlers ?? {}),
-    // The transport's MESSAGE_HANDLER name (kept literal: see the header).
+    // The wire's MESSAGE_HANDLER name, kept literal: the fake imports only types.
     tevra: { postMessage: (message: HostMessage) => host.receive(copy(message)) },
   };
   return host;
