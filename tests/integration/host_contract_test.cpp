@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <vector>
 
 #include "stdio_host.h"
 
@@ -14,10 +13,12 @@ namespace {
 // Compared as nlohmann::json: object members in byte order on both sides.
 using Plain = nlohmann::json;
 
-std::vector<Plain> contract_cases() {
-    std::ifstream in(std::string(TEVRA_SOURCE_DIR) + "/tests/contract/host_commands.json");
-    const Plain contract = Plain::parse(in);
-    return {contract["cases"].begin(), contract["cases"].end()};
+const Plain& contract_cases() {
+    static const Plain cases = [] {
+        std::ifstream in(std::string(TEVRA_SOURCE_DIR) + "/tests/contract/host_commands.json");
+        return Plain::parse(in).at("cases");
+    }();
+    return cases;
 }
 
 // Puts the configuration folder and kept answers into a call's arguments.
@@ -86,10 +87,11 @@ std::string mismatch(const Plain& actual, const Plain& expected, const std::stri
     return actual == expected ? std::string() : at + ": " + actual.dump() + " is not " + expected.dump();
 }
 
-class HostContract : public ::testing::TestWithParam<Plain> {};
+// Parameters are case numbers, so test names and reports stay short.
+class HostContract : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(HostContract, AnswersAsTheContractSays) {
-    const Plain& c = GetParam();
+    const Plain& c = contract_cases().at(GetParam());
     Home home;  // a fresh configuration folder
     StdioHost host(home);
     std::map<std::string, Plain> kept;
@@ -110,13 +112,14 @@ TEST_P(HostContract, AnswersAsTheContractSays) {
     }
 }
 
-std::string case_name(const ::testing::TestParamInfo<Plain>& info) {
+std::string case_name(const ::testing::TestParamInfo<std::size_t>& info) {
     std::string name;
-    for (char ch : info.param["name"].get<std::string>()) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (char ch : contract_cases().at(info.param)["name"].get<std::string>())
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return std::to_string(info.index) + "_" + name.substr(0, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostContract, ::testing::ValuesIn(contract_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, HostContract, ::testing::Range<std::size_t>(0, contract_cases().size()), case_name);
 
 }  // namespace
 }  // namespace tevra::itest
