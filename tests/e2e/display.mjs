@@ -20,9 +20,19 @@ export function testDisplay() {
   return started;
 }
 
+const children = [];
+
 function endWithProcess(child) {
   process.on('exit', () => child.kill());
-  child.unref();
+  children.push(child);
+}
+
+/** Once started, neither the children nor their pipes keep this process from ending. */
+function letProcessEnd() {
+  for (const child of children) {
+    child.unref();
+    for (const pipe of child.stdio) pipe?.unref?.();
+  }
 }
 
 /** Collects what a child writes to stderr, for the message when it fails to start. */
@@ -94,5 +104,6 @@ async function startOpenbox(display) {
 async function start() {
   const display = await startXvfb();
   await startOpenbox(display);
+  letProcessEnd();
   return display;
 }

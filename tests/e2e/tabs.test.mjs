@@ -105,7 +105,8 @@ test('200 MB of output reaches the terminal whole and the app keeps answering', 
     await typeInActive(app, `yes | head -c 200000000; echo MARK$((40+2))END${ENTER}`);
     // Answers while the flood is under way.
     assert.deepEqual(await app.invoke('commands_exist', { commands: ['sh'] }), { ok: true, value: [true] });
-    await app.waitFor(`document.querySelector('.xterm-rows').textContent.includes('MARK42END')`, 'the marker', 10 * 60000);
+    // The bound only catches a flood that never ends: on two shared cores 20 MB took 48 s.
+    await app.waitFor(`document.querySelector('.xterm-rows').textContent.includes('MARK42END')`, 'the marker', 30 * 60000);
     assert.deepEqual(await app.invoke('commands_exist', { commands: ['sh'] }), { ok: true, value: [true] });
     const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
     const log = fs.existsSync(logFile) ? fs.readFileSync(logFile, 'utf8') : '';
