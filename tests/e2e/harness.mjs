@@ -268,9 +268,11 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
 export async function withApp(t, body, options = {}) {
   const name = safeName(t.fullName ?? t.name ?? 'app');
   const app = await startApp({ name, ...options });
+  let failed = false;
   try {
     await body(app);
   } catch (error) {
+    failed = true;
     try {
       await app.screenshot(path.join(ARTIFACTS, `${name}.png`));
     } catch {
@@ -278,7 +280,13 @@ export async function withApp(t, body, options = {}) {
     }
     throw error;
   } finally {
-    await app.close();
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    try {
+      await app.close();
+    } catch (error) {
+      // After a failure the app may be in any state; the test's own error is the one to see.
+      if (!failed) throw error;
+    } finally {
+      fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    }
   }
 }
