@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test suite: host unit + integration tests (CTest, ASan+UBSan build), view unit
 # tests (Vitest), browser tests (playwright-core + Chromium), and end-to-end tests of the
-# real app under Xvfb and openbox. Ends with one line "N passed, N failed" summing all suites and
-# exits non-zero when anything failed or could not run.
+# real app under Xvfb and openbox. Ends with one line "N passed, N failed" summing all
+# suites and exits non-zero when anything failed or could not run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
