@@ -13,7 +13,10 @@ PACKAGES=(
   # host tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end and browser tests: virtual display, WebKit's WebDriver, Chromium, fonts
-  xvfb xauth xdotool webkit2gtk-driver chromium fonts-dejavu-core imagemagick procps
+  xvfb xauth webkit2gtk-driver chromium fonts-dejavu-core imagemagick procps
+  # real X input in end-to-end tests: a window manager, keys and clicks, the selections,
+  # window states, and the display and property readers the harness waits with
+  openbox xdotool xclip wmctrl x11-utils
 )
 
 missing=()

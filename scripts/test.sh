@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test suite: host unit + integration tests (CTest, ASan+UBSan build), view unit
 # tests (Vitest), browser tests (playwright-core + Chromium), and end-to-end tests of the
-# real app under Xvfb. Ends with one line "N passed, N failed" summing all suites and
-# exits non-zero when anything failed or could not run.
+# real app under Xvfb and openbox. Ends with one line "N passed, N failed" summing all
+# suites and exits non-zero when anything failed or could not run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -82,17 +82,10 @@ if ls tests/e2e/*.test.mjs >/dev/null 2>&1; then
   note "app build (release) for end-to-end tests"
   if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVRA_BUILD_TESTS=OFF -DTEVRA_BUILD_BENCH=OFF >"$LOGS/cmake-release.log" 2>&1 \
      && cmake --build build --target tevra-terminal -j"$JOBS" >"$LOGS/build-release.log" 2>&1; then
-    note "end-to-end tests (real app under Xvfb)"
-    xvfb_pid=""
-    if [ -z "${DISPLAY:-}" ]; then
-      export DISPLAY=:97
-      Xvfb "$DISPLAY" -screen 0 1400x900x24 -nolisten tcp >"$LOGS/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
-    fi
+    # Each test process starts its own Xvfb (on a display number Xvfb picks) and openbox.
+    note "end-to-end tests (real app under Xvfb and openbox)"
     TEVRA_EXE="$ROOT/build/tevra-terminal" run_node_suite "app end to end" "$LOGS/e2e.log" \
       node --test --test-reporter=spec --test-concurrency=1 tests/e2e/
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   else
     tail -30 "$LOGS/build-release.log"
     broken+=("app build"); add 0 1 "app build failed"

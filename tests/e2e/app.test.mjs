@@ -6,7 +6,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, EXE, startApp, waitForExit, withApp } from './harness.mjs';
+import { ARTIFACTS, EXE, startApp, withApp } from './harness.mjs';
+import { waitForExit } from './processes.mjs';
 
 test('the page comes from the embedded bundle and commands round-trip', (t) =>
   withApp(t, async (app) => {
@@ -214,7 +215,10 @@ test('a vetoed close keeps the app; an unvetoed one ends it after logging the pa
     await app.executeAsync(`window.__tevra.transport.window.close().then(arguments[0]);`);
     assert.deepEqual(await app.invoke('app_start_dir'), { ok: true, value: null }, 'still running');
 
-    await app.execute(`window.__veto = false; window.__tevra.transport.window.close(); return null;`);
+    // The close starts after this script has answered: the app's end, the expected outcome,
+    // cannot overtake the driver's answer. The process's exit is what the test waits for.
+    await app.execute(`window.__veto = false;
+      setTimeout(() => window.__tevra.transport.window.close(), 0);`);
     await waitForExit(app.pid);
     const log = fs.readFileSync(path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log'), 'utf8');
     assert.match(log, /\[WARN\]\[tevra_terminal_lib\] \[ui\] e2e record\n/);

@@ -1,18 +1,24 @@
-// End-to-end harness: the real app under Xvfb, driven by WebKitWebDriver through the
-// W3C WebDriver HTTP API (plain fetch). Each app gets its own configuration, state and
-// runtime folders; a failing test keeps a screenshot in test-artifacts/.
+// End-to-end harness: the real app on this process's own Xvfb under openbox (display.mjs),
+// driven by WebKitWebDriver through the W3C WebDriver HTTP API (plain fetch), and by real X
+// input (x11.mjs) where focus, the selections or the window manager matter. Each app gets
+// its own configuration, state and runtime folders; a failing test keeps a screenshot in
+// test-artifacts/.
 //
 //   import { withApp } from './harness.mjs';
 //   test('…', (t) => withApp(t, async (app) => { await app.invoke('app_start_dir'); }));
 //
 // TEVRA_EXE names the executable (default build/tevra-terminal).
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { testDisplay } from './display.mjs';
+import { until } from './poll.mjs';
+import { alive, listensOn, processTable, waitForExit } from './processes.mjs';
+import { AppWindow } from './x11.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const EXE = process.env.TEVRA_EXE ?? path.join(ROOT, 'build', 'tevra-terminal');
@@ -21,8 +27,6 @@ const DRIVER = process.env.TEVRA_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 // WebDriver's own limits for one command; tests bound their waits with these.
 const SCRIPT_TIMEOUT_MS = 30000;
 const REQUEST_TIMEOUT_MS = 60000;
-
-let display = null;
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -35,41 +39,15 @@ function freePort() {
   });
 }
 
-async function waitForSocket(file, child) {
-  // Xvfb creates its socket when it is ready to accept clients.
-  while (!fs.existsSync(file)) {
-    if (child.exitCode !== null) throw new Error(`Xvfb exited with ${child.exitCode}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
-/** A display for the app: $DISPLAY, or an Xvfb started once for this process. */
-export async function ensureDisplay() {
-  if (process.env.DISPLAY) return process.env.DISPLAY;
-  if (display) return display;
-  for (let n = 90; n < 140; n++) {
-    if (fs.existsSync(`/tmp/.X11-unix/X${n}`) || fs.existsSync(`/tmp/.X${n}-lock`)) continue;
-    const child = spawn('Xvfb', [`:${n}`, '-screen', '0', '1400x900x24', '-nolisten', 'tcp'], {
-      stdio: 'ignore',
-    });
-    process.on('exit', () => child.kill());
-    await waitForSocket(`/tmp/.X11-unix/X${n}`, child);
-    child.unref();
-    display = `:${n}`;
-    return display;
-  }
-  throw new Error('no free X display number for Xvfb');
-}
-
 function safeName(name) {
   return name.replace(/[^A-Za-z0-9._-]+/g, '-').slice(0, 80);
 }
 
 /** The environment of an app with its own folders, plus extra variables. */
-function appEnv(dirs, disp, extra = {}) {
+function appEnv(dirs, display, extra = {}) {
   const env = {
     ...process.env,
-    DISPLAY: disp,
+    DISPLAY: display,
     XDG_CONFIG_HOME: dirs.config,
     XDG_STATE_HOME: dirs.state,
     XDG_RUNTIME_DIR: dirs.runtime,
@@ -83,48 +61,23 @@ function appEnv(dirs, disp, extra = {}) {
 
 class WebDriverError extends Error {}
 
-/** Process ids of pid's children, by their command name. */
-function childPids(pid, name) {
-  try {
-    const out = execFileSync('ps', ['-o', 'pid=,comm=', '--ppid', String(pid)], { encoding: 'utf8' });
-    return out
-      .trim()
-      .split('\n')
-      .map((line) => line.trim().split(/\s+/))
-      .filter(([, comm]) => comm && name.startsWith(comm))
-      .map(([p]) => Number(p));
-  } catch {
-    return []; // ps fails when there are none
-  }
-}
-
-function alive(pid) {
-  try {
-    process.kill(pid, 0);
-    return fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1][0] !== 'Z';
-  } catch {
-    return false;
-  }
-}
-
-/** Waits until the process pid has ended (it is not our child, so there is no exit event to wait for). */
-export async function waitForExit(pid, limitMs = 30000) {
-  const until = Date.now() + limitMs;
-  while (alive(pid)) {
-    if (Date.now() > until) throw new Error(`process ${pid} still running after ${limitMs} ms`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
+/** The app the driver started: its one child process running the executable. */
+function appProcess(driverPid) {
+  const apps = processTable().filter((p) => p.ppid === driverPid && p.cmdline.split(' ')[0] === EXE);
+  return apps.length === 1 ? apps[0].pid : null;
 }
 
 export class App {
-  constructor({ port, driver, dirs, env, log }) {
+  constructor({ port, driver, dirs, env, log, display }) {
     this.port = port;
+    this.display = display;
     this.driver = driver;
     this.dirs = dirs;
     this.env = env;
     this.log = log;
     this.sessionId = null;
     this.pid = null; // the app's process, once the session started it
+    this.xwindow = null;
   }
 
   async request(method, route, body) {
@@ -199,14 +152,43 @@ export class App {
     return once(child, 'exit').then(([code, signal]) => ({ code, signal, stdout, stderr }));
   }
 
-  /** Ends the session (which closes the window and ends the app), waits for the app to
-   * finish its shutdown, then ends the driver. */
+  /** Waits in the page, frame by frame, until expression (JavaScript) is true. */
+  async waitFor(expression, what, limitMs = 60000) {
+    // One script may run for SCRIPT_TIMEOUT_MS; longer waits take several.
+    const end = Date.now() + limitMs;
+    for (;;) {
+      const rest = Math.min(end - Date.now(), SCRIPT_TIMEOUT_MS - 5000);
+      const ok = await this.executeAsync(
+        `const [limit, done] = arguments;
+         const until = performance.now() + limit;
+         const check = () => {
+           if (${expression}) done(true);
+           else if (performance.now() > until) done(false);
+           else requestAnimationFrame(check);
+         };
+         check();`,
+        Math.max(rest, 0),
+      );
+      if (ok) return;
+      if (Date.now() >= end) throw new Error(`gave up waiting for ${what} after ${limitMs} ms`);
+    }
+  }
+
+  /** The app's X window, for real keys, pointer and window-manager actions (x11.mjs). */
+  async window() {
+    this.xwindow ??= await AppWindow.of(this);
+    return this.xwindow;
+  }
+
+  /** Ends the app if it still runs: ending the session closes its window, and the app
+   * finishes its shutdown. An app that has already ended (a test closed it) is the
+   * expected outcome, not an error. Then ends the driver. */
   async close() {
     try {
-      if (this.sessionId) await this.request('DELETE', this.s(''));
-      if (this.pid) await waitForExit(this.pid);
-    } catch {
-      // The app may already be gone.
+      if (this.sessionId && alive(this.pid)) {
+        await this.request('DELETE', this.s(''));
+        await waitForExit(this.pid);
+      }
     } finally {
       this.sessionId = null;
       if (this.driver.exitCode === null && this.driver.signalCode === null) {
@@ -217,11 +199,30 @@ export class App {
   }
 }
 
+/** Starts WebKitWebDriver on a free port; resolves once this driver listens there. */
+async function startDriver(env, cwd, log) {
+  // Another program can take the free port before the driver binds it; the driver then
+  // ends, and a new port is tried. Waiting for this driver's own socket (not any answer on
+  // the port) keeps the test from talking to someone else's driver.
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const out = fs.openSync(log, 'a');
+    const driver = spawn(DRIVER, [`--port=${port}`], { env, stdio: ['ignore', out, out], cwd });
+    fs.closeSync(out);
+    const listening = await until(
+      () => (driver.exitCode !== null || driver.signalCode !== null ? 'ended' : listensOn(driver.pid, port) && 'listening'),
+      `WebKitWebDriver to listen on port ${port}`,
+    );
+    if (listening === 'listening') return { driver, port };
+    if (attempt === 5) throw new Error(`WebKitWebDriver ended ${attempt} times at its start; see ${log}`);
+  }
+}
+
 /** Starts WebKitWebDriver and, through a new session, the app with --automation.
  * prepare(dirs) may put files into the app's folders before it starts; env adds
  * variables to the app's environment. */
 export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {} } = {}) {
-  const disp = await ensureDisplay();
+  const display = await testDisplay();
   // Short: the single-instance socket path inside it must fit a Unix socket address.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
   const dirs = {
@@ -234,54 +235,58 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
   for (const d of [dirs.config, dirs.state, dirs.home]) fs.mkdirSync(d, { recursive: true });
   fs.mkdirSync(dirs.runtime, { mode: 0o700 });
   if (prepare) await prepare(dirs);
-  const env = appEnv(dirs, disp, extraEnv);
+  const env = appEnv(dirs, display, extraEnv);
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   const log = path.join(ARTIFACTS, `${safeName(name)}.log`);
-  const out = fs.openSync(log, 'w');
-  const port = await freePort();
-  const driver = spawn(DRIVER, [`--port=${port}`], { env, stdio: ['ignore', out, out], cwd: dirs.home });
-  fs.closeSync(out);
-  const app = new App({ port, driver, dirs, env, log });
-  // The driver listens shortly after it starts; retry until it answers.
-  for (;;) {
-    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}; see ${log}`);
-    try {
-      await app.request('GET', '/status');
-      break;
-    } catch {
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-  const session = await app.request('POST', '/session', {
-    capabilities: {
-      alwaysMatch: {
-        browserName: 'tevra-terminal',
-        'webkitgtk:browserOptions': { binary: EXE, args: ['--automation', ...args] },
-        timeouts: { script: SCRIPT_TIMEOUT_MS },
+  fs.writeFileSync(log, '');
+  const { driver, port } = await startDriver(env, dirs.home, log);
+  const app = new App({ port, driver, dirs, env, log, display });
+  try {
+    const session = await app.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          browserName: 'tevra-terminal',
+          'webkitgtk:browserOptions': { binary: EXE, args: ['--automation', ...args] },
+          timeouts: { script: SCRIPT_TIMEOUT_MS },
+        },
       },
-    },
-  });
-  app.sessionId = session.sessionId;
-  app.pid = childPids(driver.pid, 'tevra-terminal')[0] ?? null;
-  await app.waitForPage();
-  return app;
+    });
+    app.sessionId = session.sessionId;
+    // The session exists once the app has started, so its process is there to be found.
+    app.pid = appProcess(driver.pid);
+    if (app.pid === null) throw new Error(`no ${EXE} process below the driver; see ${log}`);
+    await app.waitForPage();
+    return app;
+  } catch (error) {
+    await app.close().catch(() => {});
+    fs.rmSync(root, { recursive: true, force: true });
+    throw error;
+  }
 }
 
 /** Runs body with a fresh app; keeps a screenshot when it fails, always ends the app. */
 export async function withApp(t, body, options = {}) {
   const name = safeName(t.fullName ?? t.name ?? 'app');
   const app = await startApp({ name, ...options });
+  let failed = false;
   try {
     await body(app);
   } catch (error) {
+    failed = true;
     try {
       await app.screenshot(path.join(ARTIFACTS, `${name}.png`));
     } catch {
-      // A screenshot is a help, not a requirement.
+      // A screenshot is a help, not a requirement (the app may have ended).
     }
     throw error;
   } finally {
-    await app.close();
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    try {
+      await app.close();
+    } catch (error) {
+      // After a failure the app may be in any state; the test's own error is the one to see.
+      if (!failed) throw error;
+    } finally {
+      fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    }
   }
 }

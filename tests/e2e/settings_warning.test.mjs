@@ -70,7 +70,7 @@ test('a broken settings file shows the host warning in the settings dialog', () 
     await app.request('POST', app.s('/actions'), {
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
     });
-    assert.equal(await app.execute(`return document.querySelector('.modal--settings') === null;`), true);
+    await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the dialog to close');
     // Nothing was written: the broken file stays until the next save.
     assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
   }));
