@@ -14,6 +14,7 @@ namespace tevra::window {
 namespace {
 
 using bridge::ArgReader;
+using bridge::Json;
 using bridge::Outcome;
 using bridge::Reply;
 

@@ -17,8 +17,6 @@
 
 namespace tevra::window {
 
-using Json = nlohmann::ordered_json;
-
 class WindowCommands {
 public:
     // window must outlive the table; opener may be null (then opening fails with a
@@ -31,7 +29,7 @@ public:
 
     // Reads the arguments and runs the command on the calling (main) thread. reply is
     // called exactly once: at once, or when the user has answered a file dialog.
-    void dispatch(const std::string& cmd, Json args, bridge::Reply reply);
+    void dispatch(const std::string& cmd, bridge::Json args, bridge::Reply reply);
 
     // The command names, for tests.
     std::vector<std::string> command_names() const;
@@ -39,7 +37,7 @@ public:
 private:
     using Job = std::function<void(bridge::Reply)>;
     // Reads the arguments (recording a rejection in the reader) and returns the job.
-    using Prepare = std::function<Job(bridge::ArgReader&, const Json& args)>;
+    using Prepare = std::function<Job(bridge::ArgReader&, const bridge::Json& args)>;
 
     std::map<std::string, Prepare, std::less<>> table_;
 };

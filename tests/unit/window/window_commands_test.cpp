@@ -10,6 +10,7 @@
 namespace tevra::window {
 namespace {
 
+using bridge::Json;
 using bridge::Outcome;
 
 // Records what the commands asked of the window, in order.
