@@ -71,6 +71,16 @@ std::optional<std::string> ArgReader::text_or_null(std::string_view key) {
     return it->get<std::string>();
 }
 
+bool ArgReader::boolean(std::string_view key) {
+    const Json* v = find(key, false);
+    if (!v) return false;
+    if (!v->is_boolean()) {
+        invalid(key, "invalid type: " + describe(*v) + ", expected a boolean");
+        return false;
+    }
+    return v->get<bool>();
+}
+
 std::uint16_t ArgReader::u16(std::string_view key) {
     const Json* v = find(key, false);
     if (!v) return 0;

@@ -19,6 +19,7 @@ public:
 
     std::string text(std::string_view key);
     std::optional<std::string> text_or_null(std::string_view key);  // absent counts as null
+    bool boolean(std::string_view key);
     std::uint16_t u16(std::string_view key);
     std::vector<std::string> texts(std::string_view key);
     const Json& any(std::string_view key);          // present; null allowed

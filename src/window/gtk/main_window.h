@@ -1,12 +1,12 @@
-// The one main window: an undecorated GTK window holding the web view that shows the
-// embedded page; the transport between the page and the host (requests in through a
-// script message handler, batched deliveries out); the window operations, file dialogs,
-// opener and log call the page may use; and the window-state store.
+// The one main window: an undecorated GTK window of a minimum size, placed where it was
+// last (when that is still on a screen), holding the web view with the embedded page.
+// It asks the page before closing, tells the page its size, carries out the page's
+// window operations, and saves its geometry in the window-state store when it goes.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -14,12 +14,13 @@
 
 #include "app/embedding.h"
 #include "bridge/dispatcher.h"
+#include "window/commands/window_commands.h"
+#include "window/commands/window_operations.h"
+#include "window/gtk/page_channel.h"
+#include "window/gtk/web_view.h"
 #include "window/state/window_state.h"
-#include "window/transport/delivery_queue.h"
 
 namespace tevra::window {
-
-inline constexpr const char* kMessageHandler = "tevra";
 
 struct MainWindowOptions {
     std::filesystem::path config_dir;       // holds the window-state file
@@ -29,7 +30,7 @@ struct MainWindowOptions {
     bool automation = false;
 };
 
-class MainWindow final : public app::MainWindowControl, public bridge::EventSink {
+class MainWindow final : public app::MainWindowControl, public bridge::EventSink, public WindowOperations {
 public:
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
@@ -39,44 +40,41 @@ public:
     // Requests are served from now on (after the host's startup step).
     void serve(bridge::Dispatcher* dispatcher);
 
+    // Calls on_destroyed once the window is gone (the application then ends).
+    void on_destroyed(std::function<void()> callback);
+
     // MainWindowControl
     void restore_and_focus() override;
     // EventSink
     void emit(const std::string& name, const Json& payload) override;
 
-    // Calls on_destroyed once the window is gone (the application then ends).
-    void on_destroyed(std::function<void()> callback);
-
-    // Destroys the window without asking the page (termination signals).
-    void destroy_now();
+    // WindowOperations; destroy() is also how termination signals close the window.
+    void minimize() override;
+    void toggle_maximize() override;
+    bool is_maximized() override;
+    bool is_fullscreen() override;
+    void set_fullscreen(bool fullscreen) override;
+    void set_theme(std::optional<WindowTheme> theme) override;
+    void focus() override;
+    void start_dragging() override;
+    void destroy() override;
+    void choose_files(const DialogOptions& options, FilesChosen chosen) override;
 
 private:
     struct Callbacks;
-    friend struct Callbacks;
 
-    WebKitWebView* create_web_view();
-    void attach_web_view(WebKitWebView* view);
-    void handle_message(const std::string& text);
-    void handle_local(std::uint64_t id, const std::string& cmd, const Json& args, std::uint64_t generation);
-    void reply(std::uint64_t generation, std::uint64_t id, bridge::Outcome outcome);
-    void flush();
-    void open_dialog(std::uint64_t generation, std::uint64_t id, const Json& args);
-    void start_dragging();
-    void destroy_window();
+    void view_attached(WebKitWebView* view);
     void remember_geometry();
+    void window_gone();
 
     MainWindowOptions options_;
+    WebView web_;
+    WindowCommands commands_;
+    PageChannel channel_;
     GtkWidget* window_ = nullptr;
-    WebKitWebContext* context_ = nullptr;
-    WebKitUserContentManager* content_ = nullptr;
-    WebKitWebView* view_ = nullptr;
-    bridge::Dispatcher* dispatcher_ = nullptr;
-    std::shared_ptr<DeliveryQueue> queue_;
-    std::shared_ptr<bool> alive_;  // shared with callbacks that may outlive the window
-    bool page_ready_ = false;
-    bool destroyed_ = false;
     WindowState geometry_;
     Json last_size_;  // the last size told to the page
+    bool gone_ = false;
     std::function<void()> on_destroyed_;
 };
 

@@ -3,20 +3,7 @@
 
 #include <gio/gio.h>
 
-#include <cctype>
-
 namespace tevra::window {
-
-bool is_openable_url(std::string_view url) {
-    const auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    std::string scheme;
-    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto rest = url.substr(colon + 1);
-    if (scheme == "mailto") return !rest.empty();
-    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.substr(0, 2) == "//";
-    return false;
-}
 
 Status GioOpener::open(const std::string& path_or_uri) {
     std::string uri = path_or_uri;

@@ -3,14 +3,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "app/embedding.h"
 
 namespace tevra::window {
-
-// True for the addresses the page may hand to the system: http, https and mailto.
-bool is_openable_url(std::string_view url);
 
 class GioOpener final : public app::SystemOpener {
 public:

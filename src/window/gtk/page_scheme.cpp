@@ -9,13 +9,6 @@
 
 namespace tevra::window {
 
-bool is_page_url(std::string_view url) {
-    const std::string_view origin = kPageOrigin;
-    if (url.substr(0, origin.size()) != origin) return false;
-    const auto rest = url.substr(origin.size());
-    return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
-}
-
 namespace {
 
 void fail(WebKitURISchemeRequest* request, const std::string& text) {

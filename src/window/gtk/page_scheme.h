@@ -1,16 +1,12 @@
-// The custom URI scheme that serves the embedded page from memory, and the addresses
-// that belong to the app's own page.
+// The custom URI scheme that serves the embedded page from memory, with the page's
+// content security policy.
 #pragma once
-
-#include <string_view>
 
 #include <webkit2/webkit2.h>
 
-namespace tevra::window {
+#include "window/page/urls.h"
 
-inline constexpr const char* kPageScheme = "tevra";
-inline constexpr const char* kPageOrigin = "tevra://app";
-inline constexpr const char* kPageUrl = "tevra://app/index.html";
+namespace tevra::window {
 
 // The page may load only its own files; nothing reaches the network. Inline styles
 // stay allowed because the terminal widget writes its own style elements.
@@ -19,9 +15,6 @@ inline constexpr const char* kPageContentSecurityPolicy =
     "img-src 'self' data:; font-src 'self' data:; connect-src 'self'; "
     "frame-src 'none'; worker-src 'none'; object-src 'none'; base-uri 'none'; "
     "form-action 'none'; frame-ancestors 'none'";
-
-// True when url is an address of the app's own page (scheme and host, any path).
-bool is_page_url(std::string_view url);
 
 // Registers the scheme on context, as a secure scheme.
 void register_page_scheme(WebKitWebContext* context);

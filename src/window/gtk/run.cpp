@@ -29,7 +29,7 @@ constexpr const char* kNoDisplay =
 // SIGTERM or SIGINT close the window like the last window closing, so the shutdown
 // still ends the shells and the window state is saved.
 gboolean on_termination_signal(gpointer window) {
-    static_cast<MainWindow*>(window)->destroy_now();
+    static_cast<MainWindow*>(window)->destroy();
     return G_SOURCE_CONTINUE;
 }
 

@@ -1,8 +1,7 @@
 // Which addresses belong to the app's page, and which the page may hand to the system.
 #include <gtest/gtest.h>
 
-#include "window/gtk/opener.h"
-#include "window/gtk/page_scheme.h"
+#include "window/page/urls.h"
 
 namespace tevra::window {
 namespace {

@@ -1,0 +1,51 @@
+// What the window commands ask of the window: the operations the page may perform on
+// its own window, and the native file chooser. The desktop window implements them with
+// GTK; the command tests use a recording fake.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tevra::window {
+
+// The window's own light or dark look; none follows the desktop's choice.
+enum class WindowTheme { Dark, Light };
+
+struct FileFilter {
+    std::optional<std::string> name;
+    std::vector<std::string> extensions;  // without the dot
+};
+
+struct DialogOptions {
+    bool directory = false;  // choose folders instead of files
+    bool multiple = false;
+    std::string title;                        // empty: the chooser's own title
+    std::optional<std::string> default_path;  // a folder to start in, or a file to preselect
+    std::vector<FileFilter> filters;
+};
+
+// The paths chosen, or none when the user cancelled.
+using FilesChosen = std::function<void(std::optional<std::vector<std::string>>)>;
+
+class WindowOperations {
+public:
+    virtual ~WindowOperations() = default;
+
+    virtual void minimize() = 0;
+    virtual void toggle_maximize() = 0;
+    virtual bool is_maximized() = 0;
+    virtual bool is_fullscreen() = 0;
+    virtual void set_fullscreen(bool fullscreen) = 0;
+    virtual void set_theme(std::optional<WindowTheme> theme) = 0;
+    virtual void focus() = 0;
+    // Lets the window manager move the window with the pointer while its button is held.
+    virtual void start_dragging() = 0;
+    // Destroys the window without asking the page; the application then ends.
+    virtual void destroy() = 0;
+    // Shows the chooser; chosen is called once, later, on the main loop.
+    virtual void choose_files(const DialogOptions& options, FilesChosen chosen) = 0;
+};
+
+}  // namespace tevra::window

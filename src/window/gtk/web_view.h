@@ -1,0 +1,58 @@
+// The web view that shows the embedded page, and what it is allowed: its context (the
+// page's scheme, the sandbox, no cache beyond the document, WebDriver automation only
+// when asked), its settings, and its policy: it navigates only to the page itself,
+// opens no windows and none of the engine's menus, hands links to the outside world
+// to the system opener, and reloads the page when the page's process dies. Requests
+// the page makes of the engine are decided here.
+#pragma once
+
+#include <functional>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/embedding.h"
+
+namespace tevra::window {
+
+struct WebViewOptions {
+    app::SystemOpener* opener = nullptr;  // links to the outside; may be null
+    // The view is made for WebDriver's automation session instead of at once.
+    bool automation = false;
+};
+
+class WebView {
+public:
+    // attached is called with each view made, before it goes into the window and the
+    // page starts loading, so that the view's other listeners miss nothing.
+    WebView(WebViewOptions options, std::function<void(WebKitWebView*)> attached);
+    ~WebView();
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+
+    // Where the page's script message handlers are registered.
+    WebKitUserContentManager* content() const { return content_; }
+    // The view, once made; null before and after the window.
+    WebKitWebView* view() const { return view_; }
+
+    // Puts the view in window and loads the page: now, or when an automation session
+    // asks for its view.
+    void show_in(GtkWindow* window);
+    // The window is going, and the view with it: stop listening to it.
+    void forget();
+
+private:
+    struct Callbacks;
+
+    WebKitWebView* create_view();
+    void attach(WebKitWebView* view);
+
+    WebViewOptions options_;
+    std::function<void(WebKitWebView*)> attached_;
+    WebKitWebContext* context_ = nullptr;
+    WebKitUserContentManager* content_ = nullptr;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace tevra::window
