@@ -53,7 +53,7 @@ Result<bridge::Json> CoreHandlers::settings_save(const bridge::Json& settings) {
 bridge::Json CoreHandlers::themes_list() { return bridge::Json(commands::themes_list(s_.themes_dir)); }
 
 Result<bridge::Json> CoreHandlers::themes_read_file(const std::string& path) {
-    auto r = commands::themes_read_file(std::filesystem::path(path));
+    auto r = commands::read_theme_file(std::filesystem::path(path));
     if (!r) return r.error();
     return bridge::Json(*r);
 }

@@ -65,8 +65,6 @@ nlohmann::json themes_list(const std::filesystem::path& themes_dir) {
     return out;
 }
 
-Result<nlohmann::json> themes_read_file(const std::filesystem::path& path) { return read_theme_file(path); }
-
 Result<nlohmann::json> themes_save(const std::filesystem::path& themes_dir, const nlohmann::json& theme) {
     const auto id = theme.is_object() ? theme.find("id") : theme.end();
     if (!theme.is_object() || id == theme.end() || !id->is_string() || !is_valid_theme_id(id->get<std::string>()))
