@@ -129,11 +129,6 @@ std::optional<std::string> find_executable(std::string_view command, std::string
     return std::nullopt;
 }
 
-std::optional<std::string> find_executable(std::string_view command, std::string_view search_path) {
-    const auto& conv = Conventions::native();
-    return find_executable(command, search_path, conv, real_file_test(conv));
-}
-
 bool command_exists(std::string_view command, const EnvLookup& env, const Conventions& conv,
                     const FileTest& is_file) {
     const auto expanded = expand_env_vars(command, env);

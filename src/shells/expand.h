@@ -41,8 +41,6 @@ FolderTest real_folder_test();
 // `search_path`. Relative results are completed with the host's current folder.
 std::optional<std::string> find_executable(std::string_view command, std::string_view search_path,
                                            const Conventions& conv, const FileTest& is_file);
-// Native conventions and the real file system.
-std::optional<std::string> find_executable(std::string_view command, std::string_view search_path);
 
 // Expands the command, then looks it up along the PATH that `env` gives.
 bool command_exists(std::string_view command, const EnvLookup& env, const Conventions& conv,

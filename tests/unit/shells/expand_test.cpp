@@ -239,7 +239,8 @@ TEST(ExpandEnvVars, HostNamesAreMatchedWhole) {
 }
 
 TEST(FindExecutableNative, FindsTheRealShell) {
-    EXPECT_EQ(find_executable("sh", "/nonexistent:/bin"), "/bin/sh");
+    const auto& native = Conventions::native();
+    EXPECT_EQ(find_executable("sh", "/nonexistent:/bin", native, real_file_test(native)), "/bin/sh");
     EXPECT_TRUE(command_exists("/bin/sh"));
     EXPECT_FALSE(command_exists("/bin"));
 }
