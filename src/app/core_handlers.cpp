@@ -3,9 +3,9 @@
 
 #include <system_error>
 
-#include "commands/pty.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
+#include "pty/manager.h"
 #include "shells/expand.h"
 
 namespace tevra::app {
@@ -20,24 +20,28 @@ Status as_status(const Result<T>& r) {
 
 }  // namespace
 
+// The profile lookup takes the settings lock only to copy the profile, before any
+// session work starts.
 Result<std::string> CoreHandlers::pty_spawn(const std::string& profile_id, const std::optional<std::string>& cwd,
                                             std::uint16_t cols, std::uint16_t rows,
                                             std::shared_ptr<SessionChannel> channel) {
-    return commands::pty_spawn(*s_.sessions, *s_.settings, profile_id, cwd, cols, rows, std::move(channel));
+    const auto& settings = *s_.settings;
+    auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
+    return s_.sessions->spawn(profile_id, find, cwd, cols, rows, std::move(channel));
 }
 
 Status CoreHandlers::pty_write(const std::string& session_id, const std::string& data) {
-    return commands::pty_write(*s_.sessions, session_id, data);
+    return s_.sessions->write(session_id, data);
 }
 
 Status CoreHandlers::pty_resize(const std::string& session_id, std::uint16_t cols, std::uint16_t rows) {
-    return commands::pty_resize(*s_.sessions, session_id, cols, rows);
+    return s_.sessions->resize(session_id, cols, rows);
 }
 
-void CoreHandlers::pty_kill(const std::string& session_id) { commands::pty_kill(*s_.sessions, session_id); }
+void CoreHandlers::pty_kill(const std::string& session_id) { s_.sessions->kill(session_id); }
 
 Result<bool> CoreHandlers::pty_has_running_process(const std::string& session_id) {
-    return commands::pty_has_running_process(*s_.sessions, session_id);
+    return s_.sessions->has_running_process(session_id);
 }
 
 Result<bridge::Json> CoreHandlers::shells_redetect() { return commands::shells_redetect(*s_.settings); }
@@ -49,7 +53,7 @@ Result<bridge::Json> CoreHandlers::settings_save(const bridge::Json& settings) {
 bridge::Json CoreHandlers::themes_list() { return bridge::Json(commands::themes_list(s_.themes_dir)); }
 
 Result<bridge::Json> CoreHandlers::themes_read_file(const std::string& path) {
-    auto r = commands::themes_read_file(std::filesystem::path(path));
+    auto r = commands::read_theme_file(std::filesystem::path(path));
     if (!r) return r.error();
     return bridge::Json(*r);
 }

@@ -1,7 +1,7 @@
 // Folder option scan, trimming, quote stripping and the join with the base folder.
 #include "app/folder_option.h"
 
-#include "shells/unicode.h"
+#include "support/utf8.h"
 
 namespace tevra::app {
 
@@ -47,12 +47,12 @@ std::optional<std::string> folder_option(const std::vector<std::string>& argv, s
         } else {
             continue;
         }
-        value = shells::trim_unicode_space(value);
+        value = utf8::trim_space(value);
         if (value.empty()) continue;
         while (!value.empty() && value.front() == '"') value.remove_prefix(1);
         while (!value.empty() && value.back() == '"') value.remove_suffix(1);
         std::string folder = conv.is_windows ? join_windows(base, value, conv) : join_posix(base, value);
-        return shells::to_valid_utf8(folder);
+        return utf8::to_valid(folder);
     }
     return std::nullopt;
 }

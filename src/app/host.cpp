@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <unistd.h>
 
 #include "app/core_handlers.h"
 #include "app/folder_option.h"
 #include "app/folders.h"
 #include "app/handoff.h"
 #include "app/logging.h"
-#include "app/single_instance.h"
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
 #include "commands/settings.h"
+#include "platform/single_instance.h"
 #include "pty/manager.h"
+#include "shells/conventions.h"
 #include "support/log.h"
 
 namespace tevra::app {
@@ -28,7 +28,7 @@ constexpr unsigned kWorkers = 4;
 struct Host::Impl {
     HostOptions options;
     std::optional<std::string> start_dir;
-    std::unique_ptr<InstanceListener> listener;
+    std::unique_ptr<platform::InstanceListener> listener;
 
     std::mutex mutex;  // guards embedding/attached and the hand-offs that arrived before attach()
     Embedding embedding;
@@ -38,6 +38,15 @@ struct Host::Impl {
     std::unique_ptr<bridge::WorkerPool> workers;
     std::unique_ptr<CoreHandlers> handlers;
     std::unique_ptr<bridge::CommandDispatcher> dispatcher;
+
+    // A later launch's hand-off: queued to the main loop, or kept until attach().
+    void hand_off(std::vector<std::string> argv, std::string cwd) {
+        std::lock_guard lock(mutex);
+        if (attached)
+            post_handoff(std::move(argv), std::move(cwd));
+        else
+            early_handoffs.emplace_back(std::move(argv), std::move(cwd));
+    }
 
     void post_handoff(std::vector<std::string> argv, std::string cwd) {
         // Runs on the main loop, like every window operation.
@@ -71,18 +80,15 @@ Result<Claim> Host::claim_instance() {
     if (dir.empty()) {
         std::error_code ec;
         auto temp = std::filesystem::temp_directory_path(ec);
-        auto found = instance_dir(shells::host_env(), ec ? std::filesystem::path("/tmp") : temp);
+        auto found = platform::instance_dir(shells::host_env()("XDG_RUNTIME_DIR"),
+                                            ec ? std::filesystem::path("/tmp") : temp);
         if (!found) return found.error();
         dir = *found;
     }
     Impl* impl = impl_.get();
-    auto claim = app::claim_instance(dir, impl->options.argv, impl->options.cwd,
+    auto claim = platform::claim_instance(dir, impl->options.argv, impl->options.cwd,
                                      [impl](std::vector<std::string> argv, std::string cwd) {
-                                         std::lock_guard lock(impl->mutex);
-                                         if (impl->attached)
-                                             impl->post_handoff(std::move(argv), std::move(cwd));
-                                         else
-                                             impl->early_handoffs.emplace_back(std::move(argv), std::move(cwd));
+                                         impl->hand_off(std::move(argv), std::move(cwd));
                                      });
     if (!claim) return claim.error();
     if (claim->handed_off) return Claim::HandedOff;
@@ -115,24 +121,15 @@ void Host::attach(const Embedding& embedding) {
     }
 }
 
-Status Host::startup() {
+void Host::startup() {
     log::get(log::kLibTarget)->info("Tevra Terminal {} iniciando", kVersion);
     auto& s = impl_->handlers->services();
     std::filesystem::path config = s.folders.config;
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
-    return ok_status();
 }
 
 bridge::Dispatcher& Host::dispatcher() { return *impl_->dispatcher; }
-
-void Host::on_second_launch(std::vector<std::string> argv, std::string cwd) {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->attached)
-        impl_->post_handoff(std::move(argv), std::move(cwd));
-    else
-        impl_->early_handoffs.emplace_back(std::move(argv), std::move(cwd));
-}
 
 void Host::shutdown() {
     log::get(log::kLibTarget)->info("encerrando: finalizando terminais abertos");
@@ -144,8 +141,6 @@ void Host::end_all_sessions() {
 }
 
 void Host::stop_listening() { impl_->listener.reset(); }
-
-const std::optional<std::string>& Host::start_dir() const { return impl_->start_dir; }
 
 void report_startup_failure(const std::string& description) {
     std::fprintf(stderr, "falha ao iniciar o Tevra Terminal: %s\n", description.c_str());

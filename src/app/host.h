@@ -8,8 +8,7 @@
 //   auto claim = host.claim_instance();       // step 1; HandedOff -> exit 0, no window
 //   host.init_logging();                      // step 2
 //   host.attach(embedding);                   // opener, events, main loop, window
-//   auto st = host.startup();                 // start line, folders, settings
-//   if (!st) { report_startup_failure(st.error()); return 1; }
+//   host.startup();                           // start line, folders, settings
 //   ... serve host.dispatcher() from the main loop ...
 //   host.shutdown();                          // when the application exits
 #pragma once
@@ -58,14 +57,12 @@ public:
     void attach(const Embedding& embedding);
 
     // The startup step: start line, configuration and themes folders, settings load.
-    // No request may be served before it has returned successfully.
-    Status startup();
+    // It cannot fail: a settings file that cannot be read becomes the defaults and a
+    // warning. No request may be served before it has returned.
+    void startup();
 
-    // Valid after attach(). Serve requests only after startup() succeeded.
+    // Valid after attach(). Serve requests only after startup().
     bridge::Dispatcher& dispatcher();
-
-    // Runs the hand-off of a later launch (queued to the main loop).
-    void on_second_launch(std::vector<std::string> argv, std::string cwd);
 
     // Logs the shutdown line and ends every shell still running; does not wait.
     void shutdown();
@@ -75,8 +72,6 @@ public:
 
     // Stops hearing later launches (removes the instance socket).
     void stop_listening();
-
-    const std::optional<std::string>& start_dir() const;
 
 private:
     struct Impl;

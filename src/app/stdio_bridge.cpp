@@ -69,10 +69,7 @@ int run_stdio_bridge(int argc, char** argv) {
     bridge::StdioTransport transport(STDIN_FILENO, STDOUT_FILENO);
     XdgOpener opener;
     host.attach(Embedding{&main_loop, &transport, &opener, nullptr});
-    if (auto st = host.startup(); !st) {
-        report_startup_failure(st.error().message());
-        return 1;
-    }
+    host.startup();
 
     transport.serve(host.dispatcher());
 

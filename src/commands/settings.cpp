@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "commands/settings_files.h"
+#include "platform/files.h"
 #include "shells/detect.h"
 #include "shells/profile_json.h"
 #include "shells/profile_list.h"
@@ -168,22 +168,22 @@ Status save_settings(const std::filesystem::path& config_dir, const Settings& se
 
     const auto target = settings_file_path(config_dir);
     // Keep a file we could read but not understand, so the user's hand edits are not lost.
-    if (const auto existing = files::read_whole(target); existing.error == 0) {
+    if (const auto existing = platform::files::read_whole(target); existing.error == 0) {
         if (!read_settings_document(existing.data)) {
             auto bak = target;
             bak += ".bak";
-            if (auto copied = files::write_whole(bak, existing.data); !copied) return copied;
+            if (auto copied = platform::files::write_whole(bak, existing.data); !copied) return copied;
         }
     }
 
     auto tmp = target;
     tmp += ".tmp";
-    return files::replace_atomically(target, tmp, *text);
+    return platform::files::replace_atomically(target, tmp, *text);
 }
 
 LoadedSettings load_settings(const std::filesystem::path& config_dir, const ProfileDetector& detect) {
     const auto path = settings_file_path(config_dir);
-    const auto content = files::read_whole(path);
+    const auto content = platform::files::read_whole(path);
     if (content.error == ENOENT) {
         // First start: offer the installed shells and write the first file.
         Settings s = default_settings();

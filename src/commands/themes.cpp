@@ -1,16 +1,12 @@
 // The theme file store; see themes.h.
 #include "commands/themes.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
-#include "commands/settings_files.h"
+#include "platform/files.h"
 #include "support/json_reader.h"
 
 namespace tevra::commands {
@@ -38,13 +34,9 @@ bool is_valid_theme_id(const std::string& id) {
 }
 
 Result<nlohmann::json> read_theme_file(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return HostError::os(errno);
-    if (static_cast<std::uintmax_t>(st.st_size) > kThemeFileLimit)
-        return HostError::config("arquivo grande demais para ser um tema");
-    const auto content = files::read_whole(path, kThemeFileLimit);
+    // Reading stops one byte past the limit, so a file of any size costs at most that.
+    const auto content = platform::files::read_whole(path, kThemeFileLimit);
     if (content.error != 0) return HostError::os(content.error);
-    // The file may have grown since it was measured.
     if (content.data.size() > kThemeFileLimit) return HostError::config("arquivo grande demais para ser um tema");
 
     return parse_theme_text(content.data);
@@ -73,8 +65,6 @@ nlohmann::json themes_list(const std::filesystem::path& themes_dir) {
     return out;
 }
 
-Result<nlohmann::json> themes_read_file(const std::filesystem::path& path) { return read_theme_file(path); }
-
 Result<nlohmann::json> themes_save(const std::filesystem::path& themes_dir, const nlohmann::json& theme) {
     const auto id = theme.is_object() ? theme.find("id") : theme.end();
     if (!theme.is_object() || id == theme.end() || !id->is_string() || !is_valid_theme_id(id->get<std::string>()))
@@ -93,7 +83,7 @@ Result<nlohmann::json> themes_save(const std::filesystem::path& themes_dir, cons
     std::error_code ec;
     std::filesystem::create_directories(themes_dir, ec);
     if (ec) return HostError::os(ec);
-    if (auto saved = files::replace_atomically(themes_dir / name, themes_dir / (name + ".tmp"), text); !saved)
+    if (auto saved = platform::files::replace_atomically(themes_dir / name, themes_dir / (name + ".tmp"), text); !saved)
         return saved.error();
     return nlohmann::json(nullptr);
 }
@@ -101,7 +91,7 @@ Result<nlohmann::json> themes_save(const std::filesystem::path& themes_dir, cons
 Result<nlohmann::json> themes_delete(const std::filesystem::path& themes_dir, const std::string& id) {
     if (!is_valid_theme_id(id)) return HostError::config("id de tema inválido");
     const auto path = themes_dir / (id + ".json");
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return HostError::os(errno);
+    if (auto removed = platform::files::remove_if_present(path); !removed) return removed.error();
     return nlohmann::json(nullptr);
 }
 

@@ -18,7 +18,8 @@ inline constexpr std::uintmax_t kThemeFileLimit = 1048576;
 // True for 1 to 64 characters of a-z, 0-9 and "-": such an id never leaves the folder.
 bool is_valid_theme_id(const std::string& id);
 
-// Reads one theme file: size limit, leading byte-order marks skipped, strict JSON.
+// Reads one theme file: size limit, leading byte-order marks skipped, strict JSON. Also
+// the body of `themes_read_file` (any file the user picked).
 // Errors: Io (system text), Config "arquivo grande demais para ser um tema",
 // Config "<description> at line L column C".
 Result<nlohmann::json> read_theme_file(const std::filesystem::path& path);
@@ -28,9 +29,6 @@ Result<nlohmann::json> parse_theme_text(std::string_view text);
 
 // `themes_list`: every readable "*.json" theme, in byte order of file names. Never fails.
 nlohmann::json themes_list(const std::filesystem::path& themes_dir);
-
-// `themes_read_file`: any file the user picked.
-Result<nlohmann::json> themes_read_file(const std::filesystem::path& path);
 
 // `themes_save`: answers null when stored. Config "tema sem id válido (use a-z, 0-9 e -)"
 // for a value without a valid `id`; Io errors for the folder, the write or the rename.

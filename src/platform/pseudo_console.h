@@ -18,11 +18,13 @@
 namespace tevra::platform {
 
 // What to run on the child side.
+// No lookup happens here: `program` is the file executed.
 struct ChildCommand {
-    std::string program;                 // a path, or a name looked up along the PATH of `environment`
+    std::string program;                 // the file run; a relative path counts from the host's current folder
     std::vector<std::string> args;       // after the program name, in order
     std::vector<std::string> environment;  // "NAME=value" texts, the child's whole environment
     std::optional<std::string> cwd;      // working folder; none: the host's current folder
+    std::string name = {};               // argv[0] and the name in failure texts; empty: `program`
 };
 
 // The output stream of the terminal, read by exactly one thread.

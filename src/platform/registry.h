@@ -30,17 +30,6 @@ public:
                                                std::string_view name) const = 0;
 };
 
-// A registry with no keys, for systems that have none.
-class NoRegistry final : public Registry {
-public:
-    std::optional<std::vector<RegistryValue>> values(RegistryHive, std::string_view) const override {
-        return std::nullopt;
-    }
-    std::optional<RegistryValue> value(RegistryHive, std::string_view, std::string_view) const override {
-        return std::nullopt;
-    }
-};
-
 // The running system's registry, or nothing where the system has none.
 #ifdef _WIN32
 const Registry* system_registry();

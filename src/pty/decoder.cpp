@@ -10,46 +10,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "support/utf8.h"
+
 namespace tevra::pty {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// What the bytes at the start of a buffer hold.
-enum class SeqKind { Valid, Incomplete, Invalid };
-struct Seq {
-    SeqKind kind;
-    std::size_t len;  // Valid: sequence length; Invalid: maximal subpart length
-};
-
-// Classifies the sequence starting at p[0] (a byte >= 0x80), looking at no more than
-// `avail` bytes. The Unicode Standard's table of well-formed sequences decides which
-// second byte is allowed after each lead byte; later bytes are plain continuations.
-inline Seq classify(const unsigned char* p, std::size_t avail) {
-    const unsigned char lead = p[0];
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 3;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;
-    } else {
-        return {SeqKind::Invalid, 1};
-    }
-    for (std::size_t j = 1; j < need; ++j) {
-        if (j >= avail) return {SeqKind::Incomplete, j};
-        const unsigned char b = p[j];
-        const bool ok = (j == 1) ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        if (!ok) return {SeqKind::Invalid, j};
-    }
-    return {SeqKind::Valid, need};
-}
+using utf8::SequenceKind;
+using utf8::kReplacementBytes;
 
 inline std::uint64_t load64(const unsigned char* p) {
     std::uint64_t w;
@@ -82,15 +49,15 @@ std::size_t decode_buffer(const unsigned char* p, std::size_t n, std::string& ou
         while (i + 8 <= n && all_ascii8(p + i)) i += 8;
         while (i < n && p[i] < 0x80) ++i;
         if (i >= n) break;
-        const Seq s = classify(p + i, n - i);
-        if (s.kind == SeqKind::Valid) {
-            i += s.len;
+        const utf8::Sequence s = utf8::sequence_at(p + i, n - i);
+        if (s.kind == SequenceKind::Valid) {
+            i += s.length;
             continue;
         }
         out.append(reinterpret_cast<const char*>(p + run), i - run);
-        if (s.kind == SeqKind::Incomplete) return i;
-        out.append(kReplacement);
-        i += s.len;
+        if (s.kind == SequenceKind::Incomplete) return i;
+        out.append(kReplacementBytes);
+        i += s.length;
         run = i;
     }
     out.append(reinterpret_cast<const char*>(p + run), i - run);
@@ -107,18 +74,18 @@ void Utf8Decoder::decode(std::string_view bytes, std::string& out) {
     // that byte is then decoded again from the start.
     while (pending_len_ > 0 && n > 0) {
         pending_[pending_len_++] = *p;
-        const Seq s = classify(pending_, pending_len_);
-        if (s.kind == SeqKind::Incomplete) {
+        const utf8::Sequence s = utf8::sequence_at(pending_, pending_len_);
+        if (s.kind == SequenceKind::Incomplete) {
             ++p;
             --n;
             continue;
         }
-        if (s.kind == SeqKind::Valid) {
-            out.append(reinterpret_cast<const char*>(pending_), s.len);
+        if (s.kind == SequenceKind::Valid) {
+            out.append(reinterpret_cast<const char*>(pending_), s.length);
             ++p;
             --n;
         } else {
-            out.append(kReplacement);  // the waiting bytes were the maximal subpart
+            out.append(kReplacementBytes);  // the waiting bytes were the maximal subpart
         }
         pending_len_ = 0;
     }

@@ -1,14 +1,6 @@
-// PtyManager: the table of running sessions (one shell on one pseudo-console each) and
-// the operations on it: start, input, resize, end, end all, and the running-program
-// test. Each session has an output pump and an exit watcher thread (session_threads.h).
-//
-// How a session ends, every way:
-//  - the shell exits by itself: the watcher reports its exit code;
-//  - kill() or kill_all(): the shell's process group is killed; the code reported is 1;
-//  - a signal from elsewhere: 128 + the signal number;
-//  - waiting for the shell fails: code null.
-// In every case the exit watcher alone removes the entry, after which the output is
-// drained, and the exit message is the session's last message.
+// PtyManager: the table of running sessions (session.h) and the operations on it:
+// start, input, resize, end, end all, and the running-program test. A session leaves
+// the table when its shell has gone, before its exit message is sent.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +20,6 @@ namespace tevra::pty {
 using ProfileLookup = std::function<std::optional<shells::Profile>(const std::string& id)>;
 
 struct SessionTable;
-struct WatcherRegistry;
 
 class PtyManager {
 public:
@@ -62,7 +53,6 @@ public:
 
 private:
     std::shared_ptr<SessionTable> table_;
-    std::shared_ptr<WatcherRegistry> watchers_;
 };
 
 }  // namespace tevra::pty

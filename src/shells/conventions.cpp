@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shells/unicode.h"
+#include "support/utf8.h"
 
 extern "C" char** environ;
 
@@ -51,7 +51,7 @@ std::string Conventions::join(std::string_view folder, std::string_view name) co
 std::string Conventions::env_key(std::string_view name) const {
     std::string key(name);
     // A name that is not valid Unicode is its own key.
-    if (!case_insensitive_names || !is_valid_utf8(name)) return key;
+    if (!case_insensitive_names || !utf8::is_valid(name)) return key;
     for (char& ch : key) {
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     }
@@ -78,7 +78,7 @@ EnvLookup host_env(const Conventions& conv) {
             if (name.find_first_of(std::string_view("=\0", 2)) != std::string_view::npos) return std::nullopt;
             const std::string n(name);
             const char* v = std::getenv(n.c_str());
-            if (v == nullptr || !is_valid_utf8(v)) return std::nullopt;
+            if (v == nullptr || !utf8::is_valid(v)) return std::nullopt;
             return std::string(v);
         };
     }
@@ -92,7 +92,7 @@ EnvLookup env_from(EnvPairs pairs, const Conventions& conv) {
         for (const auto& [n, v] : pairs) {
             if (conv.env_key(n) == key) found = v;
         }
-        if (found && !is_valid_utf8(*found)) return std::nullopt;
+        if (found && !utf8::is_valid(*found)) return std::nullopt;
         return found;
     };
 }

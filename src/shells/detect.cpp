@@ -2,18 +2,14 @@
 // detected profiles into a profile list. Windows detection is detect_windows.h.
 #include "shells/detect.h"
 
-#if !defined(_WIN32)
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <system_error>
 
+#include "platform/files.h"
+#include "platform/user_account.h"
 #include "shells/slug.h"
 
 namespace tevra::shells {
@@ -27,13 +23,6 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
-}
-
-// An existing regular file (links followed) that this process may execute.
-bool is_executable_file(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::access(path.c_str(), X_OK) == 0;
 }
 
 Profile profile_for(const std::string& path) {
@@ -59,14 +48,7 @@ Profile profile_for(const std::string& path) {
 
 std::optional<std::string> login_shell() {
     if (const char* shell = std::getenv("SHELL"); shell != nullptr && *shell != '\0') return std::string(shell);
-    // getpwuid_r: detection may run on a worker thread.
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || found == nullptr) return std::nullopt;
-    if (found->pw_shell == nullptr || *found->pw_shell == '\0') return std::nullopt;
-    return std::string(found->pw_shell);
+    return platform::account_shell();
 }
 
 std::vector<Profile> detect_linux_profiles(const std::filesystem::path& shells_file,
@@ -84,7 +66,7 @@ std::vector<Profile> detect_linux_profiles(const std::filesystem::path& shells_f
     std::set<std::string> real_paths;
     std::set<std::string> ids;
     for (const std::string& path : candidates) {
-        if (!is_executable_file(path)) continue;
+        if (!platform::files::is_executable(path)) continue;
         std::error_code ec;
         const std::string real = std::filesystem::canonical(path, ec).string();
         if (ec || !real_paths.insert(real).second) continue;

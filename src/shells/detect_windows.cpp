@@ -9,7 +9,7 @@
 #include "shells/conventions.h"
 #include "shells/expand.h"
 #include "shells/slug.h"
-#include "shells/unicode.h"
+#include "support/utf8.h"
 
 namespace tevra::shells {
 
@@ -37,7 +37,7 @@ std::string ascii_lower(std::string_view s) {
 // A variable that is set, valid Unicode and not empty.
 std::optional<std::string> nonempty_env(const MachineView& m, std::string_view name) {
     auto v = m.env(name);
-    if (!v || v->empty() || !is_valid_utf8(*v)) return std::nullopt;
+    if (!v || v->empty() || !utf8::is_valid(*v)) return std::nullopt;
     return v;
 }
 
@@ -82,7 +82,7 @@ std::optional<std::string> find_pwsh(const MachineView& m, const std::string& se
     std::optional<std::pair<bool, std::uint32_t>> best_key;
     std::optional<std::string> best;
     for (const auto& entry : *entries) {
-        if (!is_valid_utf8(entry)) continue;
+        if (!utf8::is_valid(entry)) continue;
         auto exe = join(join(folder, entry), "pwsh.exe");
         if (!m.is_file(exe)) continue;
         const std::pair<bool, std::uint32_t> key{entry.find("preview") == std::string::npos, leading_number(entry)};
@@ -106,7 +106,7 @@ std::optional<std::string> registry_root(const MachineView& m, RegistryHive hive
             if (u == u'\0') u = u'\n';
         }
     }
-    return utf16_to_utf8(data);
+    return utf8::from_utf16(data);
 }
 
 std::optional<std::string> find_git_bash(const MachineView& m, const std::string& search_path) {
@@ -175,12 +175,12 @@ std::vector<std::string> wsl_distributions(std::string_view output) {
             units.push_back(static_cast<char16_t>(static_cast<unsigned char>(output[i]) |
                                                   (static_cast<unsigned char>(output[i + 1]) << 8)));
         }
-        text = utf16_to_u32(units);
+        text = utf8::utf16_to_u32(units);
     } else {
-        text = utf8_to_u32(output);
+        text = utf8::to_u32(output);
     }
 
-    const auto trimmed = [](char32_t c) { return is_unicode_space(c) || c == 0 || c == 0xFEFF; };
+    const auto trimmed = [](char32_t c) { return utf8::is_space(c) || c == 0 || c == 0xFEFF; };
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -191,7 +191,7 @@ std::vector<std::string> wsl_distributions(std::string_view output) {
         while (b < e && trimmed(text[b])) ++b;
         while (e > b && trimmed(text[e - 1])) --e;
         if (e > b) {
-            auto name = u32_to_utf8(std::u32string_view(text).substr(b, e - b));
+            auto name = utf8::from_u32(std::u32string_view(text).substr(b, e - b));
             const auto lower = ascii_lower(name);
             if (!starts_with(lower, "docker-desktop") && !starts_with(lower, "rancher-desktop")) {
                 names.push_back(std::move(name));

@@ -3,7 +3,7 @@
 #include "shells/environment.h"
 
 #include "shells/expand.h"
-#include "shells/unicode.h"
+#include "support/utf8.h"
 
 namespace tevra::shells {
 
@@ -31,15 +31,6 @@ std::vector<std::string> EnvironmentMap::block() const {
     return out;
 }
 
-EnvLookup EnvironmentMap::lookup() const {
-    // A copy, so the lookup stays valid after the map changes or goes away.
-    return [copy = *this](std::string_view name) -> std::optional<std::string> {
-        auto v = copy.get(name);
-        if (v && !is_valid_utf8(*v)) return std::nullopt;
-        return v;
-    };
-}
-
 namespace {
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b) {
@@ -58,7 +49,7 @@ std::optional<std::string> variable_text(const platform::RegistryValue& v, const
     if (v.type == T::Other) return std::nullopt;
     std::u16string_view data(v.data);
     data = data.substr(0, data.find(u'\0'));
-    auto text = utf16_to_utf8(data);
+    auto text = utf8::from_utf16(data);
     if (v.type == T::ExpandString) text = expand_env_vars(text, host);
     return text;
 }

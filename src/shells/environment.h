@@ -37,8 +37,6 @@ public:
     std::vector<std::pair<std::string, std::string>> entries() const;
     // "NAME=value" texts in key order, ready for exec/CreateProcess.
     std::vector<std::string> block() const;
-    // A lookup into a copy of this map (for %NAME% expansion against it).
-    EnvLookup lookup() const;
 
 private:
     Conventions conv_;

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shells/unicode.h"
+#include "platform/files.h"
+#include "support/utf8.h"
 #include "support/log.h"
 
 namespace tevra::shells {
@@ -79,13 +80,18 @@ std::vector<std::string> candidate_files(std::string_view path, const Convention
 }
 
 FileTest real_file_test(const Conventions& conv) {
-    return [require_exec = conv.require_executable](const std::string& path) {
+    if (conv.require_executable) return platform::files::is_executable;
+    return [](const std::string& path) {
         std::error_code ec;
         const auto st = fs::status(path, ec);
-        if (ec || !fs::exists(st) || fs::is_directory(st)) return false;
-        if (!require_exec) return true;
-        constexpr auto any_exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-        return (st.permissions() & any_exec) != fs::perms::none;
+        return !ec && fs::exists(st) && !fs::is_directory(st);
+    };
+}
+
+FolderTest real_folder_test() {
+    return [](const std::string& path) {
+        std::error_code ec;
+        return fs::is_directory(path, ec);
     };
 }
 
@@ -123,11 +129,6 @@ std::optional<std::string> find_executable(std::string_view command, std::string
     return std::nullopt;
 }
 
-std::optional<std::string> find_executable(std::string_view command, std::string_view search_path) {
-    const auto& conv = Conventions::native();
-    return find_executable(command, search_path, conv, real_file_test(conv));
-}
-
 bool command_exists(std::string_view command, const EnvLookup& env, const Conventions& conv,
                     const FileTest& is_file) {
     const auto expanded = expand_env_vars(command, env);
@@ -142,31 +143,24 @@ bool command_exists(std::string_view command) {
 
 std::optional<std::string> resolve_cwd(const std::optional<std::string>& requested,
                                        const std::optional<std::string>& profile_cwd, const EnvLookup& env,
-                                       const Conventions& conv) {
+                                       const Conventions& conv, const FolderTest& is_folder) {
     std::optional<std::string> candidate;
     if (requested) {
-        std::error_code ec;
-        if (fs::is_directory(*requested, ec)) {
+        if (is_folder(*requested)) {
             candidate = requested;
         } else {
             log::get(log::kPtyTarget)->warn("pasta inicial inexistente ignorada: {}", *requested);
         }
     }
-    if (!candidate && profile_cwd && !trim_unicode_space(*profile_cwd).empty()) candidate = profile_cwd;
+    if (!candidate && profile_cwd && !utf8::trim_space(*profile_cwd).empty()) candidate = profile_cwd;
 
     const auto home = env(conv.home_variable);
     if (!candidate) return home;
 
-    const auto t = trim_unicode_space(*candidate);
+    const auto t = utf8::trim_space(*candidate);
     if (home && t == "~") return home;
     if (home && t.size() >= 2 && t[0] == '~' && conv.is_dir_separator(t[1])) return *home + std::string(t.substr(1));
     return expand_env_vars(*candidate, env);
-}
-
-std::optional<std::string> resolve_cwd(const std::optional<std::string>& requested,
-                                       const std::optional<std::string>& profile_cwd) {
-    const auto& conv = Conventions::native();
-    return resolve_cwd(requested, profile_cwd, host_env(conv), conv);
 }
 
 }  // namespace tevra::shells

@@ -29,16 +29,18 @@ std::vector<std::string> candidate_files(std::string_view path, const Convention
 
 // Whether a path names something that counts as an executable file.
 using FileTest = std::function<bool(const std::string& path)>;
+// Whether a path names an existing folder (links followed).
+using FolderTest = std::function<bool(const std::string& path)>;
+
 // The real file system: an existing object that is not a folder (links followed), and
-// under POSIX conventions also executable by this process.
+// under POSIX conventions a file this process may execute.
 FileTest real_file_test(const Conventions& conv);
+FolderTest real_folder_test();
 
 // The file a command names, directly (it contains a folder separator) or along
 // `search_path`. Relative results are completed with the host's current folder.
 std::optional<std::string> find_executable(std::string_view command, std::string_view search_path,
                                            const Conventions& conv, const FileTest& is_file);
-// Native conventions and the real file system.
-std::optional<std::string> find_executable(std::string_view command, std::string_view search_path);
 
 // Expands the command, then looks it up along the PATH that `env` gives.
 bool command_exists(std::string_view command, const EnvLookup& env, const Conventions& conv,
@@ -46,15 +48,12 @@ bool command_exists(std::string_view command, const EnvLookup& env, const Conven
 // Native conventions, the host's environment and the real file system.
 bool command_exists(std::string_view command);
 
-// The starting folder of a launch: the requested folder when it exists (otherwise a
+// The starting folder of a launch: the requested folder when `is_folder` says it is one (otherwise a
 // warning line is logged and it is dropped), else the profile's non-blank `cwd`, with
 // "~" forms and %NAME% resolved; with neither, the user folder. Nothing when no
 // candidate and no user folder. The result is not checked for existence.
 std::optional<std::string> resolve_cwd(const std::optional<std::string>& requested,
                                        const std::optional<std::string>& profile_cwd, const EnvLookup& env,
-                                       const Conventions& conv);
-// Native conventions and the host's environment.
-std::optional<std::string> resolve_cwd(const std::optional<std::string>& requested,
-                                       const std::optional<std::string>& profile_cwd);
+                                       const Conventions& conv, const FolderTest& is_folder);
 
 }  // namespace tevra::shells

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "shells/unicode.h"
+#include "support/utf8.h"
 
 namespace tevra::shells {
 
@@ -12,8 +12,8 @@ namespace {
 
 // Empty, or only Unicode white space (an ideographic space counts too).
 bool is_blank(const std::string& s) {
-    const std::u32string cps = utf8_to_u32(s);
-    return std::all_of(cps.begin(), cps.end(), is_unicode_space);
+    const std::u32string cps = utf8::to_u32(s);
+    return std::all_of(cps.begin(), cps.end(), utf8::is_space);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "support/utf8.h"
+
 namespace tevra::json_reader {
 
 namespace {
@@ -176,50 +178,15 @@ private:
         return true;
     }
 
-    static void append_utf8(std::string& s, std::uint32_t cp) {
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (cp >> 18));
-            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // Copies one UTF-8 encoded character starting with `lead`, refusing malformed,
-    // overlong and surrogate encodings.
-    bool utf8_char(std::string& s, unsigned char lead) {
-        int extra = 0;
-        std::uint32_t cp = 0;
-        std::uint32_t min = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1; cp = lead & 0x1F; min = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2; cp = lead & 0x0F; min = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3; cp = lead & 0x07; min = 0x10000;
-        } else {
-            return set_error("invalid unicode code point");
-        }
-        s += static_cast<char>(lead);
-        for (int i = 0; i < extra; ++i) {
-            if (at_end()) return set_error("EOF while parsing a string");
-            const auto b = static_cast<unsigned char>(peek());
-            if ((b & 0xC0) != 0x80) return set_error("invalid unicode code point");
-            advance();
-            cp = (cp << 6) | (b & 0x3F);
-            s += static_cast<char>(b);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return set_error("invalid unicode code point");
+    // Copies the UTF-8 character whose lead byte was just read. A malformed one is
+    // reported after its maximal subpart; one cut off by the end of the text as an EOF.
+    bool utf8_char(std::string& s) {
+        const std::size_t lead = pos_ - 1;
+        const utf8::Sequence seq = utf8::sequence_at(text_, lead);
+        for (std::size_t k = 1; k < seq.length; ++k) advance();
+        if (seq.kind == utf8::SequenceKind::Incomplete) return set_error("EOF while parsing a string");
+        if (seq.kind == utf8::SequenceKind::Invalid) return set_error("invalid unicode code point");
+        s.append(text_.substr(lead, seq.length));
         return true;
     }
 
@@ -257,14 +224,14 @@ private:
                                 return set_error("lone leading surrogate in hex escape");
                             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                         }
-                        append_utf8(out, cp);
+                        utf8::append(out, cp);
                         break;
                     }
                     default: return set_error("invalid escape");
                 }
             } else if (c < 0x80) {
                 out += static_cast<char>(c);
-            } else if (!utf8_char(out, c)) {
+            } else if (!utf8_char(out)) {
                 return false;
             }
         }

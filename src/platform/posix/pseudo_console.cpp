@@ -15,7 +15,6 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -208,11 +207,6 @@ private:
 
 bool has_nul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
-bool is_executable_file(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 // A relative path made whole with the host's current folder: the child changes to its
 // own folder before it runs the program, and the program is the host's relative one.
 std::string from_host_folder(const std::string& path) {
@@ -222,31 +216,12 @@ std::string from_host_folder(const std::string& path) {
     return ec ? path : (here / path).string();
 }
 
-// The program's file: as written when it names a folder, otherwise the first match
-// along the PATH of the child's own environment (an empty entry is the current folder).
-// Relative results count from the host's current folder.
-std::optional<std::string> locate_program(const ChildCommand& command) {
-    if (command.program.find('/') != std::string::npos) return from_host_folder(command.program);
-    std::string_view path = "/bin:/usr/bin";
-    for (const auto& entry : command.environment) {
-        if (entry.rfind("PATH=", 0) == 0) {
-            path = std::string_view(entry).substr(5);
-            break;
-        }
-    }
-    for (;;) {
-        const auto sep = path.find(':');
-        std::string dir(path.substr(0, sep));
-        std::string candidate = dir.empty() ? command.program : dir + "/" + command.program;
-        if (is_executable_file(candidate)) return from_host_folder(candidate);
-        if (sep == std::string_view::npos) break;
-        path.remove_prefix(sep + 1);
-    }
-    return std::nullopt;
+const std::string& name_of(const ChildCommand& command) {
+    return command.name.empty() ? command.program : command.name;
 }
 
 std::string command_line(const ChildCommand& command) {
-    std::string line = command.program;
+    std::string line = name_of(command);
     for (const auto& a : command.args) line += " " + a;
     return line;
 }
@@ -323,8 +298,8 @@ public:
 
     Result<std::unique_ptr<ChildProcess>> start(const ChildCommand& command) override {
         if (!slave_.valid()) return HostError::terminal("console already has a child");
-        if (has_nul(command.program))
-            return HostError::terminal("invalid encoding for command line argument " + command.program);
+        for (const auto* text : {&command.program, &command.name})
+            if (has_nul(*text)) return HostError::terminal("invalid encoding for command line argument " + *text);
         for (const auto& a : command.args)
             if (has_nul(a)) return HostError::terminal("invalid encoding for command line argument " + a);
         for (const auto& e : command.environment)
@@ -336,12 +311,11 @@ public:
             return HostError::terminal("spawn `" + command_line(command) + "` in cwd `" + folder_text(command) +
                                        "` failed: " + os_text(code));
         };
-        const auto path = locate_program(command);
-        if (!path) return failure(ENOENT);
+        const std::string path = from_host_folder(command.program);
 
         // Everything the child needs is prepared before fork: it may not allocate.
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(command.program.c_str()));
+        argv.push_back(const_cast<char*>(name_of(command).c_str()));
         for (const auto& a : command.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
@@ -360,7 +334,7 @@ public:
         ::pthread_sigmask(SIG_SETMASK, &all, &old);
         const pid_t pid = ::fork();
         if (pid == 0)
-            exec_child(slave_.get(), error_write.get(), path->c_str(), argv.data(), envp.data(), cwd);
+            exec_child(slave_.get(), error_write.get(), path.c_str(), argv.data(), envp.data(), cwd);
         const int fork_errno = errno;
         ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         if (pid < 0) return failure(fork_errno);

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <utility>
 
 namespace tevra::platform::posix {
@@ -25,6 +27,11 @@ public:
     void reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);  // the descriptor is gone even when close reports EINTR
         fd_ = fd;
+    }
+    // Closes now and answers the close's errno, or 0 (a late write error shows up here).
+    int close() {
+        const int r = ::close(std::exchange(fd_, -1));
+        return r == 0 ? 0 : errno;
     }
 
 private:

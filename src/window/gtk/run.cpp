@@ -66,10 +66,7 @@ int run(int argc, char** argv) {
 
     MainWindow window({app::native_app_folders().config, &main_loop, &opener, automation});
     host.attach(app::Embedding{&main_loop, &window, &opener, &window});
-    if (auto st = host.startup(); !st) {
-        app::report_startup_failure(st.error().message());
-        return 1;
-    }
+    host.startup();
     window.serve(&host.dispatcher());
     window.on_destroyed([] { gtk_main_quit(); });
     const guint term = g_unix_signal_add(SIGTERM, &on_termination_signal, &window);

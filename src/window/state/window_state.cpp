@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/settings_files.h"
+#include "platform/files.h"
 
 namespace tevra::window {
 
@@ -88,7 +88,7 @@ Status save_window_state(const std::filesystem::path& config_dir, const WindowSt
     const auto target = config_dir / kWindowStateFile;
     auto tmp = target;
     tmp += ".tmp";
-    if (auto written = commands::files::replace_atomically(target, tmp, text); !written) {
+    if (auto written = platform::files::replace_atomically(target, tmp, text); !written) {
         std::filesystem::remove(tmp, ec);
         return written;
     }

@@ -28,7 +28,7 @@
 
 namespace tevra::window {
 
-using Json = nlohmann::ordered_json;
+using bridge::Json;
 
 class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
 public:

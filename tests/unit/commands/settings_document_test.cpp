@@ -35,6 +35,9 @@ TEST(SettingsReader, RefusesInvalidDocumentsWithLineAndColumn) {
         {"control character", "{\"a\": \"x\ty\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 9"},
         {"lone low surrogate", "{\"a\": \"\\udc00\"}", "lone leading surrogate in hex escape at line 1 column 13"},
         {"invalid UTF-8", "{\"a\": \"\xC3\x28\"}", "invalid unicode code point at line 1 column 8"},
+        // Reported after the maximal subpart, as every UTF-8 reader of the host counts it.
+        {"overlong UTF-8", "{\"a\": \"\xE0\x80\x80\"}", "invalid unicode code point at line 1 column 8"},
+        {"UTF-8 cut by the end", "{\"a\": \"\xE2\x82", "EOF while parsing a string at line 1 column 9"},
         {"comment", "{} // x", "trailing characters at line 1 column 4"},
         {"too deep", "{\"a\": " + nested(128) + "}", "recursion limit exceeded at line 1 column 134"},
         {"version negative", "{\"version\": -1}", "invalid value: integer `-1`, expected u32 at line 1 column 14"},

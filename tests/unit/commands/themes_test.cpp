@@ -141,7 +141,7 @@ TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
     for (const auto& c : cases) {
         const auto path = dir / "theme.json";
         ScratchFolder::write(path, c.content);
-        auto r = themes_read_file(path);
+        auto r = read_theme_file(path);
         if (c.error.empty()) {
             ASSERT_TRUE(r.ok()) << c.name << ": " << r.error().message();
             EXPECT_EQ(*r, c.value) << c.name;
@@ -150,9 +150,9 @@ TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
             EXPECT_EQ(r.error().message(), c.error) << c.name;
         }
     }
-    EXPECT_EQ(themes_read_file(dir / "missing.json").error().message(), HostError::os_error_text(ENOENT));
+    EXPECT_EQ(read_theme_file(dir / "missing.json").error().message(), HostError::os_error_text(ENOENT));
     std::filesystem::create_directories(dir / "folder.json");
-    EXPECT_EQ(themes_read_file(dir / "folder.json").error().message(), HostError::os_error_text(EISDIR));
+    EXPECT_EQ(read_theme_file(dir / "folder.json").error().message(), HostError::os_error_text(EISDIR));
 }
 
 TEST(ThemesList, KeepsReadableJsonFilesInByteOrder) {

@@ -124,25 +124,26 @@ TEST(PseudoConsole, EnvironmentAndWorkingFolderAreExactlyTheGivenOnes) {
     EXPECT_EQ(pwd, std::filesystem::canonical(dir.root()).string() + "\r\n");
 }
 
-TEST(PseudoConsole, ProgramIsLookedUpAlongTheChildsPath) {
-    testing::ScratchFolder dir;
-    dir.file("tevra-probe", true, "#!/bin/sh\necho probe \"$@\"\n");
-    auto [out, code] = run({"tevra-probe", {"a"}, {"PATH=/nonexistent:" + dir.path()}, {}});
-    EXPECT_EQ(out, "probe a\r\n");
+// The program is the file run, never looked up; the name is what the child sees.
+TEST(PseudoConsole, TheProgramFileRunsUnderItsGivenName) {
+    auto [out, code] = run({"/bin/sh", {"-c", "echo \"$0\""}, {}, {}, "tevra-named"});
+    EXPECT_EQ(out, "tevra-named\r\n");
     EXPECT_EQ(code, 0u);
 }
 
 TEST(PseudoConsole, AChildThatCannotRunIsAStartFailure) {
     testing::ScratchFolder dir;
     dir.file("not-executable", false, "#!/bin/sh\n");
+    dir.file("tevra-probe", true, "#!/bin/sh\n");
     struct {
         ChildCommand cmd;
         std::string text;
     } cases[] = {
         {{"/nonexistent/shell", {"-l"}, {}, dir.path()},
          "spawn `/nonexistent/shell -l` in cwd `" + dir.path() + "` failed: No such file or directory (os error 2)"},
-        {{"tevra-no-such-program", {}, {"PATH=" + dir.path()}, dir.path()},
-         "spawn `tevra-no-such-program` in cwd `" + dir.path() + "` failed: No such file or directory (os error 2)"},
+        // A bare name is a file in the host's folder, even when the child's PATH holds it.
+        {{"tevra-probe", {}, {"PATH=" + dir.path()}, dir.path()},
+         "spawn `tevra-probe` in cwd `" + dir.path() + "` failed: No such file or directory (os error 2)"},
         {{dir.path("not-executable"), {}, {}, dir.path()},
          "spawn `" + dir.path("not-executable") + "` in cwd `" + dir.path() +
              "` failed: Permission denied (os error 13)"},

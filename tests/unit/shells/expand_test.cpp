@@ -239,7 +239,8 @@ TEST(ExpandEnvVars, HostNamesAreMatchedWhole) {
 }
 
 TEST(FindExecutableNative, FindsTheRealShell) {
-    EXPECT_EQ(find_executable("sh", "/nonexistent:/bin"), "/bin/sh");
+    const auto& native = Conventions::native();
+    EXPECT_EQ(find_executable("sh", "/nonexistent:/bin", native, real_file_test(native)), "/bin/sh");
     EXPECT_TRUE(command_exists("/bin/sh"));
     EXPECT_FALSE(command_exists("/bin"));
 }
@@ -267,8 +268,12 @@ TEST(ResolveCwd, ProfileFolderFormsUnderBothConventions) {
     const EnvPairs windows_env = {{"HOME", "/home/u"}, {"temp", "/tmp/t"}, {"UserProfile", "C:\\Users\\u"}};
     for (const auto& c : cases) {
         const auto label = c.profile_cwd.value_or("(none)");
-        EXPECT_EQ(resolve_cwd(std::nullopt, c.profile_cwd, env_from(posix_env, kPosix), kPosix), c.posix) << label;
-        EXPECT_EQ(resolve_cwd(std::nullopt, c.profile_cwd, env_from(windows_env, kWindows), kWindows), c.windows)
+        EXPECT_EQ(resolve_cwd(std::nullopt, c.profile_cwd, env_from(posix_env, kPosix), kPosix, real_folder_test()),
+                  c.posix)
+            << label;
+        EXPECT_EQ(
+            resolve_cwd(std::nullopt, c.profile_cwd, env_from(windows_env, kWindows), kWindows, real_folder_test()),
+            c.windows)
             << label;
     }
 }
@@ -276,9 +281,9 @@ TEST(ResolveCwd, ProfileFolderFormsUnderBothConventions) {
 TEST(ResolveCwd, WithoutTheUserFolderVariable) {
     for (const Conventions* conv : {&kPosix, &kWindows}) {
         const auto env = env_from({{"TEMP", "/tmp/t"}}, *conv);
-        EXPECT_EQ(resolve_cwd(std::nullopt, std::nullopt, env, *conv), std::nullopt);
-        EXPECT_EQ(resolve_cwd(std::nullopt, "~", env, *conv), "~");
-        EXPECT_EQ(resolve_cwd(std::nullopt, "~/x", env, *conv), "~/x");
+        EXPECT_EQ(resolve_cwd(std::nullopt, std::nullopt, env, *conv, real_folder_test()), std::nullopt);
+        EXPECT_EQ(resolve_cwd(std::nullopt, "~", env, *conv, real_folder_test()), "~");
+        EXPECT_EQ(resolve_cwd(std::nullopt, "~/x", env, *conv, real_folder_test()), "~/x");
     }
 }
 
@@ -305,7 +310,8 @@ TEST(ResolveCwd, RequestedFolderWinsOnlyWhenItExists) {
     };
     for (const auto& c : cases) {
         tevra::testing::CapturedLog capture;
-        EXPECT_EQ(resolve_cwd(c.requested, c.profile_cwd, env, kPosix), c.result) << c.requested.value_or("(none)");
+        EXPECT_EQ(resolve_cwd(c.requested, c.profile_cwd, env, kPosix, real_folder_test()), c.result)
+            << c.requested.value_or("(none)");
         std::vector<tevra::testing::LogRecord> expected;
         if (c.warned)
             expected.push_back({"tevra_terminal_lib::commands::pty", spdlog::level::warn,

@@ -1,5 +1,5 @@
 // The single-instance guard over a real Unix socket in a private temporary folder.
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -13,7 +13,7 @@
 
 #include "support/scratch_folder.h"
 
-namespace tevra::app {
+namespace tevra::platform {
 namespace {
 
 struct Received {
@@ -113,9 +113,9 @@ TEST(SingleInstance, StaleSocketFromAnEndedInstanceIsReplaced) {
 
 TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCanEnterIt) {
     testing::ScratchFolder tmp;
-    auto no_env = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+    const std::optional<std::string> no_runtime_dir;
 
-    auto dir = instance_dir(no_env, tmp.root());
+    auto dir = instance_dir(no_runtime_dir, tmp.root());
     ASSERT_TRUE(dir);
     EXPECT_EQ(dir->parent_path(), tmp.root());
     struct stat st {};
@@ -123,7 +123,7 @@ TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCan
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     ::chmod(dir->c_str(), 0777);
-    auto refused = instance_dir(no_env, tmp.root());
+    auto refused = instance_dir(no_runtime_dir, tmp.root());
     ASSERT_FALSE(refused);
 
     ::chmod(dir->c_str(), 0700);
@@ -138,15 +138,11 @@ TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCan
         {"", *dir},
     };
     for (const auto& c : cases) {
-        auto runtime = [&](std::string_view name) -> std::optional<std::string> {
-            if (name == "XDG_RUNTIME_DIR") return c.value;
-            return std::nullopt;
-        };
-        auto found = instance_dir(runtime, tmp.root());
+        auto found = instance_dir(c.value, tmp.root());
         ASSERT_TRUE(found) << c.value;
         EXPECT_EQ(*found, c.expected) << c.value;
     }
 }
 
 }  // namespace
-}  // namespace tevra::app
+}  // namespace tevra::platform

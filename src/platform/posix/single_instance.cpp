@@ -1,5 +1,7 @@
 // Unix-socket single-instance guard.
-#include "app/single_instance.h"
+#if !defined(_WIN32)
+
+#include "platform/single_instance.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,9 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/log.h"
 
-namespace tevra::app {
+namespace tevra::platform {
+
+using posix::UniqueFd;
 
 namespace {
 
@@ -77,10 +80,11 @@ void set_timeout(int fd, int seconds) {
 
 }  // namespace
 
-Result<std::filesystem::path> instance_dir(const shells::EnvLookup& env, const std::filesystem::path& temp_dir) {
-    if (auto runtime = env("XDG_RUNTIME_DIR"); runtime && !runtime->empty() && runtime->front() == '/') {
+Result<std::filesystem::path> instance_dir(const std::optional<std::string>& runtime_dir,
+                                           const std::filesystem::path& temp_dir) {
+    if (runtime_dir && !runtime_dir->empty() && runtime_dir->front() == '/') {
         std::error_code ec;
-        if (std::filesystem::is_directory(*runtime, ec)) return std::filesystem::path(*runtime);
+        if (std::filesystem::is_directory(*runtime_dir, ec)) return std::filesystem::path(*runtime_dir);
     }
     auto dir = temp_dir / ("tevra-terminal-" + std::to_string(getuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return HostError::os(errno);
@@ -92,39 +96,40 @@ Result<std::filesystem::path> instance_dir(const shells::EnvLookup& env, const s
     return dir;
 }
 
-InstanceListener::InstanceListener(int listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff)
-    : listen_fd_(listen_fd), socket_path_(std::move(socket_path)), on_handoff_(std::move(on_handoff)) {
-    if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+InstanceListener::InstanceListener(UniqueFd listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff)
+    : listen_fd_(std::move(listen_fd)), socket_path_(std::move(socket_path)), on_handoff_(std::move(on_handoff)) {
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC) == 0) {
+        wake_read_.reset(wake[0]);
+        wake_write_.reset(wake[1]);
+    }
     thread_ = std::thread([this] { run(); });
 }
 
 InstanceListener::~InstanceListener() {
-    if (wake_[1] >= 0) {
+    if (wake_write_.valid()) {
         char c = 0;
-        [[maybe_unused]] auto n = ::write(wake_[1], &c, 1);
+        [[maybe_unused]] auto n = ::write(wake_write_.get(), &c, 1);
     }
     if (thread_.joinable()) thread_.join();
-    ::close(listen_fd_);
+    listen_fd_.reset();
     std::error_code ec;
     std::filesystem::remove(socket_path_, ec);
-    if (wake_[0] >= 0) ::close(wake_[0]);
-    if (wake_[1] >= 0) ::close(wake_[1]);
 }
 
 void InstanceListener::run() {
     for (;;) {
-        pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        int n = ::poll(fds, wake_[0] >= 0 ? 2 : 1, -1);
+        pollfd fds[2] = {{listen_fd_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
+        int n = ::poll(fds, wake_read_.valid() ? 2 : 1, -1);
         if (n < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (fds[1].revents) return;
         if (!(fds[0].revents & POLLIN)) continue;
-        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        serve_one(fd);
-        ::close(fd);
+        UniqueFd fd(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd.valid()) continue;
+        serve_one(fd.get());
     }
 }
 
@@ -153,39 +158,34 @@ Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         // A running instance answers on the socket.
-        int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (c < 0) return HostError::os(errno);
-        if (::connect(c, reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) == 0) {
-            set_timeout(c, 10);
+        UniqueFd c(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!c.valid()) return HostError::os(errno);
+        if (::connect(c.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) == 0) {
+            set_timeout(c.get(), 10);
             std::string ack;
-            bool ok = same_user(c) && write_all(c, payload) && read_line(c, ack) && ack == "ok";
-            ::close(c);
-            if (ok) return InstanceClaim{true, nullptr};
+            if (same_user(c.get()) && write_all(c.get(), payload) && read_line(c.get(), ack) && ack == "ok")
+                return InstanceClaim{true, nullptr};
             return HostError::io("a instância em execução não respondeu");
         }
-        int err = errno;
-        ::close(c);
+        const int err = errno;
+        c.reset();
         if (err != ECONNREFUSED && err != ENOENT) return HostError::os(err);
 
         // Nobody listens: remove a stale socket and listen ourselves.
         if (err == ECONNREFUSED) ::unlink(path.c_str());
-        int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (s < 0) return HostError::os(errno);
-        if (::bind(s, reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) != 0) {
-            int berr = errno;
-            ::close(s);
-            if (berr == EADDRINUSE) continue;  // another launch won the race: hand over to it
-            return HostError::os(berr);
+        UniqueFd s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!s.valid()) return HostError::os(errno);
+        if (::bind(s.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) != 0) {
+            if (errno == EADDRINUSE) continue;  // another launch won the race: hand over to it
+            return HostError::os(errno);
         }
         ::chmod(path.c_str(), 0600);
-        if (::listen(s, 16) != 0) {
-            int lerr = errno;
-            ::close(s);
-            return HostError::os(lerr);
-        }
-        return InstanceClaim{false, std::make_unique<InstanceListener>(s, path, std::move(on_handoff))};
+        if (::listen(s.get(), 16) != 0) return HostError::os(errno);
+        return InstanceClaim{false, std::make_unique<InstanceListener>(std::move(s), path, std::move(on_handoff))};
     }
     return HostError::io("não foi possível registrar a instância única");
 }
 
-}  // namespace tevra::app
+}  // namespace tevra::platform
+
+#endif

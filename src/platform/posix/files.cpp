@@ -1,44 +1,26 @@
-// Whole-file reading and atomic replacement; see settings_files.h.
-#include "commands/settings_files.h"
+// Whole-file reading and atomic replacement on POSIX; see files.h.
+#if !defined(_WIN32)
+
+#include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
-namespace tevra::commands::files {
+#include "platform/posix/unique_fd.h"
 
-namespace {
+namespace tevra::platform::files {
 
-// Closes a descriptor on every path out of a function.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the close's failure (a late write error shows up here).
-    int close() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-}  // namespace
+using posix::UniqueFd;
 
 ReadOutcome read_whole(const std::filesystem::path& path, std::size_t limit) {
     ReadOutcome out;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
         out.error = errno;
         return out;
     }
@@ -59,8 +41,8 @@ ReadOutcome read_whole(const std::filesystem::path& path, std::size_t limit) {
 }
 
 Status write_whole(const std::filesystem::path& path, std::string_view data) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return HostError::os(errno);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) return HostError::os(errno);
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
@@ -82,4 +64,16 @@ Status replace_atomically(const std::filesystem::path& target, const std::filesy
     return ok_status();
 }
 
-}  // namespace tevra::commands::files
+Status remove_if_present(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return HostError::os(errno);
+    return ok_status();
+}
+
+bool is_executable(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace tevra::platform::files
+
+#endif

@@ -6,20 +6,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "shells/conventions.h"
+#include "platform/posix/unique_fd.h"
 #include "support/result.h"
 
-namespace tevra::app {
+namespace tevra::platform {
 
 inline constexpr const char* kInstanceSocketName = "tevra-terminal.sock";
 
-// $XDG_RUNTIME_DIR when it names an existing folder by an absolute path, otherwise tevra-terminal-<uid> under the
-// temporary folder, created with mode 0700 and refused when another user owns it.
-Result<std::filesystem::path> instance_dir(const shells::EnvLookup& env, const std::filesystem::path& temp_dir);
+// `runtime_dir` ($XDG_RUNTIME_DIR) when it names an existing folder by an absolute path, otherwise
+// tevra-terminal-<uid> under the temporary folder, created with mode 0700 and refused when another user owns it.
+Result<std::filesystem::path> instance_dir(const std::optional<std::string>& runtime_dir,
+                                           const std::filesystem::path& temp_dir);
 
 // Called on the listener thread with a later launch's argv (program path first) and cwd.
 using HandoffCallback = std::function<void(std::vector<std::string> argv, std::string cwd)>;
@@ -27,7 +29,7 @@ using HandoffCallback = std::function<void(std::vector<std::string> argv, std::s
 // Listens while it lives; the destructor stops the thread and removes the socket.
 class InstanceListener {
 public:
-    InstanceListener(int listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff);
+    InstanceListener(posix::UniqueFd listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff);
     ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
@@ -36,8 +38,8 @@ private:
     void run();
     void serve_one(int fd);
 
-    int listen_fd_;
-    int wake_[2] = {-1, -1};
+    posix::UniqueFd listen_fd_;
+    posix::UniqueFd wake_read_, wake_write_;
     std::filesystem::path socket_path_;
     HandoffCallback on_handoff_;
     std::thread thread_;
@@ -52,4 +54,4 @@ struct InstanceClaim {
 Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                                      const std::string& cwd, HandoffCallback on_handoff);
 
-}  // namespace tevra::app
+}  // namespace tevra::platform

@@ -1,5 +1,6 @@
-// Whole-file reading and atomic replacement (write a ".tmp" sibling, flush it to
-// disk, rename it over the target), shared by the settings file and the theme files.
+// Files: whole-file reading and atomic replacement (write a ".tmp" sibling, flush it
+// to disk, rename it over the target), shared by the settings file, the theme files and
+// the window state; and the one test of whether a file can be executed.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 #include "support/result.h"
 
-namespace tevra::commands::files {
+namespace tevra::platform::files {
 
 struct ReadOutcome {
     std::string data;
@@ -29,4 +30,10 @@ Status write_whole(const std::filesystem::path& path, std::string_view data);
 Status replace_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
                           std::string_view data);
 
-}  // namespace tevra::commands::files
+// Removes the file at `path`; one that is not there counts as removed.
+Status remove_if_present(const std::filesystem::path& path);
+
+// An existing regular file (links followed) that this process may execute.
+bool is_executable(const std::string& path);
+
+}  // namespace tevra::platform::files
