@@ -1,10 +1,8 @@
 // Line-based JSON transport: request lines in, answer/channel/event lines out.
 #include "bridge/stdio_transport.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 #include "bridge/message_text.h"
+#include "platform/stream.h"
 
 namespace tevra::bridge {
 
@@ -33,19 +31,8 @@ bool LineWriter::write(const Json& message) {
     text.push_back('\n');
     std::lock_guard lock(mutex_);
     if (broken_) return false;
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd_, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            broken_ = true;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (!platform::write_all(fd_, text)) broken_ = true;
+    return !broken_;
 }
 
 StdioTransport::StdioTransport(int in_fd, int out_fd)
@@ -105,10 +92,9 @@ void StdioTransport::serve(Dispatcher& dispatcher) {
     std::string pending;
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(in_fd_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        pending.append(buf, static_cast<std::size_t>(n));
+        const std::size_t n = platform::read_some(in_fd_, buf);
+        if (n == 0) break;
+        pending.append(buf, n);
         std::size_t start = 0;
         for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1)
             handle_line(dispatcher, pending.substr(start, nl - start));
