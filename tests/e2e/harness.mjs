@@ -154,10 +154,12 @@ export class App {
 
   /** Waits in the page, frame by frame, until expression (JavaScript) is true. */
   async waitFor(expression, what, limitMs = 60000) {
-    // One script may run for SCRIPT_TIMEOUT_MS; longer waits take several.
+    // Short rounds, each well inside the driver's SCRIPT_TIMEOUT_MS: a page busy with work
+    // (a flood of output) can delay its frames by seconds, and a late "not yet" must not
+    // become a script timeout.
     const end = Date.now() + limitMs;
     for (;;) {
-      const rest = Math.min(end - Date.now(), SCRIPT_TIMEOUT_MS - 5000);
+      const rest = Math.min(end - Date.now(), 5000);
       const ok = await this.executeAsync(
         `const [limit, done] = arguments;
          const until = performance.now() + limit;
