@@ -194,8 +194,12 @@ export class App {
     } finally {
       this.sessionId = null;
       if (this.driver.exitCode === null && this.driver.signalCode === null) {
+        const ended = once(this.driver, 'exit');
         this.driver.kill('SIGTERM');
-        await once(this.driver, 'exit');
+        // A driver that does not end on request is ended by force, not waited for forever.
+        const forced = setTimeout(() => this.driver.kill('SIGKILL'), 10000);
+        await ended;
+        clearTimeout(forced);
       }
     }
   }
