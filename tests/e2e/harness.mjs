@@ -154,10 +154,12 @@ export class App {
 
   /** Waits in the page, frame by frame, until expression (JavaScript) is true. */
   async waitFor(expression, what, limitMs = 60000) {
-    // One script may run for SCRIPT_TIMEOUT_MS; longer waits take several.
+    // Short rounds, each well inside the driver's SCRIPT_TIMEOUT_MS: a page busy with work
+    // (a flood of output) can delay its frames by seconds, and a late "not yet" must not
+    // become a script timeout.
     const end = Date.now() + limitMs;
     for (;;) {
-      const rest = Math.min(end - Date.now(), SCRIPT_TIMEOUT_MS - 5000);
+      const rest = Math.min(end - Date.now(), 5000);
       const ok = await this.executeAsync(
         `const [limit, done] = arguments;
          const until = performance.now() + limit;
@@ -192,8 +194,12 @@ export class App {
     } finally {
       this.sessionId = null;
       if (this.driver.exitCode === null && this.driver.signalCode === null) {
+        const ended = once(this.driver, 'exit');
         this.driver.kill('SIGTERM');
-        await once(this.driver, 'exit');
+        // A driver that does not end on request is ended by force, not waited for forever.
+        const forced = setTimeout(() => this.driver.kill('SIGKILL'), 10000);
+        await ended;
+        clearTimeout(forced);
       }
     }
   }
