@@ -112,15 +112,18 @@ export class PaneSession {
       event.stopImmediatePropagation();
       void commands.pasteText(term, text);
     };
-    // The middle button pastes the primary selection. Its default is prevented always:
-    // the webview's own middle-click paste would paste a second time, and the clipboard.
-    // A program that reads the mouse gets the click instead, unless Shift is held.
-    const onMouseDown = (event: MouseEvent) => {
+    // The middle button pastes the primary selection when pressed. The defaults of its
+    // press, release and click are prevented always: the webview's own middle-click
+    // paste would paste a second time, and the clipboard. A program that reads the
+    // mouse gets the click instead, unless Shift is held.
+    const onMiddleButton = (event: MouseEvent) => {
       if (event.button !== 1) return;
       event.preventDefault();
+      if (event.type !== 'mousedown') return;
       if (term.modes.mouseTrackingMode !== 'none' && !event.shiftKey) return;
       void commands.pasteFromClipboard(term, 'primary');
     };
+    const middleButtonEvents = ['mousedown', 'mouseup', 'auxclick'] as const;
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey) return;
       event.preventDefault();
@@ -129,11 +132,11 @@ export class PaneSession {
     };
     // Capturing on the pane runs before the widget's own listeners below it.
     this.pane.addEventListener('paste', onPaste, true);
-    this.pane.addEventListener('mousedown', onMouseDown, true);
+    for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
     this.cleanups.push(() => {
       this.pane.removeEventListener('paste', onPaste, true);
-      this.pane.removeEventListener('mousedown', onMouseDown, true);
+      for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
       this.pane.removeEventListener('wheel', onWheel, { capture: true });
     });
 
