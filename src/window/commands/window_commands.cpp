@@ -1,5 +1,5 @@
 // The window command table: each entry reads its arguments, then acts on the window,
-// the opener or the log, and answers.
+// its clipboard, the opener or the log, and answers.
 #include "window/commands/window_commands.h"
 
 #include <cstdint>
@@ -67,6 +67,13 @@ Json dialog_answer(bool multiple, const std::optional<std::vector<std::string>>&
     return paths->front();
 }
 
+// The "selection" argument: the clipboard or the primary selection.
+std::optional<Selection> read_selection(ArgReader& a) {
+    auto name = a.one_of("selection", {"clipboard", "primary"});
+    if (!name) return std::nullopt;
+    return *name == "primary" ? Selection::Primary : Selection::Clipboard;
+}
+
 // A job that acts on the window and answers null.
 template <class Act>
 std::function<void(Reply)> then_null(Act act) {
@@ -111,6 +118,21 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
             });
         };
     };
+    table_["clipboard:read_text"] = [&w](ArgReader& a, const Json&) -> Job {
+        const auto selection = read_selection(a);
+        if (!selection) return {};
+        return [&w, selection = *selection](Reply reply) {
+            w.read_text(selection, [reply = std::move(reply)](std::string text) {
+                reply(Outcome::success(std::move(text)));
+            });
+        };
+    };
+    table_["clipboard:write_text"] = [&w](ArgReader& a, const Json&) -> Job {
+        const auto selection = read_selection(a);
+        auto text = a.text("text");
+        if (!selection) return {};
+        return then_null([&w, selection = *selection, text = std::move(text)] { w.write_text(selection, text); });
+    };
     table_["window:minimize"] = [&w](ArgReader&, const Json&) -> Job { return then_null([&w] { w.minimize(); }); };
     table_["window:toggle_maximize"] = [&w](ArgReader&, const Json&) -> Job {
         return then_null([&w] { w.toggle_maximize(); });
@@ -147,7 +169,8 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
 }
 
 bool WindowCommands::serves(std::string_view cmd) {
-    return cmd == "log" || cmd.starts_with("window:") || cmd.starts_with("dialog:") || cmd.starts_with("opener:");
+    return cmd == "log" || cmd.starts_with("window:") || cmd.starts_with("dialog:") || cmd.starts_with("opener:") ||
+           cmd.starts_with("clipboard:");
 }
 
 std::vector<std::string> WindowCommands::command_names() const {

@@ -1,6 +1,6 @@
 // The commands the window layer answers itself, without the host's command bridge: the
 // window operations ("window:…"), the file dialog ("dialog:open"), the opener
-// ("opener:open_url") and the page's log call ("log"). Arguments are read and rejected
+// ("opener:open_url"), the clipboard ("clipboard:…") and the page's log call ("log"). Arguments are read and rejected
 // with the bridge's argument reader, so the rejection texts are the bridge's own.
 #pragma once
 

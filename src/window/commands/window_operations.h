@@ -1,5 +1,5 @@
 // What the window commands ask of the window: the operations the page may perform on
-// its own window, and the native file chooser. The desktop window implements them with
+// its own window, the native file chooser, and the desktop's clipboard. The desktop window implements them with
 // GTK; the command tests use a recording fake.
 #pragma once
 
@@ -29,6 +29,13 @@ struct DialogOptions {
 // The paths chosen, or none when the user cancelled.
 using FilesChosen = std::function<void(std::optional<std::vector<std::string>>)>;
 
+// The desktop's two text selections: the clipboard (copy and paste) and the primary
+// selection (the text last selected anywhere, pasted with the middle button).
+enum class Selection { Clipboard, Primary };
+
+// The text a selection offers; empty when no program offers text.
+using TextRead = std::function<void(std::string)>;
+
 class WindowOperations {
 public:
     virtual ~WindowOperations() = default;
@@ -46,6 +53,10 @@ public:
     virtual void destroy() = 0;
     // Shows the chooser; chosen is called once, later, on the main loop.
     virtual void choose_files(const DialogOptions& options, FilesChosen chosen) = 0;
+    // Asks the selection's owner for its text; read is called once, later, on the main loop.
+    virtual void read_text(Selection selection, TextRead read) = 0;
+    // Makes the window the selection's owner, offering text.
+    virtual void write_text(Selection selection, const std::string& text) = 0;
 };
 
 }  // namespace tevra::window

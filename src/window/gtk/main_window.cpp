@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/log.h"
+#include "window/gtk/clipboard.h"
 #include "window/gtk/file_dialog.h"
 #include "window/gtk/move_resize.h"
 
@@ -193,6 +194,14 @@ void MainWindow::destroy() {
 
 void MainWindow::choose_files(const DialogOptions& options, FilesChosen chosen) {
     show_file_dialog(window_ ? GTK_WINDOW(window_) : nullptr, options, std::move(chosen));
+}
+
+void MainWindow::read_text(Selection selection, TextRead read) {
+    request_selection_text(window_, selection, std::move(read));
+}
+
+void MainWindow::write_text(Selection selection, const std::string& text) {
+    set_selection_text(window_, selection, text);
 }
 
 void MainWindow::remember_geometry() {

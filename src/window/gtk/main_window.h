@@ -59,6 +59,8 @@ public:
     void start_dragging() override;
     void destroy() override;
     void choose_files(const DialogOptions& options, FilesChosen chosen) override;
+    void read_text(Selection selection, TextRead read) override;
+    void write_text(Selection selection, const std::string& text) override;
 
 private:
     struct Callbacks;

@@ -1,6 +1,7 @@
 // The window's own command table: which names it answers, argument reading and
 // rejection before anything happens, the operation each command asks of the window,
-// the opener, the page's log call, and the file dialog's options and answers.
+// the opener, the page's log call, the file dialog's options and answers, and the
+// clipboard's reads and writes.
 #include "window/commands/window_commands.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,11 @@ struct FakeWindow final : WindowOperations {
     bool fullscreen = false;
     std::optional<DialogOptions> dialog;
     FilesChosen answer_dialog;
+    TextRead answer_read;
+
+    static std::string name(Selection selection) {
+        return selection == Selection::Primary ? "primary" : "clipboard";
+    }
 
     void minimize() override { calls.push_back("minimize"); }
     void toggle_maximize() override { calls.push_back("toggle_maximize"); }
@@ -36,6 +42,13 @@ struct FakeWindow final : WindowOperations {
         calls.push_back("choose_files");
         dialog = options;
         answer_dialog = std::move(chosen);
+    }
+    void read_text(Selection selection, TextRead read) override {
+        calls.push_back("read " + name(selection));
+        answer_read = std::move(read);
+    }
+    void write_text(Selection selection, const std::string& text) override {
+        calls.push_back("write " + name(selection) + " " + text);
     }
 };
 
@@ -72,7 +85,7 @@ protected:
 
 TEST_F(WindowCommandsTest, AnswersTheWindowsOwnNamesAndLeavesTheRestToTheHost) {
     EXPECT_EQ(commands.command_names(),
-              (std::vector<std::string>{"dialog:open", "log", "opener:open_url", "window:destroy",
+              (std::vector<std::string>{"clipboard:read_text", "clipboard:write_text", "dialog:open", "log", "opener:open_url", "window:destroy",
                                         "window:is_fullscreen", "window:is_maximized", "window:minimize",
                                         "window:set_focus", "window:set_fullscreen", "window:set_theme",
                                         "window:start_dragging", "window:toggle_maximize"}));
@@ -82,7 +95,8 @@ TEST_F(WindowCommandsTest, AnswersTheWindowsOwnNamesAndLeavesTheRestToTheHost) {
     } cases[] = {
         {"log", true},           {"window:minimize", true}, {"window:set_size", true}, {"dialog:save", true},
         {"opener:reveal", true}, {"logs", false},           {"transport:ready", false}, {"pty_spawn", false},
-        {"Window:minimize", false}, {"", false},
+        {"Window:minimize", false}, {"", false},  {"clipboard:read_text", true}, {"clipboard:clear", true},
+        {"clipboard", false},
     };
     for (const auto& c : cases) EXPECT_EQ(WindowCommands::serves(c.cmd), c.window) << c.cmd;
 }
@@ -124,6 +138,21 @@ TEST_F(WindowCommandsTest, RejectedCallsNeverReachTheWindowTheOpenerOrTheLog) {
          "invalid args `url` for command `opener:open_url`: only http, https and mailto addresses"},
         {"opener:open_url", {{"url", "javascript:alert(1)"}},
          "invalid args `url` for command `opener:open_url`: only http, https and mailto addresses"},
+        {"clipboard:read_text", Json::object(), "command clipboard:read_text missing required key selection"},
+        {"clipboard:read_text", {{"selection", "secondary"}},
+         "invalid args `selection` for command `clipboard:read_text`: unknown variant `secondary`, expected `clipboard` or `primary`"},
+        {"clipboard:read_text", {{"selection", "PRIMARY"}},
+         "invalid args `selection` for command `clipboard:read_text`: unknown variant `PRIMARY`, expected `clipboard` or `primary`"},
+        {"clipboard:read_text", {{"selection", 1}},
+         "invalid args `selection` for command `clipboard:read_text`: invalid type: integer `1`, expected a string"},
+        {"clipboard:write_text", {{"selection", "primary"}}, "command clipboard:write_text missing required key text"},
+        {"clipboard:write_text", {{"text", "a"}}, "command clipboard:write_text missing required key selection"},
+        {"clipboard:write_text", {{"selection", "secondary"}, {"text", "a"}},
+         "invalid args `selection` for command `clipboard:write_text`: unknown variant `secondary`, expected `clipboard` or `primary`"},
+        {"clipboard:write_text", {{"selection", "clipboard"}, {"text", nullptr}},
+         "invalid args `text` for command `clipboard:write_text`: invalid type: null, expected a value"},
+        {"clipboard:write_text", {{"selection", "clipboard"}, {"text", 5}},
+         "invalid args `text` for command `clipboard:write_text`: invalid type: integer `5`, expected a string"},
     };
     testing::CapturedLog log;
     for (const auto& c : cases) {
@@ -153,6 +182,9 @@ TEST_F(WindowCommandsTest, EachWindowOperationIsCarriedOutAndAnswersNull) {
         {"window:set_focus", nullptr, "focus"},
         {"window:start_dragging", nullptr, "start_dragging"},
         {"window:destroy", nullptr, "destroy"},
+        {"clipboard:write_text", {{"selection", "clipboard"}, {"text", "echo hi"}}, "write clipboard echo hi"},
+        {"clipboard:write_text", {{"selection", "primary"}, {"text", "línea\n2"}}, "write primary línea\n2"},
+        {"clipboard:write_text", {{"selection", "primary"}, {"text", ""}}, "write primary "},
     };
     for (const auto& c : cases) {
         window.calls.clear();
@@ -272,6 +304,32 @@ TEST_F(WindowCommandsTest, TheDialogAnswersOnceTheUserHasChosen) {
         ASSERT_TRUE(got.has_value());
         EXPECT_TRUE(got->ok);
         EXPECT_EQ(got->value, c.answer) << "multiple " << c.multiple;
+    }
+}
+
+TEST_F(WindowCommandsTest, AClipboardReadAnswersOnceTheOwnerHasAnsweredWithItsText) {
+    const struct {
+        const char* selection;
+        std::string text;
+    } cases[] = {
+        {"clipboard", "ls -la\n"},
+        {"primary", "seleção"},
+        {"clipboard", ""},  // no program offers text
+    };
+    for (const auto& c : cases) {
+        window.calls.clear();
+        std::optional<Outcome> got;
+        commands.dispatch("clipboard:read_text", {{"selection", c.selection}}, [&](Outcome o) {
+            EXPECT_FALSE(got.has_value()) << "replied twice";
+            got = std::move(o);
+        });
+        EXPECT_FALSE(got.has_value()) << "answered before the owner did";
+        EXPECT_EQ(window.calls, std::vector<std::string>{std::string("read ") + c.selection});
+        ASSERT_TRUE(window.answer_read);
+        window.answer_read(c.text);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_TRUE(got->ok);
+        EXPECT_EQ(got->value, Json(c.text)) << c.selection;
     }
 }
 

@@ -3,6 +3,7 @@
 // other module does anything on import; new feature folders plug in here.
 import { createHostApi } from '../bridge/commands';
 import type { Bridge } from '../bridge/install';
+import type { WindowApi } from '../bridge/window';
 import { applyLanguage, t } from '../i18n/i18n';
 import { readGeneral, readLanguage } from '../settings/readSections';
 import { createSettingsStore } from '../stores/settings';
@@ -16,12 +17,14 @@ import { createTerminalRegistry } from '../terminal/registry';
 import { applyAppearance, applyBehaviour, applyProfiles, createApplySettings } from './applySettings';
 import { startPage } from './startSequence';
 
-const systemClipboard: ClipboardAccess = {
-  readText: () => navigator.clipboard.readText(),
-  writeText: (text) => navigator.clipboard.writeText(text),
-};
+// The desktop's clipboard and primary selection, through the window: the webview
+// refuses the page's own clipboard reads.
+const systemClipboard = (window: WindowApi): ClipboardAccess => ({
+  readText: (selection) => window.readClipboard(selection),
+  writeText: (selection, text) => window.writeClipboard(selection, text),
+});
 
-export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAccess = systemClipboard) {
+export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAccess = systemClipboard(window)) {
   const host = createHostApi(transport);
   const settings = createSettingsStore(host.settings);
   const tabs = createTabStore();

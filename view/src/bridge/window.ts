@@ -1,5 +1,6 @@
 // The main window's operations, its close request (which page handlers may veto), the
-// file dialog and the system opener, over the wire's calls and events.
+// file dialog, the system opener and the desktop's clipboard, over the wire's calls and
+// events.
 import { reportAsync, type Transport, type Unlisten } from './wire';
 
 export interface CloseRequestedEvent {
@@ -8,6 +9,9 @@ export interface CloseRequestedEvent {
 }
 
 export type WindowTheme = 'light' | 'dark' | null;
+
+/** The desktop's clipboard, or its primary selection (the text last selected anywhere). */
+export type ClipboardSelection = 'clipboard' | 'primary';
 
 export interface PhysicalSize {
   width: number;
@@ -91,6 +95,10 @@ export function createWindowApi(transport: Transport) {
       invoke<string | string[] | null>('dialog:open', { ...options }),
     /** Opens an http, https or mailto address with the system's default handler. */
     openUrl: (url: string) => invoke('opener:open_url', { url }),
+    /** The selection's text; empty when no program offers text. */
+    readClipboard: (selection: ClipboardSelection) => invoke<string>('clipboard:read_text', { selection }),
+    writeClipboard: (selection: ClipboardSelection, text: string) =>
+      invoke('clipboard:write_text', { selection, text }),
   };
 }
 

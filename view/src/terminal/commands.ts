@@ -1,14 +1,15 @@
 // Terminal commands for the pane menu, the tab store and (later) the keyboard actions:
 // copy, paste (with the multi-line question), clear, focus and zoom.
 import type { Terminal } from '@xterm/xterm';
+import type { ClipboardSelection } from '../bridge/window';
 import type { ConfirmRequest } from '../stores/ui';
 import type { TerminalOptions } from './options';
-import { isMultiline, lineCount, pastePreview } from './paste';
+import { isMultiline, lineCount, pastePreview, safePasteText } from './paste';
 import type { TerminalRegistry } from './registry';
 
 export interface ClipboardAccess {
-  readText(): Promise<string>;
-  writeText(text: string): Promise<void>;
+  readText(selection: ClipboardSelection): Promise<string>;
+  writeText(selection: ClipboardSelection, text: string): Promise<void>;
 }
 
 export interface TerminalCommandDeps {
@@ -22,8 +23,12 @@ export interface TerminalCommandDeps {
 export function createTerminalCommands({ registry, options, clipboard, askConfirm, t }: TerminalCommandDeps) {
   const activeTerm = (): Terminal | undefined => registry.active()?.term;
 
-  /** The paste path: asks before pasting several lines, then lets the widget paste. */
-  async function pasteText(term: Terminal, text: string): Promise<void> {
+  /**
+   * The paste path every paste takes: removes the control characters, asks before
+   * pasting several lines (showing what will be pasted), then lets the widget paste.
+   */
+  async function pasteText(term: Terminal, pasted: string): Promise<void> {
+    const text = safePasteText(pasted);
     if (text === '') return;
     if (options.behaviour().confirmMultilinePaste && isMultiline(text)) {
       const yes = await askConfirm({
@@ -45,20 +50,18 @@ export function createTerminalCommands({ registry, options, clipboard, askConfir
       if (!term || !term.hasSelection()) return Promise.resolve();
       const text = term.getSelection();
       if (text === '') return Promise.resolve();
-      const written = clipboard.writeText(text);
+      const written = clipboard.writeText('clipboard', text);
       term.clearSelection();
       return written;
     },
     pasteText,
-    async pasteFromClipboard(term: Terminal | undefined = activeTerm()): Promise<void> {
+    /** Pastes the clipboard, or the primary selection; a failed read rejects, for the caller's log. */
+    async pasteFromClipboard(
+      term: Terminal | undefined = activeTerm(),
+      selection: ClipboardSelection = 'clipboard',
+    ): Promise<void> {
       if (!term) return;
-      let text: string;
-      try {
-        text = await clipboard.readText();
-      } catch {
-        return;
-      }
-      await pasteText(term, text);
+      await pasteText(term, await clipboard.readText(selection));
     },
     clear(): void {
       activeTerm()?.clear();

@@ -1,7 +1,7 @@
 // One widget and its session: spawn at the fitted size, paced output, ordered
 // input (queued until the session id is known), exit and spawn-failure display,
-// Enter to restart, the key, paste, wheel, selection, title and size rules, and
-// a teardown that is safe in every state and runs once.
+// Enter to restart, the key, paste (middle click included), wheel, selection, title
+// and size rules, and a teardown that is safe in every state and runs once.
 import type { IDisposable } from '@xterm/xterm';
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
@@ -112,6 +112,18 @@ export class PaneSession {
       event.stopImmediatePropagation();
       void commands.pasteText(term, text);
     };
+    // The middle button pastes the primary selection when pressed. The defaults of its
+    // press, release and click are prevented always: the webview's own middle-click
+    // paste would paste a second time, and the clipboard. A program that reads the
+    // mouse gets the click instead, unless Shift is held.
+    const onMiddleButton = (event: MouseEvent) => {
+      if (event.button !== 1) return;
+      event.preventDefault();
+      if (event.type !== 'mousedown') return;
+      if (term.modes.mouseTrackingMode !== 'none' && !event.shiftKey) return;
+      void commands.pasteFromClipboard(term, 'primary');
+    };
+    const middleButtonEvents = ['mousedown', 'mouseup', 'auxclick'] as const;
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey) return;
       event.preventDefault();
@@ -120,17 +132,23 @@ export class PaneSession {
     };
     // Capturing on the pane runs before the widget's own listeners below it.
     this.pane.addEventListener('paste', onPaste, true);
+    for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
     this.cleanups.push(() => {
       this.pane.removeEventListener('paste', onPaste, true);
+      for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
       this.pane.removeEventListener('wheel', onWheel, { capture: true });
     });
 
     this.disposables.push(
+      // Selected text becomes the primary selection (and, with copy on select, the
+      // clipboard's); a failed write reaches the log as an unhandled rejection.
       term.onSelectionChange(() => {
-        if (!options.behaviour().copyOnSelect || !term.hasSelection()) return;
+        if (!term.hasSelection()) return;
         const text = term.getSelection();
-        if (text !== '') clipboard.writeText(text).catch(ignore);
+        if (text === '') return;
+        void clipboard.writeText('primary', text);
+        if (options.behaviour().copyOnSelect) void clipboard.writeText('clipboard', text);
       }),
       term.onData((data) => this.input(data)),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),

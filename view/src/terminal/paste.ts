@@ -1,6 +1,16 @@
-// Rules of the paste path: when a text counts as several lines, how many lines
-// it has, and the preview shown in the question.
+// Rules of the paste path: which characters a paste may carry, when a text counts as
+// several lines, how many lines it has, and the preview shown in the question.
 export const PREVIEW_LIMIT = 300;
+
+// Control characters other than tab, LF and CR: the C0 range with ESC, DEL and the C1
+// range. A pasted ESC [201~ would end bracketed paste and the rest would run as typed
+// keys; a C1 CSI (U+009B) does the same in one character.
+const UNSAFE_CONTROLS = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f-\u009f]/g;
+
+/** The text with the control characters a paste must not carry removed. */
+export function safePasteText(text: string): string {
+  return text.replace(UNSAFE_CONTROLS, '');
+}
 
 /** Multi-line once the line breaks at the very end are removed. */
 export function isMultiline(text: string): boolean {

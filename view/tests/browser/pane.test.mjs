@@ -117,7 +117,7 @@ describe('terminal pane', () => {
 
     await page.keyboard.press('Control+c');
     await page.waitForFunction((id) => !window.__t.term(id).hasSelection(), tabId);
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'copy me');
+    assert.equal(await page.evaluate(() => window.__t.host.selections.clipboard), 'copy me');
     assert.deepEqual(await written(page, sessionId), []);
 
     await page.keyboard.press('Control+c');
@@ -249,7 +249,7 @@ describe('terminal pane', () => {
     const host = `.terminal-view[data-tab-id="${tabId}"] .terminal-host`;
     await page.click(host, { button: 'right' });
     await page.waitForFunction((id) => !window.__t.term(id).hasSelection(), tabId);
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'here');
+    assert.equal(await page.evaluate(() => window.__t.host.selections.clipboard), 'here');
     assert.deepEqual(await written(page, sessionId), []);
     await page.click(host, { button: 'right' });
     await page.waitForFunction((id) => window.__t.host.sessions.get(id).written.length > 0, sessionId);

@@ -63,7 +63,6 @@ export async function startBrowser() {
       '--disable-sync',
     ],
   });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
   return {
     /** query: e.g. "?hold=pty_spawn" (see page/installHost.ts). */
     async newPage(query = '') {

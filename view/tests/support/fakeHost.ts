@@ -81,7 +81,7 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'folder';
+type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'folder' | 'selection';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
@@ -100,6 +100,9 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   commands_exist: [['commands', 'texts']],
   app_start_dir: [],
   open_app_folder: [['folder', 'folder']],
+  // The window's own commands, as its command table reads them.
+  'clipboard:read_text': [['selection', 'selection']],
+  'clipboard:write_text': [['selection', 'selection'], ['text', 'text']],
 };
 
 /** The rejection text of one argument, or null when the host takes it. */
@@ -127,6 +130,11 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
     case 'folder':
       if (typeof value !== 'string') return `invalid type: ${describe(value)}, expected a string`;
       return value === 'config' || value === 'logs' ? null : `unknown variant \`${value}\`, expected \`config\` or \`logs\``;
+    case 'selection':
+      if (typeof value !== 'string') return `invalid type: ${describe(value)}, expected a string`;
+      return value === 'clipboard' || value === 'primary'
+        ? null
+        : `unknown variant \`${value}\`, expected \`clipboard\` or \`primary\``;
     case 'value':
       return null;
   }
@@ -275,6 +283,8 @@ export class FakeHost {
   /** Answers of the open-file dialog, taken in order (null = cancelled). */
   readonly dialogAnswers: Array<string | string[] | null> = [];
   readonly window = { maximized: false, fullscreen: false, minimized: 0, theme: null as Json, destroyed: false };
+  /** The desktop's text selections, as other programs would have set them. */
+  readonly selections = { clipboard: '', primary: '' };
 
   settings: SettingsDocument;
   warning: string | null;
@@ -548,6 +558,11 @@ export class FakeHost {
         return this.dialogAnswers.length > 0 ? this.dialogAnswers.shift()! : null;
       case 'opener:open_url':
         this.openedUrls.push(args.url as string);
+        return null;
+      case 'clipboard:read_text':
+        return this.selections[args.selection as 'clipboard' | 'primary'];
+      case 'clipboard:write_text':
+        this.selections[args.selection as 'clipboard' | 'primary'] = args.text as string;
         return null;
       default:
         throw new HostFailure(`Command ${cmd} not found`);

@@ -1,6 +1,6 @@
 // Paste rules, font list, zoom bounds and output pacing of the terminal.
 import { describe, expect, it } from 'vitest';
-import { isMultiline, lineCount, pastePreview } from '../../../src/terminal/paste';
+import { isMultiline, lineCount, pastePreview, safePasteText } from '../../../src/terminal/paste';
 import { createTerminalOptions, DEFAULT_APPEARANCE, fontListFrom } from '../../../src/terminal/options';
 import { WritePacer } from '../../../src/terminal/writePacer';
 
@@ -23,6 +23,17 @@ describe('paste rules', () => {
     expect(pastePreview(long)).toBe(long.slice(0, 300) + '…');
     expect(pastePreview('a\nb')).toBe('a\nb');
     expect(pastePreview('x'.repeat(300))).toBe('x'.repeat(300));
+  });
+
+  it.each([
+    { name: 'removes the ESC of an end of bracketed paste', text: 'true\x1b[201~; touch /tmp/x\n', safe: 'true[201~; touch /tmp/x\n' },
+    { name: 'removes the C1 range', text: 'a\u009b201~b\u0085c\u0080\u009f', safe: 'a201~bc' },
+    { name: 'keeps tab, LF and CR', text: 'a\tb\nc\r\nd\re', safe: 'a\tb\nc\r\nd\re' },
+    { name: 'removes the other C0 controls and DEL', text: '\x00\x01\x03\x04\x07\x08\x0b\x0c\x0e\x1a\x1f\x7fok', safe: 'ok' },
+    { name: 'keeps printable text next to the ranges', text: ' ~\u00a0é€😀 テ', safe: ' ~\u00a0é€😀 テ' },
+    { name: 'leaves nothing of controls only', text: '\x1b\x1b', safe: '' },
+  ])('paste filter $name', ({ text, safe }) => {
+    expect(safePasteText(text)).toBe(safe);
   });
 });
 

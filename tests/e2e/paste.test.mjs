@@ -1,0 +1,122 @@
+// Pasting in the real app with real X input (xdotool, xclip on openbox), at a bash
+// prompt: what a paste may carry, text other programs put on the clipboard pasted with
+// a right click, and the primary selection pasted with the middle button and set by
+// selecting text in a terminal.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { withApp } from './harness.mjs';
+import { until } from './poll.mjs';
+import { readSelection, writeSelection } from './x11.mjs';
+
+const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
+const PANE = '.terminal-view.is-focused .terminal-host';
+const ROWS = '.terminal-view.is-focused .xterm-rows';
+
+// Bash, whose line editor turns bracketed paste on, with no start files of its own; the
+// DOM renderer, so that the screen's rows are there to be read.
+const bashOnly = {
+  prepare(dirs) {
+    const folder = path.join(dirs.config, 'TevraTerminal');
+    fs.mkdirSync(folder, { recursive: true });
+    const profile = { id: 'bash', name: 'Bash', icon: 'linux', command: '/bin/bash', args: ['--norc', '--noprofile'], env: {}, hidden: false, source: 'custom' };
+    fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify({ general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [profile] }));
+  },
+};
+
+/** Waits until file holds text that passes check (the shell writes it when the command has run). */
+function fileMatching(file, check, what) {
+  return until(() => fs.existsSync(file) && check(fs.readFileSync(file, 'utf8')), `${file} to hold ${what}`);
+}
+
+function fileHolds(file, text) {
+  return fileMatching(file, (content) => content === text, JSON.stringify(text));
+}
+
+/** Waits until the focused terminal shows text (without spaces: the rows may hold other blanks). */
+function screenShows(app, text) {
+  return app.waitFor(`document.querySelector('${ROWS}').textContent.includes(${JSON.stringify(text)})`, `the screen to show ${text}`);
+}
+
+/** The app with its terminal focused at a bash prompt, and its window active. */
+async function atPrompt(app) {
+  await app.waitFor(terminalFocused, 'the first terminal to have the focus');
+  const win = await app.window();
+  await win.activate();
+  // The prompt is there once a command has run.
+  const ready = path.join(app.dirs.root, 'ready');
+  await win.type(`: > '${ready}'\n`);
+  await until(() => fs.existsSync(ready), 'the shell to run a command');
+  return win;
+}
+
+test('a pasted end of bracketed paste does not run what follows it', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      const touched = path.join(app.dirs.root, 'touched');
+      const marker = path.join(app.dirs.root, 'marker');
+      await writeSelection(app.display, 'clipboard', `true\x1b[201~; touch '${touched}'\n`);
+      await win.key('shift+Insert');
+      // The pasted text waits on the command line; quoting it into a file shows it arrived
+      // (an escaped paste would have run already and left an empty line to quote).
+      await win.key('ctrl+a');
+      await win.type("printf %s '");
+      await win.key('ctrl+e');
+      await win.type(`' > '${marker}'\n`);
+      await fileMatching(marker, (content) => content.startsWith(`true[201~; touch ${touched}`), 'the pasted line');
+      assert.equal(fs.existsSync(touched), false, 'the pasted command ran');
+    },
+    bashOnly,
+  ));
+
+test('a right click pastes the text another program copied', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      const file = path.join(app.dirs.root, 'right.txt');
+      await writeSelection(app.display, 'clipboard', `echo right-$((6*7)) > '${file}'`);
+      await win.click(PANE, { button: 3 });
+      // The read goes to the other program and back: Return waits for the pasted line.
+      await screenShows(app, 'right-$((6*7))');
+      await win.key('Return');
+      await fileHolds(file, 'right-42\n');
+    },
+    bashOnly,
+  ));
+
+test('the middle button pastes the primary selection, once; text selected in the terminal becomes it', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      const file = path.join(app.dirs.root, 'primary.txt');
+      const other = path.join(app.dirs.root, 'clipboard.txt');
+      await writeSelection(app.display, 'clipboard', `echo clipboard > '${other}'`);
+      await writeSelection(app.display, 'primary', `echo primary-$((6*7)) >> '${file}'`);
+      await win.click(PANE, { button: 2 });
+      await screenShows(app, 'primary-$((6*7))');
+      await win.key('Return');
+      // Pasted twice, the line would append twice the words or name another file.
+      await fileHolds(file, 'primary-42\n');
+      assert.equal(fs.existsSync(other), false, 'the clipboard was pasted');
+
+      await win.type('clear; echo SELECT-ME\n');
+      const firstRow = `document.querySelector('${ROWS}').firstElementChild`;
+      await app.waitFor(`${firstRow}.textContent.trim() === 'SELECT-ME'`, 'the word on the first row');
+      // A drag along the first row, from its first cell to past the word.
+      const { left, right, row } = await app.execute(
+        `const r = ${firstRow}.getBoundingClientRect(); return { left: r.left, right: r.right, row: r.top + r.height / 2 };`,
+      );
+      await win.moveTo({ x: left + 1, y: row });
+      await win.mouseDown(1);
+      await win.moveTo({ x: (left + right) / 2, y: row });
+      await win.moveTo({ x: right - 1, y: row });
+      await win.mouseUp(1);
+      await until(async () => (await readSelection(app.display, 'primary')) === 'SELECT-ME', 'the primary selection to hold the selected word');
+    },
+    bashOnly,
+  ));
