@@ -1,7 +1,9 @@
 // The page's context menu: placed at a point and kept 4 px inside the window,
 // first enabled entry focused, closed by a press outside, Escape or the window
-// losing the focus; choosing an entry closes the menu, then runs it.
+// losing the focus; choosing an entry closes the menu, then runs it. When it
+// goes, the keyboard focus goes back to the active terminal.
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useApp } from '../app/AppContext';
 import './menu.css';
 
 export type MenuItem =
@@ -23,6 +25,7 @@ export interface MenuRequest {
 const EDGE = 4;
 
 export function ContextMenu({ request, onClose }: { request: MenuRequest; onClose(): void }) {
+  const { terminal } = useApp();
   const ref = useRef<HTMLDivElement>(null);
   const [position, setPosition] = useState({ left: request.x, top: request.y });
 
@@ -36,6 +39,17 @@ export function ContextMenu({ request, onClose }: { request: MenuRequest; onClos
     });
     menu.querySelector<HTMLButtonElement>('.context-menu__item:not(:disabled)')?.focus();
   }, [request]);
+
+  // Runs after the chosen entry: one that moved the focus on (a name field, a dialog,
+  // the element pressed outside) keeps it there; otherwise it is still on the menu or,
+  // with the menu gone, nowhere.
+  useLayoutEffect(() => {
+    const menu = ref.current;
+    return () => {
+      const focused = document.activeElement;
+      if (focused === null || focused === document.body || menu?.contains(focused)) terminal.commands.focus();
+    };
+  }, [terminal]);
 
   useLayoutEffect(() => {
     const onPointerDown = (event: PointerEvent) => {

@@ -1,6 +1,7 @@
 // The top tab bar: tab items (icon, title or rename field, close button) with
 // their mouse gestures, the new-tab split button, the drag regions and the
-// window controls, plus the tab and profile menus.
+// window controls, plus the tab and profile menus. A press on the bar never
+// takes the keyboard focus: it stays in the active terminal.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -11,8 +12,11 @@ import { closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ProfileIcon } from './ProfileIcon';
 import { profileIconOf } from './profileIcons';
+import { TabStrip } from './TabStrip';
 import { WindowControls } from './WindowControls';
 import './chrome.css';
+
+const stayInField = (event: React.SyntheticEvent) => event.stopPropagation();
 
 function RenameField({ tab }: { tab: TabRecord }) {
   const { t } = useTranslation();
@@ -53,9 +57,14 @@ function RenameField({ tab }: { tab: TabRecord }) {
         }
       }}
       onBlur={() => finish(true)}
-      onClick={(event) => event.stopPropagation()}
-      onDoubleClick={(event) => event.stopPropagation()}
-      onMouseDown={(event) => event.stopPropagation()}
+      // Presses of every button belong to the field (caret, selection, its own menu and
+      // paste), never to the tab's gestures: a middle click would close it, a right click
+      // open its menu.
+      onMouseDown={stayInField}
+      onClick={stayInField}
+      onDoubleClick={stayInField}
+      onAuxClick={stayInField}
+      onContextMenu={stayInField}
     />
   );
 }
@@ -82,10 +91,6 @@ function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
       data-tab-id={tab.id}
       onClick={() => tabStore.getState().activate(tab.id)}
       onDoubleClick={() => tabStore.getState().startRename(tab.id)}
-      onMouseDown={(event) => {
-        // Keeps the middle button from starting the page's auto-scroll.
-        if (event.button === 1) event.preventDefault();
-      }}
       onAuxClick={(event) => {
         if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps);
       }}
@@ -162,6 +167,12 @@ function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElement): v
   );
 }
 
+// No press on the bar moves the focus (the middle one starts no auto-scroll either),
+// except away from a name field being edited, which ends the edit.
+function keepFocus(event: React.MouseEvent) {
+  if (event.button === 1 || !(document.activeElement instanceof HTMLInputElement)) event.preventDefault();
+}
+
 export function TabBar() {
   const { t } = useTranslation();
   const { tabs: tabStore, closeDeps, settings } = useApp();
@@ -214,8 +225,8 @@ export function TabBar() {
   };
 
   return (
-    <header className="tab-bar" {...drag}>
-      <div className="tab-bar__tabs" role="tablist" {...drag}>
+    <header className="tab-bar" onMouseDown={keepFocus} {...drag}>
+      <TabStrip activeId={activeId}>
         {tabs.map((tab) => (
           <TabItem
             key={tab.id}
@@ -225,7 +236,7 @@ export function TabBar() {
             onMenu={openTabMenu}
           />
         ))}
-      </div>
+      </TabStrip>
       <NewTabButton onProfileMenu={openProfileMenu} />
       <div className="tab-bar__spacer" {...drag} />
       <WindowControls />

@@ -1,5 +1,7 @@
 // The tab bar in Chromium: gestures on an inactive tab that open a menu or the
-// name field leave the keyboard focus there, not in the newly active terminal.
+// name field leave the keyboard focus there, not in the newly active terminal;
+// clicks of any button inside the name field stay in the field; the strip keeps
+// the active tab in view and scrolls sideways with the wheel.
 //
 // Run from the repository root:  node --test view/tests/browser/
 import { after, before, describe, it } from 'node:test';
@@ -66,5 +68,82 @@ describe('tab bar focus', () => {
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.__t.tabStore.getState().renamingId === null);
     assert.equal(await page.evaluate(() => window.__t.tabStore.getState().tabs[0].title), 'Logs');
+  });
+});
+
+describe('name field clicks', () => {
+  for (const button of ['left', 'middle', 'right']) {
+    it(`a ${button} click inside the field keeps the edit and the tab`, async () => {
+      const page = await browser.newPage();
+      const ids = await threeTabs(page);
+      const tab = `.tab[data-tab-id="${ids[2]}"]`;
+      await page.dblclick(tab);
+      await page.waitForFunction(() => document.activeElement?.matches('.tab__rename'));
+      await page.click(`${tab} .tab__rename`, { button });
+      await nextFrames(page);
+      const state = await page.evaluate(() => ({
+        tabs: window.__t.tabStore.getState().tabs.length,
+        renaming: window.__t.tabStore.getState().renamingId,
+        question: window.__t.uiStore.getState().confirm !== null,
+        menu: document.querySelector('.context-menu') !== null,
+        fieldFocused: document.activeElement?.matches('.tab__rename') ?? false,
+      }));
+      assert.deepEqual(state, { tabs: 3, renaming: ids[2], question: false, menu: false, fieldFocused: true });
+      assert.equal(await page.evaluate(() => window.__t.host.callsOf('pty_kill').length), 0);
+      assert.deepEqual(page.errors, []);
+    });
+  }
+});
+
+describe('tab strip', () => {
+  /** How far the tab sticks out of the strip on either side, in pixels (0 when in view). */
+  const outOfView = (page, id) =>
+    page.evaluate((tabId) => {
+      const strip = document.querySelector('.tab-bar__tabs').getBoundingClientRect();
+      const tab = document.querySelector(`.tab[data-tab-id="${tabId}"]`).getBoundingClientRect();
+      return Math.max(0, strip.left - tab.left) + Math.max(0, tab.right - strip.right);
+    }, id);
+  const scrollLeft = (page) => page.evaluate(() => document.querySelector('.tab-bar__tabs').scrollLeft);
+
+  it('keeps the active tab in view as tabs open and as the active one changes', async () => {
+    const page = await browser.newPage();
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 1);
+    for (let n = 2; n <= 20; n++) {
+      await page.click('.split-button__main');
+      await page.waitForFunction((count) => window.__t.tabStore.getState().tabs.length === count, n);
+    }
+    const ids = await page.evaluate(() => window.__t.tabStore.getState().tabs.map((t) => t.id));
+    assert.ok(await page.evaluate(() => {
+      const strip = document.querySelector('.tab-bar__tabs');
+      return strip.scrollWidth > strip.clientWidth * 1.5;
+    }), 'twenty tabs overflow the strip');
+    await nextFrames(page);
+    assert.equal(await outOfView(page, ids[19]), 0);
+    for (const index of [0, 12, 19]) {
+      await page.evaluate((id) => window.__t.tabStore.getState().activate(id), ids[index]);
+      await nextFrames(page);
+      assert.equal(await outOfView(page, ids[index]), 0, `tab ${index + 1}`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('scrolls sideways with the vertical wheel over it', async () => {
+    const page = await browser.newPage();
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 1);
+    await page.evaluate(() => {
+      for (let n = 0; n < 19; n++) window.__t.tabStore.getState().create();
+      window.__t.tabStore.getState().activate(window.__t.tabStore.getState().tabs[0].id);
+    });
+    await nextFrames(page);
+    await page.evaluate(() => (document.querySelector('.tab-bar__tabs').scrollLeft = 0));
+    const box = await page.locator('.tab-bar__tabs').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, 300);
+    await page.waitForFunction(() => document.querySelector('.tab-bar__tabs').scrollLeft > 0);
+    const scrolled = await scrollLeft(page);
+    await page.mouse.wheel(0, -300);
+    await page.waitForFunction((from) => document.querySelector('.tab-bar__tabs').scrollLeft < from, scrolled);
+    assert.ok((await scrollLeft(page)) < scrolled);
+    assert.deepEqual(page.errors, []);
   });
 });

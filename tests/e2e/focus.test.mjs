@@ -1,0 +1,85 @@
+// The keyboard focus in the real app under real X input (xdotool, wmctrl on openbox): after
+// a window control, a click on the active tab or a menu is done, keys typed on the keyboard
+// reach the shell of the active terminal, also once the window is restored and active again.
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { withApp } from './harness.mjs';
+import { until } from './poll.mjs';
+
+const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
+const noMenu = `document.querySelector('.context-menu') === null`;
+
+// One bash profile with the pane menu on right click (not right-click paste).
+const SETTINGS = {
+  version: 1,
+  general: { defaultProfile: 'bash', rightClickPaste: false },
+  profiles: [{ id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], source: 'custom' }],
+};
+
+function prepare(dirs) {
+  const folder = path.join(dirs.config, 'TevraTerminal');
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(SETTINGS));
+}
+
+const paneMenu = (win) => win.click({ x: 300, y: 300 }, { button: 3 });
+
+for (const { name, act } of [
+  {
+    name: 'minimize, then restore',
+    act: async (app, win) => {
+      await win.click('.window-controls__button:nth-child(1)');
+      await until(async () => (await win.states()).includes('hidden'), 'the window to be minimized');
+      await win.restore();
+    },
+  },
+  {
+    name: 'maximize',
+    act: async (app, win) => {
+      await win.click('.window-controls__button:nth-child(2)');
+      await until(async () => (await win.states()).includes('maximized_horz'), 'the window to be maximized');
+    },
+  },
+  { name: 'a click on the active tab', act: (app, win) => win.click('.tab.is-active') },
+  {
+    name: 'Escape on the tab menu',
+    act: async (app, win) => {
+      await win.click('.tab.is-active', { button: 3 });
+      await app.waitFor(`document.activeElement?.matches('.context-menu__item')`, 'the tab menu');
+      await win.key('Escape');
+    },
+  },
+  {
+    name: 'Escape on the pane menu',
+    act: async (app, win) => {
+      await paneMenu(win);
+      await app.waitFor(`document.activeElement?.matches('.context-menu__item')`, 'the pane menu');
+      await win.key('Escape');
+    },
+  },
+  {
+    name: 'Clear from the pane menu',
+    act: async (app, win) => {
+      await paneMenu(win);
+      await app.waitFor(`document.activeElement?.matches('.context-menu__item')`, 'the pane menu');
+      await win.click('.context-menu__item:last-child');
+    },
+  },
+]) {
+  test(`after ${name}, typed keys reach the shell`, (t) =>
+    withApp(
+      t,
+      async (app) => {
+        await app.waitFor(terminalFocused, 'the first terminal to have the focus');
+        const win = await app.window();
+        await win.activate();
+        await act(app, win);
+        await app.waitFor(noMenu, 'the menu to close');
+        const file = path.join(app.dirs.root, 'typed.txt');
+        await win.type(`echo ok > '${file}'\n`);
+        await until(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8') === 'ok\n', `${file} to hold "ok"`);
+      },
+      { prepare },
+    ));
+}
