@@ -181,22 +181,33 @@ Status save_settings(const std::filesystem::path& config_dir, const Settings& se
     return platform::files::replace_atomically(target, tmp, *text);
 }
 
+namespace {
+
+// The defaults with the shells installed here, as a first start offers them; also what is
+// used when the file cannot be read, so every tab still finds a shell.
+Settings detected_defaults(const ProfileDetector& detect) {
+    Settings s = default_settings();
+    shells::merge_detected(s.profiles, detect ? detect() : shells::detect_profiles());
+    return normalize_settings(std::move(s));
+}
+
+}  // namespace
+
 LoadedSettings load_settings(const std::filesystem::path& config_dir, const ProfileDetector& detect) {
     const auto path = settings_file_path(config_dir);
     const auto content = platform::files::read_whole(path);
     if (content.error == ENOENT) {
         // First start: offer the installed shells and write the first file.
-        Settings s = default_settings();
-        shells::merge_detected(s.profiles, detect ? detect() : shells::detect_profiles());
-        s = normalize_settings(std::move(s));
+        Settings s = detected_defaults(detect);
         (void)save_settings(config_dir, s);  // a failed first save leaves the document in memory
         return {std::move(s), std::nullopt};
     }
+    // An unusable file stays as it is until the next save, which keeps it as the backup.
     if (content.error != 0) {
-        return {default_settings(), path.string() + ": " + HostError::os_error_text(content.error)};
+        return {detected_defaults(detect), path.string() + ": " + HostError::os_error_text(content.error)};
     }
     auto doc = read_settings_document(content.data);
-    if (!doc) return {default_settings(), path.string() + ": " + doc.error().detail};
+    if (!doc) return {detected_defaults(detect), path.string() + ": " + doc.error().detail};
     return {normalize_settings(std::move(doc).value()), std::nullopt};
 }
 

@@ -39,7 +39,7 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// The document used when there is no usable file: version 1, default `general`, no profiles.
+// The base document: version 1, default `general`, no profiles (load_settings adds the detected shells).
 Settings default_settings();
 
 // Strict reading of a settings file's text. Refuses a byte-order mark, a non-object top
@@ -81,8 +81,8 @@ struct LoadedSettings {
 
 // Startup loading. A missing file runs `detect` (detect_profiles by default), merges,
 // normalizes and saves (a failed save is ignored); an unreadable or invalid file gives
-// the default document and a warning and writes nothing; a valid file is normalized
-// in memory only.
+// the same detected defaults and a warning and writes nothing; a valid file is
+// normalized in memory only.
 using ProfileDetector = std::function<std::vector<shells::Profile>()>;
 LoadedSettings load_settings(const std::filesystem::path& config_dir, const ProfileDetector& detect = {});
 

@@ -1,13 +1,18 @@
 // The real app with a broken settings file: the page starts, loads the settings from the
-// host and shows the host's load warning in the settings dialog's warning banner.
+// host and shows the host's load warning in the settings dialog's warning banner, and the
+// first tab's shell starts from the defaults in use.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { ARTIFACTS, startApp } from './harness.mjs';
+import { until } from './poll.mjs';
 
 const ENGLISH_WARNING =
   'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const ENTER = '\uE007';
 
 const settingsPath = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
 
@@ -71,6 +76,11 @@ test('a broken settings file shows the host warning in the settings dialog', () 
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
     });
     await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the dialog to close');
+    // The defaults in use hold the shells found here: the first tab's shell runs a command.
+    const ran = path.join(app.dirs.root, 'ran.txt');
+    const input = await app.request('POST', app.s('/element'), { using: 'css selector', value: '.terminal-view .xterm-helper-textarea' });
+    await app.request('POST', app.s(`/element/${input[ELEMENT]}/value`), { text: `echo $((6*7)) > '${ran}'${ENTER}` });
+    await until(() => fs.existsSync(ran) && fs.readFileSync(ran, 'utf8') === '42\n', 'the first shell to run the command');
     // Nothing was written: the broken file stays until the next save.
     assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
   }));

@@ -136,6 +136,7 @@ MainWindow::~MainWindow() {
 void MainWindow::view_attached(WebKitWebView* view) {
     g_signal_connect(view, "close", G_CALLBACK(&Callbacks::view_close), this);
     g_signal_connect(view, "size-allocate", G_CALLBACK(&Callbacks::size_allocate), this);
+    add_resize_edges(GTK_WINDOW(window_), GTK_WIDGET(view));
     channel_.attach(view);
 }
 

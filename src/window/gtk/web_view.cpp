@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "support/log.h"
 #include "window/gtk/page_scheme.h"
+#include "window/page/preferred_languages.h"
 
 namespace tevra::window {
 
@@ -15,6 +17,20 @@ namespace {
 constexpr GdkRGBA kBackground{0x14 / 255.0, 0x16 / 255.0, 0x1b / 255.0, 1.0};
 
 auto logger() { return log::get(log::kLibTarget); }
+
+// navigator.language(s) and Intl's default locale follow this list; without it the engine
+// takes the C library's locale, which is "C" when the user's locale is not installed.
+void prefer_user_languages(WebKitWebContext* context) {
+    const auto tags = preferred_languages([](const char* name) {
+        const char* value = g_getenv(name);
+        return std::string(value ? value : "");
+    });
+    if (tags.empty()) return;  // no language named: the engine's default (English) stands
+    std::vector<const char*> list;
+    for (const auto& tag : tags) list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context, list.data());
+}
 
 }  // namespace
 
@@ -82,6 +98,7 @@ WebView::WebView(WebViewOptions options, std::function<void(WebKitWebView*)> att
     register_page_scheme(context_);
     webkit_web_context_set_sandbox_enabled(context_, TRUE);
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    prefer_user_languages(context_);
     if (options_.automation) {
         webkit_web_context_set_automation_allowed(context_, TRUE);
         g_signal_connect(context_, "automation-started", G_CALLBACK(&Callbacks::automation_started), this);

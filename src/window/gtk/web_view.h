@@ -1,6 +1,6 @@
 // The web view that shows the embedded page, and what it is allowed: its context (the
-// page's scheme, the sandbox, no cache beyond the document, WebDriver automation only
-// when asked), its settings, and its policy: it navigates only to the page itself,
+// page's scheme, the sandbox, no cache beyond the document, the user's languages from
+// the environment, WebDriver automation only when asked), its settings, and its policy: it navigates only to the page itself,
 // opens no windows and none of the engine's menus, hands links to the outside world
 // to the system opener, and reloads the page when the page's process dies. Requests
 // the page makes of the engine are decided here.

@@ -81,20 +81,23 @@ TEST(LoadSettings, FirstStartKeepsTheDocumentWhenTheSaveFails) {
 }
 
 TEST(LoadSettings, ExistingFileOutcomes) {
+    // A file that cannot be used gives the first start's document (the detected shells, so
+    // every tab still finds one) and a warning; a valid one is taken as written.
     struct Case {
         const char* name;
         std::string content;
-        std::string warning_detail;  // empty: no warning
+        std::string warning_detail;  // empty: a valid file, no warning, no detection
         std::uint32_t version;
         std::string default_profile;
         std::size_t profiles;
     };
     const Case cases[] = {
         {"empty object", "{}", "", 1, "powershell", 0},
-        {"byte-order mark", "\xEF\xBB\xBF{}", "expected value at line 1 column 1", 1, "powershell", 0},
+        {"byte-order mark", "\xEF\xBB\xBF{}", "expected value at line 1 column 1", 1, "bash", 2},
+        {"stray comma", "{\"version\": 1,,}", "key must be a string at line 1 column 15", 1, "bash", 2},
         {"profile without id",
          "{\n  \"profiles\": [\n    {\n      \"name\": \"Bash\", \"command\": \"/bin/bash\"\n  }\n  ]\n}",
-         "missing field `id` at line 5 column 3", 1, "powershell", 0},
+         "missing field `id` at line 5 column 3", 1, "bash", 2},
         {"version 0", "{\"version\": 0}", "", 1, "powershell", 0},
         {"hidden default",
          R"({"general": {"defaultProfile": "a"}, "profiles": [{"id": "a", "name": "A", "command": "sh", "hidden": true},)"
@@ -104,16 +107,18 @@ TEST(LoadSettings, ExistingFileOutcomes) {
     for (const auto& c : cases) {
         ScratchFolder dir;
         ScratchFolder::write(dir / "settings.json", c.content);
-        bool detected = false;
+        int runs = 0;
         const auto loaded = load_settings(dir.root(), [&] {
-            detected = true;
+            ++runs;
             return two_detected();
         });
-        EXPECT_FALSE(detected) << c.name;
         if (c.warning_detail.empty()) {
+            EXPECT_EQ(runs, 0) << c.name;
             EXPECT_FALSE(loaded.warning) << c.name << ": " << loaded.warning.value_or("");
         } else {
+            EXPECT_EQ(runs, 1) << c.name;
             EXPECT_EQ(loaded.warning, (dir / "settings.json").string() + ": " + c.warning_detail) << c.name;
+            EXPECT_EQ(loaded.settings.profiles, two_detected()) << c.name;
         }
         EXPECT_EQ(loaded.settings.version, c.version) << c.name;
         EXPECT_EQ(loaded.settings.general.default_profile, c.default_profile) << c.name;
@@ -124,12 +129,18 @@ TEST(LoadSettings, ExistingFileOutcomes) {
     }
 }
 
-TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheDefaultDocument) {
+TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheFirstStartDocument) {
+    ScratchFolder first;
+    const Settings first_start = load_settings(first.root(), two_detected).settings;
+
     ScratchFolder dir;
     std::filesystem::create_directories(dir / "settings.json");  // reading a folder fails
     const auto loaded = load_settings(dir.root(), two_detected);
     EXPECT_EQ(loaded.warning, (dir / "settings.json").string() + ": " + HostError::os_error_text(EISDIR));
-    EXPECT_EQ(loaded.settings, default_settings());
+    EXPECT_EQ(loaded.settings, first_start);
+    EXPECT_EQ(loaded.settings.general.default_profile, "bash");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
 }
 
 TEST(SaveSettings, BacksUpOnlyAnInvalidFile) {

@@ -1,6 +1,6 @@
-// Installs the page's one transport: the host's delivery function on window.__tevra, and,
-// inside the app (the host's message handler exists), the window's close request, the
-// drag regions and the ready notice, in that order.
+// Installs the page's one transport: the host's delivery function (and the transport) on
+// window.__tevra, and, inside the app (the host's message handler exists), the window's
+// close request, the drag regions and the ready notice, in that order.
 import { installDragRegions } from './dragRegions';
 import { createWindowApi, type WindowApi } from './window';
 import { type Entry, MESSAGE_HANDLER, Transport, webkitPort } from './wire';
@@ -19,8 +19,10 @@ export function hasHost(win: Window): boolean {
 export function installBridge(win: Window): Bridge {
   const transport = new Transport(webkitPort(win));
   const window = createWindowApi(transport);
-  (win as unknown as { __tevra: { deliver(batch: Entry[]): void } }).__tevra = {
+  // The transport is there for automation too: end-to-end tests call host commands with it.
+  (win as unknown as { __tevra: { deliver(batch: Entry[]): void; transport: Transport } }).__tevra = {
     deliver: (batch) => transport.deliver(batch),
+    transport,
   };
   if (hasHost(win)) {
     void window.listenCloseRequested();
