@@ -206,19 +206,19 @@ test('a vetoed close keeps the app; an unvetoed one ends it after logging the pa
   const app = await startApp({ name: t.name });
   try {
     await app.execute(`window.__veto = true;
-      window.__tevra.transport.window.onCloseRequested((event) => { if (window.__veto) event.preventDefault(); });`);
+      window.__tevra.window.onCloseRequested((event) => { if (window.__veto) event.preventDefault(); });`);
     const logged = await app.invoke('log', { level: 4, message: '[ui] e2e record' });
     assert.deepEqual(logged, { ok: true, value: null });
     const refused = await app.invoke('log', { level: 9, message: 'x' });
     assert.equal(refused.ok, false);
 
-    await app.executeAsync(`window.__tevra.transport.window.close().then(arguments[0]);`);
+    await app.executeAsync(`window.__tevra.window.close().then(arguments[0]);`);
     assert.deepEqual(await app.invoke('app_start_dir'), { ok: true, value: null }, 'still running');
 
     // The close starts after this script has answered: the app's end, the expected outcome,
     // cannot overtake the driver's answer. The process's exit is what the test waits for.
     await app.execute(`window.__veto = false;
-      setTimeout(() => window.__tevra.transport.window.close(), 0);`);
+      setTimeout(() => window.__tevra.window.close(), 0);`);
     await waitForExit(app.pid);
     const log = fs.readFileSync(path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log'), 'utf8');
     assert.match(log, /\[WARN\]\[tevra_terminal_lib\] \[ui\] e2e record\n/);

@@ -19,10 +19,12 @@ export function hasHost(win: Window): boolean {
 export function installBridge(win: Window): Bridge {
   const transport = new Transport(webkitPort(win));
   const window = createWindowApi(transport);
-  // The transport is there for automation too: end-to-end tests call host commands with it.
-  (win as unknown as { __tevra: { deliver(batch: Entry[]): void; transport: Transport } }).__tevra = {
+  // The transport and the window are there for automation too: end-to-end tests call host
+  // and window commands with them.
+  (win as unknown as { __tevra: { deliver(batch: Entry[]): void; transport: Transport; window: WindowApi } }).__tevra = {
     deliver: (batch) => transport.deliver(batch),
     transport,
+    window,
   };
   if (hasHost(win)) {
     void window.listenCloseRequested();
