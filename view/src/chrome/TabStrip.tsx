@@ -14,12 +14,12 @@ function wheelPixels(event: WheelEvent<HTMLElement>): number {
 }
 
 /** Scrolls the strip by as little as brings the whole item into view (the strip only:
- * the page around it never scrolls). */
+ * the page around it never scrolls); whole pixels, as the scroll position is kept. */
 function reveal(strip: HTMLElement, item: Element): void {
   const view = strip.getBoundingClientRect();
   const box = item.getBoundingClientRect();
-  if (box.left < view.left) strip.scrollLeft -= view.left - box.left;
-  else if (box.right > view.right) strip.scrollLeft += box.right - view.right;
+  if (box.left < view.left) strip.scrollLeft -= Math.ceil(view.left - box.left);
+  else if (box.right > view.right) strip.scrollLeft += Math.ceil(box.right - view.right);
 }
 
 export function TabStrip({ activeId, children }: { activeId: string | null; children: ReactNode }) {

@@ -96,7 +96,8 @@ describe('name field clicks', () => {
 });
 
 describe('tab strip', () => {
-  /** How far the tab sticks out of the strip on either side, in pixels (0 when in view). */
+  /** How far the tab sticks out of the strip on either side, in pixels (0 when in view;
+   * below 1 where the tab's edge falls inside a pixel). */
   const outOfView = (page, id) =>
     page.evaluate((tabId) => {
       const strip = document.querySelector('.tab-bar__tabs').getBoundingClientRect();
@@ -118,11 +119,11 @@ describe('tab strip', () => {
       return strip.scrollWidth > strip.clientWidth * 1.5;
     }), 'twenty tabs overflow the strip');
     await nextFrames(page);
-    assert.equal(await outOfView(page, ids[19]), 0);
+    assert.ok((await outOfView(page, ids[19])) < 1);
     for (const index of [0, 12, 19]) {
       await page.evaluate((id) => window.__t.tabStore.getState().activate(id), ids[index]);
       await nextFrames(page);
-      assert.equal(await outOfView(page, ids[index]), 0, `tab ${index + 1}`);
+      assert.ok((await outOfView(page, ids[index])) < 1, `tab ${index + 1}`);
     }
     assert.deepEqual(page.errors, []);
   });
