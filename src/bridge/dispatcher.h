@@ -28,6 +28,20 @@ struct Outcome {
 // Receives the outcome of one call. Called exactly once, from any thread.
 using Reply = std::function<void(Outcome)>;
 
+// The lookup every command table starts with: an unknown name is answered "not found" and
+// gives end(); a call without arguments may arrive with none at all.
+template <class Table>
+typename Table::const_iterator find_command(const Table& table, const std::string& cmd, Json& args,
+                                            const Reply& reply) {
+    auto it = table.find(cmd);
+    if (it == table.end()) {
+        reply(Outcome::failure("Command " + cmd + " not found"));
+        return it;
+    }
+    if (args.is_null()) args = Json::object();
+    return it;
+}
+
 // Turns the `onEvent` argument of `pty_spawn` (whatever the transport put there: a
 // channel id) into the session channel. Called at most once per call, only once the
 // arguments have been read successfully. Returning null rejects the call.

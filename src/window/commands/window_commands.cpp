@@ -180,13 +180,8 @@ std::vector<std::string> WindowCommands::command_names() const {
 }
 
 void WindowCommands::dispatch(const std::string& cmd, Json args, bridge::Reply reply) {
-    auto it = table_.find(cmd);
-    if (it == table_.end()) {
-        reply(Outcome::failure("Command " + cmd + " not found"));
-        return;
-    }
-    // A call without arguments may arrive with none at all.
-    if (args.is_null()) args = Json::object();
+    auto it = find_command(table_, cmd, args, reply);
+    if (it == table_.end()) return;
     ArgReader reader(cmd, args);
     Job job = it->second(reader, args);
     if (reader.failed() || !job) {
