@@ -1,0 +1,114 @@
+// One tab item: profile icon, title or rename field, close button, with the tab's
+// mouse gestures (activate, rename, middle-click close, right-click menu).
+import { useEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import { useApp } from '../app/AppContext';
+import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
+import { closeOne } from '../stores/tabsClose';
+import { ProfileIcon } from './ProfileIcon';
+import { profileIconOf } from './profileIcons';
+
+const stayInField = (event: React.SyntheticEvent) => event.stopPropagation();
+
+function RenameField({ tab }: { tab: TabRecord }) {
+  const { t } = useTranslation();
+  const { tabs: tabStore, terminal } = useApp();
+  const ref = useRef<HTMLInputElement>(null);
+  const done = useRef(false);
+
+  useEffect(() => {
+    ref.current?.focus();
+    ref.current?.select();
+  }, []);
+
+  // Enter, Escape and losing the focus all end the edit; only the first counts.
+  const finish = (apply: boolean) => {
+    if (done.current) return;
+    done.current = true;
+    if (apply) tabStore.getState().rename(tab.id, ref.current?.value ?? '');
+    else tabStore.getState().startRename(null);
+    terminal.commands.focus();
+  };
+
+  return (
+    <input
+      ref={ref}
+      className="tab__rename"
+      aria-label={t('tabs.renameLabel')}
+      defaultValue={tab.titleLocked ? tab.title : ''}
+      placeholder={tab.defaultTitle}
+      maxLength={MAX_TITLE_LENGTH}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') {
+          event.preventDefault();
+          finish(true);
+        } else if (event.key === 'Escape') {
+          event.preventDefault();
+          event.stopPropagation();
+          finish(false);
+        }
+      }}
+      onBlur={() => finish(true)}
+      // Presses of every button belong to the field (caret, selection, its own menu and
+      // paste), never to the tab's gestures: a middle click would close it, a right click
+      // open its menu.
+      onMouseDown={stayInField}
+      onClick={stayInField}
+      onDoubleClick={stayInField}
+      onAuxClick={stayInField}
+      onContextMenu={stayInField}
+    />
+  );
+}
+
+export interface TabItemProps {
+  tab: TabRecord;
+  active: boolean;
+  renaming: boolean;
+  onMenu(tab: TabRecord, x: number, y: number): void;
+}
+
+export function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
+  const { t } = useTranslation();
+  const { tabs: tabStore, closeDeps, settings } = useApp();
+  // Icons come from the settings document's profiles: redraw when they change.
+  const document = useStore(settings, (s) => s.settings);
+  const classes = ['tab', active && 'is-active', tab.status === 'exited' && 'is-exited'].filter(Boolean).join(' ');
+  return (
+    <div
+      className={classes}
+      role="tab"
+      aria-selected={active}
+      title={tab.title}
+      data-tab-id={tab.id}
+      onClick={() => tabStore.getState().activate(tab.id)}
+      onDoubleClick={() => tabStore.getState().startRename(tab.id)}
+      onAuxClick={(event) => {
+        if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps);
+      }}
+      onContextMenu={(event) => {
+        event.preventDefault();
+        tabStore.getState().activate(tab.id);
+        onMenu(tab, event.clientX, event.clientY);
+      }}
+    >
+      <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
+      {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
+      <button
+        type="button"
+        className="tab__close"
+        aria-label={t('tabs.close')}
+        title={t('tabs.close')}
+        onClick={(event) => {
+          event.stopPropagation();
+          void closeOne(tabStore, tab.id, closeDeps);
+        }}
+        onDoubleClick={(event) => event.stopPropagation()}
+      >
+        ×
+      </button>
+    </div>
+  );
+}
+
