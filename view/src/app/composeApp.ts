@@ -6,6 +6,7 @@ import type { Bridge } from '../bridge/install';
 import type { WindowApi } from '../bridge/window';
 import { applyLanguage, t } from '../i18n/i18n';
 import { readGeneral, readLanguage } from '../settings/readSections';
+import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
@@ -27,6 +28,7 @@ const systemClipboard = (window: WindowApi): ClipboardAccess => ({
 export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAccess = systemClipboard(window)) {
   const host = createHostApi(transport);
   const settings = createSettingsStore(host.settings);
+  const layout = createLayoutAccessors(settings);
   const tabs = createTabStore();
   const ui = createUiStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
@@ -75,6 +77,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     host,
     window,
     settings,
+    layout,
     tabs,
     ui,
     terminal: { options, registry, commands },
