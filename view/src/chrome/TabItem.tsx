@@ -66,15 +66,17 @@ export interface TabItemProps {
   tab: TabRecord;
   active: boolean;
   renaming: boolean;
+  /** In the side bar: a full-width row instead of a bar item. */
+  vertical?: boolean;
   onMenu(tab: TabRecord, x: number, y: number): void;
 }
 
-export function TabItem({ tab, active, renaming, onMenu }: TabItemProps) {
+export function TabItem({ tab, active, renaming, vertical = false, onMenu }: TabItemProps) {
   const { t } = useTranslation();
   const { tabs: tabStore, closeDeps, settings } = useApp();
   // Icons come from the settings document's profiles: redraw when they change.
   const document = useStore(settings, (s) => s.settings);
-  const classes = ['tab', active && 'is-active', tab.status === 'exited' && 'is-exited'].filter(Boolean).join(' ');
+  const classes = ['tab', vertical && 'tab--vertical', active && 'is-active', tab.status === 'exited' && 'is-exited'].filter(Boolean).join(' ');
   return (
     <div
       className={classes}
