@@ -5,10 +5,10 @@
 #include <deque>
 #include <mutex>
 
-#include "app/core_handlers.h"
 #include "app/folder_option.h"
 #include "app/folders.h"
 #include "app/handoff.h"
+#include "app/host_commands.h"
 #include "app/logging.h"
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
@@ -27,7 +27,6 @@ constexpr unsigned kWorkers = 4;
 
 struct Host::Impl {
     HostOptions options;
-    std::optional<std::string> start_dir;
     std::unique_ptr<platform::InstanceListener> listener;
 
     std::mutex mutex;  // guards embedding/attached and the hand-offs that arrived before attach()
@@ -35,8 +34,8 @@ struct Host::Impl {
     bool attached = false;
     std::deque<std::pair<std::vector<std::string>, std::string>> early_handoffs;
 
+    HostServices services;
     std::unique_ptr<bridge::WorkerPool> workers;
-    std::unique_ptr<CoreHandlers> handlers;
     std::unique_ptr<bridge::CommandDispatcher> dispatcher;
 
     // A later launch's hand-off: queued to the main loop, or kept until attach().
@@ -66,7 +65,7 @@ HostOptions HostOptions::from_process(int argc, char** argv) {
 
 Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    impl_->start_dir = folder_option(impl_->options.argv, impl_->options.cwd, shells::Conventions::native());
+    impl_->services.start_dir = folder_option(impl_->options.argv, impl_->options.cwd, shells::Conventions::native());
 }
 
 Host::~Host() {
@@ -102,14 +101,13 @@ Status Host::init_logging() {
 }
 
 void Host::attach(const Embedding& embedding) {
-    CoreServices services;
+    auto& services = impl_->services;
     services.sessions = std::make_shared<pty::PtyManager>();  // empty session table
-    services.start_dir = impl_->start_dir;
     services.opener = embedding.opener;
     services.folders = native_app_folders();
-    impl_->handlers = std::make_unique<CoreHandlers>(std::move(services));
     impl_->workers = std::make_unique<bridge::WorkerPool>(kWorkers);
-    impl_->dispatcher = std::make_unique<bridge::CommandDispatcher>(*impl_->handlers, *embedding.main_loop, *impl_->workers);
+    impl_->dispatcher =
+        std::make_unique<bridge::CommandDispatcher>(host_commands(services), *embedding.main_loop, *impl_->workers);
 
     std::lock_guard lock(impl_->mutex);
     impl_->embedding = embedding;
@@ -123,7 +121,7 @@ void Host::attach(const Embedding& embedding) {
 
 void Host::startup() {
     log::get(log::kLibTarget)->info("Tevra Terminal {} iniciando", kVersion);
-    auto& s = impl_->handlers->services();
+    auto& s = impl_->services;
     std::filesystem::path config = s.folders.config;
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
@@ -137,7 +135,7 @@ void Host::shutdown() {
 }
 
 void Host::end_all_sessions() {
-    if (impl_->handlers && impl_->handlers->services().sessions) impl_->handlers->services().sessions->kill_all();
+    if (impl_->services.sessions) impl_->services.sessions->kill_all();
 }
 
 void Host::stop_listening() { impl_->listener.reset(); }

@@ -25,6 +25,8 @@ public:
     const Json& any(std::string_view key);          // present; null allowed
     const Json& value(std::string_view key);        // present and not null
     std::optional<std::string> one_of(std::string_view key, const std::vector<std::string>& names);
+    // The whole argument value, for commands whose options are read leniently.
+    const Json& args() const { return args_; }
 
     void reject(std::string_view key, const std::string& reason);
     bool failed() const { return error_.has_value(); }

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "support/result.h"
 #include "support/session_channel.h"
 
 namespace tevra::bridge {
@@ -23,24 +25,18 @@ struct Outcome {
 
     static Outcome success(Json v) { return {true, std::move(v)}; }
     static Outcome failure(const std::string& text) { return {false, Json(text)}; }
+
+    // A host operation's result: its value (null for a Status), or its error's text.
+    template <class T>
+    static Outcome of(Result<T> r) {
+        if (!r) return failure(r.error().message());
+        if constexpr (std::is_same_v<T, Unit>) return success(nullptr);
+        else return success(Json(std::move(r).value()));
+    }
 };
 
 // Receives the outcome of one call. Called exactly once, from any thread.
 using Reply = std::function<void(Outcome)>;
-
-// The lookup every command table starts with: an unknown name is answered "not found" and
-// gives end(); a call without arguments may arrive with none at all.
-template <class Table>
-typename Table::const_iterator find_command(const Table& table, const std::string& cmd, Json& args,
-                                            const Reply& reply) {
-    auto it = table.find(cmd);
-    if (it == table.end()) {
-        reply(Outcome::failure("Command " + cmd + " not found"));
-        return it;
-    }
-    if (args.is_null()) args = Json::object();
-    return it;
-}
 
 // Turns the `onEvent` argument of `pty_spawn` (whatever the transport put there: a
 // channel id) into the session channel. Called at most once per call, only once the

@@ -87,7 +87,7 @@ std::function<void(Reply)> then_null(Act act) {
 
 WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* opener) {
     WindowOperations& w = window;
-    table_["log"] = [](ArgReader& a, const Json&) -> Job {
+    table_["log"] = [](ArgReader& a) -> Job {
         const Json& level = a.any("level");
         if (!a.failed() && !(level.is_number_integer() && level.get<std::int64_t>() >= 1 &&
                              level.get<std::int64_t>() <= 5)) {
@@ -101,24 +101,23 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
             reply(Outcome::success(nullptr));
         };
     };
-    table_["opener:open_url"] = [opener](ArgReader& a, const Json&) -> Job {
+    table_["opener:open_url"] = [opener](ArgReader& a) -> Job {
         auto url = a.text("url");
         if (!a.failed() && !is_openable_url(url)) a.reject("url", "only http, https and mailto addresses");
         return [opener, url](Reply reply) {
             if (!opener) return reply(Outcome::failure(HostError::config("no system opener").message()));
-            auto st = opener->open(url);
-            reply(st ? Outcome::success(nullptr) : Outcome::failure(st.error().message()));
+            reply(Outcome::of(opener->open(url)));
         };
     };
-    table_["dialog:open"] = [&w](ArgReader&, const Json& args) -> Job {
-        auto options = read_dialog_options(args);
+    table_["dialog:open"] = [&w](ArgReader& a) -> Job {
+        auto options = read_dialog_options(a.args());
         return [&w, options](Reply reply) {
             w.choose_files(options, [multiple = options.multiple, reply = std::move(reply)](auto paths) {
                 reply(Outcome::success(dialog_answer(multiple, paths)));
             });
         };
     };
-    table_["clipboard:read_text"] = [&w](ArgReader& a, const Json&) -> Job {
+    table_["clipboard:read_text"] = [&w](ArgReader& a) -> Job {
         const auto selection = read_selection(a);
         if (!selection) return {};
         return [&w, selection = *selection](Reply reply) {
@@ -127,27 +126,27 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
             });
         };
     };
-    table_["clipboard:write_text"] = [&w](ArgReader& a, const Json&) -> Job {
+    table_["clipboard:write_text"] = [&w](ArgReader& a) -> Job {
         const auto selection = read_selection(a);
         auto text = a.text("text");
         if (!selection) return {};
         return then_null([&w, selection = *selection, text = std::move(text)] { w.write_text(selection, text); });
     };
-    table_["window:minimize"] = [&w](ArgReader&, const Json&) -> Job { return then_null([&w] { w.minimize(); }); };
-    table_["window:toggle_maximize"] = [&w](ArgReader&, const Json&) -> Job {
+    table_["window:minimize"] = [&w](ArgReader&) -> Job { return then_null([&w] { w.minimize(); }); };
+    table_["window:toggle_maximize"] = [&w](ArgReader&) -> Job {
         return then_null([&w] { w.toggle_maximize(); });
     };
-    table_["window:is_maximized"] = [&w](ArgReader&, const Json&) -> Job {
+    table_["window:is_maximized"] = [&w](ArgReader&) -> Job {
         return [&w](Reply reply) { reply(Outcome::success(w.is_maximized())); };
     };
-    table_["window:is_fullscreen"] = [&w](ArgReader&, const Json&) -> Job {
+    table_["window:is_fullscreen"] = [&w](ArgReader&) -> Job {
         return [&w](Reply reply) { reply(Outcome::success(w.is_fullscreen())); };
     };
-    table_["window:set_fullscreen"] = [&w](ArgReader& a, const Json&) -> Job {
+    table_["window:set_fullscreen"] = [&w](ArgReader& a) -> Job {
         const bool fullscreen = a.boolean("fullscreen");
         return then_null([&w, fullscreen] { w.set_fullscreen(fullscreen); });
     };
-    table_["window:set_theme"] = [&w](ArgReader& a, const Json&) -> Job {
+    table_["window:set_theme"] = [&w](ArgReader& a) -> Job {
         const Json& theme = a.any("theme");
         std::optional<WindowTheme> chosen;
         if (theme == "dark") chosen = WindowTheme::Dark;
@@ -155,11 +154,11 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
         else if (!theme.is_null()) a.reject("theme", "expected \"dark\", \"light\" or null");
         return then_null([&w, chosen] { w.set_theme(chosen); });
     };
-    table_["window:set_focus"] = [&w](ArgReader&, const Json&) -> Job { return then_null([&w] { w.focus(); }); };
-    table_["window:start_dragging"] = [&w](ArgReader&, const Json&) -> Job {
+    table_["window:set_focus"] = [&w](ArgReader&) -> Job { return then_null([&w] { w.focus(); }); };
+    table_["window:start_dragging"] = [&w](ArgReader&) -> Job {
         return then_null([&w] { w.start_dragging(); });
     };
-    table_["window:destroy"] = [&w](ArgReader&, const Json&) -> Job {
+    table_["window:destroy"] = [&w](ArgReader&) -> Job {
         // Answered first: the page's call settles before the window (and the app) goes.
         return [&w](Reply reply) {
             reply(Outcome::success(nullptr));
@@ -173,22 +172,12 @@ bool WindowCommands::serves(std::string_view cmd) {
            cmd.starts_with("clipboard:");
 }
 
-std::vector<std::string> WindowCommands::command_names() const {
-    std::vector<std::string> names;
-    for (const auto& [name, prepare] : table_) names.push_back(name);
-    return names;
-}
+std::vector<std::string> WindowCommands::command_names() const { return bridge::command_names(table_); }
 
 void WindowCommands::dispatch(const std::string& cmd, Json args, bridge::Reply reply) {
-    auto it = find_command(table_, cmd, args, reply);
-    if (it == table_.end()) return;
-    ArgReader reader(cmd, args);
-    Job job = it->second(reader, args);
-    if (reader.failed() || !job) {
-        reply(Outcome::failure(reader.error().value_or("invalid args for command `" + cmd + "`")));
-        return;
-    }
-    job(std::move(reply));
+    auto call = bridge::read_call(table_, cmd, std::move(args), reply,
+                                  [](const Read& read, ArgReader& reader) { return read(reader); });
+    if (call) call->second(std::move(reply));
 }
 
 }  // namespace tevra::window

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/embedding.h"
 #include "bridge/args.h"
+#include "bridge/command_table.h"
 #include "bridge/dispatcher.h"
 #include "window/commands/window_operations.h"
 
@@ -35,11 +35,12 @@ public:
     std::vector<std::string> command_names() const;
 
 private:
+    // Runs the command and answers through the reply, at once or later.
     using Job = std::function<void(bridge::Reply)>;
-    // Reads the arguments (recording a rejection in the reader) and returns the job.
-    using Prepare = std::function<Job(bridge::ArgReader&, const bridge::Json& args)>;
+    // Reads the arguments, recording a rejection in the reader, and gives the job.
+    using Read = std::function<Job(bridge::ArgReader&)>;
 
-    std::map<std::string, Prepare, std::less<>> table_;
+    bridge::CommandTable<Read> table_;
 };
 
 }  // namespace tevra::window

@@ -1,38 +1,14 @@
-// The command table: argument reading and rejection before a command runs, typed
-// arguments reaching the bodies, outcomes, and which executor each command runs on.
+// The generic dispatcher over a small table of its own: the lookup, argument reading
+// and its rejection texts before a command runs, typed arguments reaching the bodies,
+// outcomes, the executor each entry names, and a throwing body still answering.
 #include "bridge/command_dispatcher.h"
 
-#include <gmock/gmock.h>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace tevra::bridge {
 namespace {
-
-using ::testing::_;
-using ::testing::Return;
-using ::testing::StrictMock;
-
-class MockHandlers : public Handlers {
-public:
-    MOCK_METHOD(Result<std::string>, pty_spawn,
-                (const std::string&, const std::optional<std::string>&, std::uint16_t, std::uint16_t,
-                 std::shared_ptr<SessionChannel>),
-                (override));
-    MOCK_METHOD(Status, pty_write, (const std::string&, const std::string&), (override));
-    MOCK_METHOD(Status, pty_resize, (const std::string&, std::uint16_t, std::uint16_t), (override));
-    MOCK_METHOD(void, pty_kill, (const std::string&), (override));
-    MOCK_METHOD(Result<bool>, pty_has_running_process, (const std::string&), (override));
-    MOCK_METHOD(Result<Json>, shells_redetect, (), (override));
-    MOCK_METHOD(Result<Json>, settings_save, (const Json&), (override));
-    MOCK_METHOD(Json, themes_list, (), (override));
-    MOCK_METHOD(Result<Json>, themes_read_file, (const std::string&), (override));
-    MOCK_METHOD(Status, themes_save, (const Json&), (override));
-    MOCK_METHOD(Status, themes_delete, (const std::string&), (override));
-    MOCK_METHOD(std::vector<bool>, commands_exist, (const std::vector<std::string>&), (override));
-    MOCK_METHOD(Json, settings_load, (), (override));
-    MOCK_METHOD(std::optional<std::string>, app_start_dir, (), (override));
-    MOCK_METHOD(Status, open_app_folder, (AppFolder), (override));
-};
 
 // Runs posted work at once and remembers that it ran here.
 struct InlineExecutor final : Executor {
@@ -49,6 +25,51 @@ struct NullChannel final : SessionChannel {
     bool send(const nlohmann::ordered_json&) override { return true; }
 };
 
+// One entry per way of reading arguments; each body answers what it received.
+Commands test_commands() {
+    Commands t;
+    t["texts"] = {Runs::Tasks, [](ArgReader& a, const ChannelFactory&) -> Job {
+        auto word = a.text("word");
+        auto note = a.text_or_null("note");
+        auto list = a.texts("list");
+        return [word, note, list] {
+            return Outcome::success({{"word", word}, {"note", note ? Json(*note) : Json(nullptr)}, {"list", list}});
+        };
+    }};
+    t["size"] = {Runs::Tasks, [](ArgReader& a, const ChannelFactory&) -> Job {
+        auto cols = a.u16("cols");
+        auto rows = a.u16("rows");
+        return [cols, rows] { return Outcome::success(Json::array({cols, rows})); };
+    }};
+    t["values"] = {Runs::Main, [](ArgReader& a, const ChannelFactory&) -> Job {
+        Json doc = a.value("doc");
+        Json extra = a.any("extra");
+        auto on = a.boolean("on");
+        auto folder = a.one_of("folder", {"config", "logs"});
+        return [doc, extra, on, folder] {
+            return Outcome::success({{"doc", doc}, {"extra", extra}, {"on", on}, {"folder", folder.value_or("")}});
+        };
+    }};
+    t["channel"] = {Runs::Tasks, [](ArgReader& a, const ChannelFactory& channels) -> Job {
+        const Json& id = a.value("onEvent");
+        if (a.failed()) return {};
+        if (!channels(id)) a.reject("onEvent", "invalid type: " + describe(id) + ", expected a channel");
+        return [] { return Outcome::success("attached"); };
+    }};
+    t["results"] = {Runs::Main, [](ArgReader& a, const ChannelFactory&) -> Job {
+        auto which = a.text("which");
+        return [which] {
+            if (which == "status") return Outcome::of(ok_status());
+            if (which == "value") return Outcome::of(Result<bool>(true));
+            return Outcome::of(Result<bool>(HostError::profile_not_found("sh")));
+        };
+    }};
+    t["throws"] = {Runs::Tasks, [](ArgReader&, const ChannelFactory&) -> Job {
+        return []() -> Outcome { throw std::runtime_error("sem memória"); };
+    }};
+    return t;
+}
+
 class DispatcherTest : public ::testing::Test {
 protected:
     Outcome call(const std::string& cmd, Json args) {
@@ -64,8 +85,7 @@ protected:
     std::vector<std::string> ran_on;
     InlineExecutor main{"main", &ran_on};
     InlineExecutor workers{"tasks", &ran_on};
-    StrictMock<MockHandlers> h;
-    CommandDispatcher dispatcher{h, main, workers};
+    CommandDispatcher dispatcher{test_commands(), main, workers};
     ChannelFactory channels = [](const Json& id) -> std::shared_ptr<SessionChannel> {
         if (!id.is_number_integer()) return nullptr;
         return std::make_shared<NullChannel>();
@@ -78,7 +98,7 @@ TEST_F(DispatcherTest, RejectedCallsNeverReachTheirCommand) {
         Json args;
         std::string text;
     };
-    const Json spawn = {{"profileId", "sh"}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", 1}};
+    const Json values = {{"doc", Json::object()}, {"extra", nullptr}, {"on", true}, {"folder", "logs"}};
     auto with = [](Json base, const std::string& key, Json v) {
         base[key] = std::move(v);
         return base;
@@ -89,36 +109,37 @@ TEST_F(DispatcherTest, RejectedCallsNeverReachTheirCommand) {
     };
     std::vector<Case> cases{
         {"nope", Json::object(), "Command nope not found"},
-        {"Pty_spawn", spawn, "Command Pty_spawn not found"},
-        {"pty_resize", {{"sessionId", "s"}, {"cols", -1}, {"rows", 24}},
-         "invalid args `cols` for command `pty_resize`: invalid value: integer `-1`, expected u16"},
-        {"pty_resize", {{"sessionId", "s"}, {"cols", 80}, {"rows", 65536}},
-         "invalid args `rows` for command `pty_resize`: invalid value: integer `65536`, expected u16"},
-        {"pty_resize", {{"sessionId", "s"}, {"cols", 80.5}, {"rows", 24}},
-         "invalid args `cols` for command `pty_resize`: invalid type: floating point `80.5`, expected u16"},
-        {"pty_resize", {{"sessionId", "s"}, {"cols", "80"}, {"rows", 24}},
-         "invalid args `cols` for command `pty_resize`: invalid type: string \"80\", expected u16"},
-        {"pty_resize", {{"sessionId", "s"}, {"cols", 80}}, "command pty_resize missing required key rows"},
-        {"pty_write", {{"sessionId", nullptr}, {"data", "x"}},
-         "invalid args `sessionId` for command `pty_write`: invalid type: null, expected a value"},
-        {"pty_write", {{"sessionId", 7}, {"data", "x"}},
-         "invalid args `sessionId` for command `pty_write`: invalid type: integer `7`, expected a string"},
-        {"pty_spawn", without(spawn, "profileId"), "command pty_spawn missing required key profileId"},
-        {"pty_spawn", with(spawn, "cwd", 3),
-         "invalid args `cwd` for command `pty_spawn`: invalid type: integer `3`, expected a string or null"},
-        {"pty_spawn", without(spawn, "onEvent"), "command pty_spawn missing required key onEvent"},
-        {"pty_spawn", with(spawn, "onEvent", "x"),
-         "invalid args `onEvent` for command `pty_spawn`: invalid type: string \"x\", expected a channel"},
-        {"commands_exist", {{"commands", {"a", 1}}},
-         "invalid args `commands` for command `commands_exist`: invalid type: integer `1`, expected a string"},
-        {"commands_exist", {{"commands", "a"}},
-         "invalid args `commands` for command `commands_exist`: invalid type: string \"a\", expected a sequence"},
-        {"open_app_folder", {{"folder", "home"}},
-         "invalid args `folder` for command `open_app_folder`: unknown variant `home`, expected `config` or `logs`"},
-        {"settings_save", {{"settings", nullptr}},
-         "invalid args `settings` for command `settings_save`: invalid type: null, expected a value"},
-        {"themes_save", Json::object(), "command themes_save missing required key theme"},
-        {"themes_delete", Json::array(), "invalid args for command `themes_delete`: expected an object"},
+        {"Size", {{"cols", 1}, {"rows", 1}}, "Command Size not found"},
+        {"size", {{"cols", -1}, {"rows", 24}},
+         "invalid args `cols` for command `size`: invalid value: integer `-1`, expected u16"},
+        {"size", {{"cols", 80}, {"rows", 65536}},
+         "invalid args `rows` for command `size`: invalid value: integer `65536`, expected u16"},
+        {"size", {{"cols", 80.5}, {"rows", 24}},
+         "invalid args `cols` for command `size`: invalid type: floating point `80.5`, expected u16"},
+        {"size", {{"cols", "80"}, {"rows", 24}},
+         "invalid args `cols` for command `size`: invalid type: string \"80\", expected u16"},
+        {"size", {{"cols", 80}}, "command size missing required key rows"},
+        {"size", Json::array(), "invalid args for command `size`: expected an object"},
+        {"texts", {{"word", nullptr}, {"list", Json::array()}},
+         "invalid args `word` for command `texts`: invalid type: null, expected a value"},
+        {"texts", {{"word", 7}, {"list", Json::array()}},
+         "invalid args `word` for command `texts`: invalid type: integer `7`, expected a string"},
+        {"texts", {{"word", "w"}, {"note", 3}, {"list", Json::array()}},
+         "invalid args `note` for command `texts`: invalid type: integer `3`, expected a string or null"},
+        {"texts", {{"word", "w"}, {"list", {"a", 1}}},
+         "invalid args `list` for command `texts`: invalid type: integer `1`, expected a string"},
+        {"texts", {{"word", "w"}, {"list", "a"}},
+         "invalid args `list` for command `texts`: invalid type: string \"a\", expected a sequence"},
+        {"values", with(values, "doc", nullptr),
+         "invalid args `doc` for command `values`: invalid type: null, expected a value"},
+        {"values", without(values, "extra"), "command values missing required key extra"},
+        {"values", with(values, "on", "yes"),
+         "invalid args `on` for command `values`: invalid type: string \"yes\", expected a boolean"},
+        {"values", with(values, "folder", "home"),
+         "invalid args `folder` for command `values`: unknown variant `home`, expected `config` or `logs`"},
+        {"channel", Json::object(), "command channel missing required key onEvent"},
+        {"channel", {{"onEvent", "x"}},
+         "invalid args `onEvent` for command `channel`: invalid type: string \"x\", expected a channel"},
     };
     for (const auto& c : cases) {
         Outcome o = call(c.cmd, c.args);
@@ -128,19 +149,7 @@ TEST_F(DispatcherTest, RejectedCallsNeverReachTheirCommand) {
     EXPECT_TRUE(ran_on.empty());
 }
 
-TEST_F(DispatcherTest, TypedArgumentsReachTheBodiesAndResultsAreEncoded) {
-    EXPECT_CALL(h, pty_spawn("sh", std::optional<std::string>(), 0, 65535, _)).WillOnce(Return(std::string("id-1")));
-    EXPECT_CALL(h, pty_spawn("sh", std::optional<std::string>("/w"), 80, 24, _))
-        .WillOnce(Return(HostError::profile_not_found("sh")));
-    EXPECT_CALL(h, pty_resize("s", 1, 2)).WillOnce(Return(ok_status()));
-    EXPECT_CALL(h, pty_kill("s"));
-    EXPECT_CALL(h, pty_has_running_process("s")).WillOnce(Return(true));
-    EXPECT_CALL(h, commands_exist(std::vector<std::string>{})).WillOnce(Return(std::vector<bool>{}));
-    EXPECT_CALL(h, themes_save(Json(nullptr))).WillOnce(Return(HostError::config("tema sem id válido (use a-z, 0-9 e -)")));
-    EXPECT_CALL(h, app_start_dir()).WillOnce(Return(std::nullopt));
-    EXPECT_CALL(h, open_app_folder(AppFolder::Logs)).WillOnce(Return(ok_status()));
-    EXPECT_CALL(h, settings_load()).WillOnce(Return(Json{{"settings", Json::object()}, {"warning", nullptr}}));
-
+TEST_F(DispatcherTest, TypedArgumentsReachTheBodiesOnTheirExecutor) {
     struct Case {
         std::string cmd;
         Json args;
@@ -148,41 +157,31 @@ TEST_F(DispatcherTest, TypedArgumentsReachTheBodiesAndResultsAreEncoded) {
         Json value;
         const char* runs;
     } cases[] = {
-        {"pty_spawn", {{"profileId", "sh"}, {"cols", 0}, {"rows", 65535}, {"onEvent", 4}}, true, "id-1", "tasks"},
-        {"pty_spawn", {{"profileId", "sh"}, {"cwd", "/w"}, {"cols", 80}, {"rows", 24}, {"onEvent", 5}}, false,
-         "perfil de shell não encontrado: sh", "tasks"},
-        {"pty_resize", {{"sessionId", "s"}, {"cols", 1}, {"rows", 2}}, true, nullptr, "tasks"},
-        {"pty_kill", {{"sessionId", "s"}}, true, nullptr, "tasks"},
-        {"pty_has_running_process", {{"sessionId", "s"}}, true, true, "tasks"},
-        {"commands_exist", {{"commands", Json::array()}}, true, Json::array(), "tasks"},
-        {"themes_save", {{"theme", nullptr}}, false, "configuração inválida: tema sem id válido (use a-z, 0-9 e -)",
-         "tasks"},
-        {"app_start_dir", nullptr, true, nullptr, "main"},
-        {"open_app_folder", {{"folder", "logs"}}, true, nullptr, "main"},
-        {"settings_load", Json::object(), true, {{"settings", Json::object()}, {"warning", nullptr}}, "main"},
+        {"size", {{"cols", 0}, {"rows", 65535}}, true, Json::array({0, 65535}), "tasks"},
+        {"texts", {{"word", "w"}, {"list", Json::array()}}, true,
+         {{"word", "w"}, {"note", nullptr}, {"list", Json::array()}}, "tasks"},
+        {"texts", {{"word", "w"}, {"note", "n"}, {"list", {"a", "b"}}}, true,
+         {{"word", "w"}, {"note", "n"}, {"list", {"a", "b"}}}, "tasks"},
+        {"values", {{"doc", {{"k", 1}}}, {"extra", nullptr}, {"on", false}, {"folder", "config"}}, true,
+         {{"doc", {{"k", 1}}}, {"extra", nullptr}, {"on", false}, {"folder", "config"}}, "main"},
+        {"channel", {{"onEvent", 4}}, true, "attached", "tasks"},
+        {"results", {{"which", "status"}}, true, nullptr, "main"},
+        {"results", {{"which", "value"}}, true, true, "main"},
+        {"results", {{"which", "error"}}, false, "perfil de shell não encontrado: sh", "main"},
+        {"throws", nullptr, false, "sem memória", "tasks"},
     };
     for (const auto& c : cases) {
         ran_on.clear();
         Outcome o = call(c.cmd, c.args);
-        EXPECT_EQ(o.ok, c.ok) << c.cmd;
-        EXPECT_EQ(o.value, c.value) << c.cmd;
+        EXPECT_EQ(o.ok, c.ok) << c.cmd << " " << c.args.dump();
+        EXPECT_EQ(o.value, c.value) << c.cmd << " " << c.args.dump();
         EXPECT_EQ(ran_on, std::vector<std::string>{c.runs}) << c.cmd;
     }
 }
 
-TEST_F(DispatcherTest, TableHoldsTheFifteenCommands) {
+TEST_F(DispatcherTest, NamesTheCommandsOfItsTable) {
     EXPECT_EQ(dispatcher.command_names(),
-              (std::vector<std::string>{"app_start_dir", "commands_exist", "open_app_folder", "pty_has_running_process",
-                                        "pty_kill", "pty_resize", "pty_spawn", "pty_write", "settings_load",
-                                        "settings_save", "shells_redetect", "themes_delete", "themes_list",
-                                        "themes_read_file", "themes_save"}));
-}
-
-TEST_F(DispatcherTest, ABodyThatThrowsStillAnswersOnce) {
-    EXPECT_CALL(h, themes_list()).WillOnce([]() -> Json { throw std::runtime_error("sem memória"); });
-    Outcome o = call("themes_list", Json::object());
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.value, "sem memória");
+              (std::vector<std::string>{"channel", "results", "size", "texts", "throws", "values"}));
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The host's command table: the fifteen commands the page calls, each reading its
+// arguments and calling the service that does the work. Adding a command takes an entry
+// here and its wrapper in the view.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/embedding.h"
+#include "app/folders.h"
+#include "bridge/command_dispatcher.h"
+#include "commands/settings_state.h"
+
+namespace tevra::pty {
+class PtyManager;
+}
+
+namespace tevra::app {
+
+// What the commands work on. Read at each call: the startup step fills in the settings
+// and the themes folder before any call is served.
+struct HostServices {
+    std::shared_ptr<pty::PtyManager> sessions;
+    std::shared_ptr<commands::SettingsState> settings;
+    std::filesystem::path themes_dir;
+    AppFolders folders;
+    std::optional<std::string> start_dir;
+    SystemOpener* opener = nullptr;
+};
+
+// services must outlive the table and every call still running.
+bridge::Commands host_commands(const HostServices& services);
+
+}  // namespace tevra::app

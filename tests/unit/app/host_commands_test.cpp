@@ -1,0 +1,276 @@
+// The host's command table over real services: which commands it holds and where each
+// runs, the arguments each command reads and rejects, and the bodies over a real settings
+// state, real /bin/sh sessions, real theme and app folders. The system opener is replaced
+// so no file manager opens.
+#include "app/host_commands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "pty/manager.h"
+#include "support/captured_log.h"
+#include "support/recording_channel.h"
+#include "support/scratch_folder.h"
+
+namespace tevra::app {
+namespace {
+
+using bridge::Json;
+using bridge::Outcome;
+using bridge::Runs;
+using tevra::testing::RecordingChannel;
+
+// Runs posted work at once and remembers that it ran here.
+struct InlineExecutor final : bridge::Executor {
+    InlineExecutor(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
+    std::string name;
+    std::vector<std::string>* log;
+    void post(std::function<void()> task) override {
+        log->push_back(name);
+        task();
+    }
+};
+
+struct RecordingOpener final : SystemOpener {
+    std::vector<std::string> opened;
+    std::optional<std::string> failure;
+    Status open(const std::string& path) override {
+        opened.push_back(path);
+        if (failure) return HostError::config(*failure);
+        return ok_status();
+    }
+};
+
+shells::Profile sh_profile(const std::string& id, std::vector<std::string> args, bool hidden = false) {
+    shells::Profile p;
+    p.id = id;
+    p.name = id;
+    p.command = "/bin/sh";
+    p.args = std::move(args);
+    p.hidden = hidden;
+    p.env = {{"PS1", "tv> "}};
+    return p;
+}
+
+class HostCommandsTest : public ::testing::Test {
+protected:
+    HostCommandsTest() {
+        services.sessions = manager;
+        services.settings = settings_with({});
+        services.themes_dir = dir.root() / "config" / "themes";
+        services.folders = {dir.path("config/TevraTerminal"), dir.path("state/TevraTerminal/logs")};
+        services.opener = &opener;
+    }
+    void TearDown() override {
+        manager->kill_all();
+        manager->wait_idle();
+    }
+
+    std::shared_ptr<commands::SettingsState> settings_with(std::vector<shells::Profile> profiles) {
+        commands::Settings doc = commands::default_settings();
+        doc.profiles = std::move(profiles);
+        return std::make_shared<commands::SettingsState>(dir.root() / "config", doc, std::nullopt);
+    }
+
+    // Calls cmd; a pty_spawn whose onEvent is an integer gets `channel`.
+    Outcome call(const std::string& cmd, Json args, std::shared_ptr<SessionChannel> channel = nullptr) {
+        std::optional<Outcome> got;
+        auto channels = [&channel](const Json& id) { return id.is_number_integer() ? channel : nullptr; };
+        dispatcher.dispatch(cmd, std::move(args), channels, [&](Outcome o) {
+            EXPECT_FALSE(got.has_value()) << "replied twice";
+            got = std::move(o);
+        });
+        EXPECT_TRUE(got.has_value()) << cmd;
+        return got.value_or(Outcome{});
+    }
+    Json spawn_args(const std::string& profile) {
+        return {{"profileId", profile}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", 1}};
+    }
+
+    tevra::testing::CapturedLog log;
+    tevra::testing::ScratchFolder dir;
+    RecordingOpener opener;
+    std::shared_ptr<pty::PtyManager> manager = std::make_shared<pty::PtyManager>();
+    HostServices services;
+    std::vector<std::string> ran_on;
+    InlineExecutor main{"main", &ran_on};
+    InlineExecutor workers{"tasks", &ran_on};
+    bridge::CommandDispatcher dispatcher{host_commands(services), main, workers};
+};
+
+TEST_F(HostCommandsTest, TheTableHoldsTheFifteenCommandsEachOnItsExecutor) {
+    std::map<std::string, Runs> runs;
+    for (const auto& [name, command] : host_commands(services)) runs[name] = command.runs;
+    EXPECT_EQ(runs, (std::map<std::string, Runs>{
+                        {"app_start_dir", Runs::Main},       {"commands_exist", Runs::Tasks},
+                        {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
+                        {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
+                        {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Tasks},
+                        {"settings_load", Runs::Main},       {"settings_save", Runs::Tasks},
+                        {"shells_redetect", Runs::Tasks},    {"themes_delete", Runs::Tasks},
+                        {"themes_list", Runs::Tasks},        {"themes_read_file", Runs::Tasks},
+                        {"themes_save", Runs::Tasks},
+                    }));
+}
+
+TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
+    struct Case {
+        std::string cmd;
+        Json args;
+        std::string text;
+    };
+    const Json spawn = spawn_args("sh");
+    auto with = [](Json base, const std::string& key, Json v) {
+        base[key] = std::move(v);
+        return base;
+    };
+    auto without = [](Json base, const std::string& key) {
+        base.erase(key);
+        return base;
+    };
+    std::vector<Case> cases{
+        {"Pty_spawn", spawn, "Command Pty_spawn not found"},
+        {"pty_resize", {{"sessionId", "s"}, {"cols", -1}, {"rows", 24}},
+         "invalid args `cols` for command `pty_resize`: invalid value: integer `-1`, expected u16"},
+        {"pty_resize", {{"sessionId", "s"}, {"cols", 80}}, "command pty_resize missing required key rows"},
+        {"pty_write", {{"sessionId", nullptr}, {"data", "x"}},
+         "invalid args `sessionId` for command `pty_write`: invalid type: null, expected a value"},
+        {"pty_write", {{"sessionId", 7}, {"data", "x"}},
+         "invalid args `sessionId` for command `pty_write`: invalid type: integer `7`, expected a string"},
+        {"pty_write", {{"sessionId", "s"}}, "command pty_write missing required key data"},
+        {"pty_kill", Json::object(), "command pty_kill missing required key sessionId"},
+        {"pty_has_running_process", {{"sessionId", 1}},
+         "invalid args `sessionId` for command `pty_has_running_process`: invalid type: integer `1`, expected a string"},
+        {"pty_spawn", without(spawn, "profileId"), "command pty_spawn missing required key profileId"},
+        {"pty_spawn", with(spawn, "cwd", 3),
+         "invalid args `cwd` for command `pty_spawn`: invalid type: integer `3`, expected a string or null"},
+        {"pty_spawn", without(spawn, "onEvent"), "command pty_spawn missing required key onEvent"},
+        {"pty_spawn", with(spawn, "onEvent", "x"),
+         "invalid args `onEvent` for command `pty_spawn`: invalid type: string \"x\", expected a channel"},
+        {"commands_exist", {{"commands", {"a", 1}}},
+         "invalid args `commands` for command `commands_exist`: invalid type: integer `1`, expected a string"},
+        {"commands_exist", {{"commands", "a"}},
+         "invalid args `commands` for command `commands_exist`: invalid type: string \"a\", expected a sequence"},
+        {"open_app_folder", {{"folder", "home"}},
+         "invalid args `folder` for command `open_app_folder`: unknown variant `home`, expected `config` or `logs`"},
+        {"settings_save", {{"settings", nullptr}},
+         "invalid args `settings` for command `settings_save`: invalid type: null, expected a value"},
+        {"themes_read_file", {{"path", false}},
+         "invalid args `path` for command `themes_read_file`: invalid type: boolean `false`, expected a string"},
+        {"themes_save", Json::object(), "command themes_save missing required key theme"},
+        {"themes_delete", Json::array(), "invalid args for command `themes_delete`: expected an object"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = call(c.cmd, c.args, std::make_shared<RecordingChannel>());
+        EXPECT_FALSE(o.ok) << c.cmd << " " << c.args.dump();
+        EXPECT_EQ(o.value, Json(c.text)) << c.cmd << " " << c.args.dump();
+    }
+    EXPECT_TRUE(ran_on.empty());
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(manager->session_count(), 0u);
+}
+
+TEST_F(HostCommandsTest, AFailingChannelRejectsTheSpawn) {
+    std::optional<Outcome> got;
+    dispatcher.dispatch(
+        "pty_spawn", spawn_args("sh"),
+        [](const Json&) -> std::shared_ptr<SessionChannel> { throw std::runtime_error("canal fechado"); },
+        [&](Outcome o) { got = std::move(o); });
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FALSE(got->ok);
+    EXPECT_EQ(got->value, "invalid args `onEvent` for command `pty_spawn`: canal fechado");
+    EXPECT_TRUE(ran_on.empty());
+}
+
+TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
+    services.start_dir = "/srv/projeto";
+    struct Case {
+        std::string cmd;
+        Json args;
+        bool ok;
+        Json value;
+    } cases[] = {
+        {"app_start_dir", nullptr, true, "/srv/projeto"},
+        {"settings_load", Json::object(), true,
+         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}}},
+        {"pty_spawn", spawn_args("nope"), false, "perfil de shell não encontrado: nope"},
+        {"pty_write", {{"sessionId", "s"}, {"data", "x"}}, false, "sessão de terminal não encontrada: s"},
+        {"pty_kill", {{"sessionId", "s"}}, true, nullptr},
+        {"commands_exist", {{"commands", {"sh", "tevra-no-such-program"}}}, true, Json::array({true, false})},
+        {"themes_list", Json::object(), true, Json::array()},
+        {"themes_save", {{"theme", nullptr}}, false, "configuração inválida: tema sem id válido (use a-z, 0-9 e -)"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = call(c.cmd, c.args, std::make_shared<RecordingChannel>());
+        EXPECT_EQ(o.ok, c.ok) << c.cmd << " " << o.value.dump();
+        EXPECT_EQ(o.value, c.value) << c.cmd;
+    }
+    services.start_dir.reset();
+    EXPECT_EQ(call("app_start_dir", nullptr).value, Json(nullptr));
+}
+
+TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
+    services.settings = settings_with({sh_profile("visible", {"-c", "exit 0"}), sh_profile("hidden-sh", {"-i"}, true)});
+    auto ch = std::make_shared<RecordingChannel>();
+    auto spawned = call("pty_spawn", {{"profileId", "hidden-sh"}, {"cols", 0}, {"rows", 0}, {"onEvent", 1}}, ch);
+    ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+    const Json id = spawned.value;
+    EXPECT_TRUE(call("pty_resize", {{"sessionId", id}, {"cols", 40}, {"rows", 12}}).ok);
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "stty size\n"}}).ok);
+    ch->wait_for_output("tv> ", 2);  // stty has ended and the prompt is back
+    EXPECT_THAT(ch->output(), ::testing::HasSubstr("12 40\r\n"));
+    EXPECT_EQ(call("pty_has_running_process", {{"sessionId", id}}).value, Json(false));
+    EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
+    EXPECT_EQ(ch->wait_exit(), 1u);
+    manager->wait_idle();
+
+    const Json gone = "sessão de terminal não encontrada: " + id.get<std::string>();
+    EXPECT_EQ(call("pty_write", {{"sessionId", id}, {"data", "x"}}).value, gone);
+    EXPECT_EQ(call("pty_resize", {{"sessionId", id}, {"cols", 1}, {"rows", 1}}).value, gone);
+    EXPECT_EQ(call("pty_has_running_process", {{"sessionId", id}}).value, gone);
+    EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
+    EXPECT_TRUE(ch->problems().empty());
+}
+
+TEST_F(HostCommandsTest, TheProfileIsLookedUpInTheCurrentDocument) {
+    auto missing = call("pty_spawn", spawn_args("later"), std::make_shared<RecordingChannel>());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.value, "perfil de shell não encontrado: later");
+
+    commands::Settings doc = commands::default_settings();
+    doc.profiles = {sh_profile("later", {"-c", "exit 7"})};
+    ASSERT_TRUE(services.settings->save(doc).ok());
+    auto ch = std::make_shared<RecordingChannel>();
+    ASSERT_TRUE(call("pty_spawn", spawn_args("later"), ch).ok);
+    EXPECT_EQ(ch->wait_exit(), 7u);
+}
+
+TEST_F(HostCommandsTest, OpenAppFolderCreatesTheFolderThenOpensIt) {
+    const struct {
+        const char* folder;
+        std::string path;
+    } cases[] = {{"config", services.folders.config}, {"logs", services.folders.logs}};
+    for (const auto& c : cases) {
+        auto o = call("open_app_folder", {{"folder", c.folder}});
+        ASSERT_TRUE(o.ok) << o.value.dump();
+        EXPECT_EQ(o.value, Json(nullptr));
+        EXPECT_TRUE(std::filesystem::is_directory(c.path));
+        EXPECT_EQ(opener.opened.back(), c.path);
+    }
+}
+
+TEST_F(HostCommandsTest, OpenAppFolderFailuresCarryTheirTexts) {
+    services.folders.config = dir.file("blocker") + "/TevraTerminal";
+    auto creation = call("open_app_folder", {{"folder", "config"}});
+    EXPECT_FALSE(creation.ok);
+    EXPECT_EQ(creation.value, HostError::os(ENOTDIR).message());
+    EXPECT_TRUE(opener.opened.empty());  // nothing opened when the folder is missing
+
+    opener.failure = "nenhum aplicativo para abrir a pasta";
+    auto opening = call("open_app_folder", {{"folder", "logs"}});
+    EXPECT_FALSE(opening.ok);
+    EXPECT_EQ(opening.value, "configuração inválida: nenhum aplicativo para abrir a pasta");
+}
+
+}  // namespace
+}  // namespace tevra::app
