@@ -1,6 +1,8 @@
-// The root view: the workspace (tab bar and terminals), the settings dialog and, above
-// everything, the confirm dialog. Runs the start sequence when first shown.
+// The root view, under the app's translation service: the workspace (tab bar and
+// terminals), the settings dialog and, above everything, the confirm dialog. Runs the
+// start sequence when first shown.
 import { useEffect } from 'react';
+import { I18nextProvider } from 'react-i18next';
 import { Workspace } from '../chrome/Workspace';
 import { AppContext } from './AppContext';
 import type { AppServices } from './composeApp';
@@ -10,12 +12,14 @@ import { SettingsDialog } from './SettingsDialog';
 export function App({ app }: { app: AppServices }) {
   useEffect(() => app.start(), [app]);
   return (
-    <AppContext.Provider value={app}>
-      <div className="app">
-        <Workspace />
-        <SettingsDialog ui={app.ui} settings={app.settings} />
-        <ConfirmDialog store={app.ui} />
-      </div>
-    </AppContext.Provider>
+    <I18nextProvider i18n={app.i18n.instance}>
+      <AppContext.Provider value={app}>
+        <div className="app">
+          <Workspace />
+          <SettingsDialog ui={app.ui} settings={app.settings} />
+          <ConfirmDialog store={app.ui} />
+        </div>
+      </AppContext.Provider>
+    </I18nextProvider>
   );
 }

@@ -4,7 +4,7 @@
 import { createHostApi } from '../bridge/commands';
 import type { Bridge } from '../bridge/install';
 import type { WindowApi } from '../bridge/window';
-import { applyLanguage, t } from '../i18n/i18n';
+import { createTranslation } from '../i18n/i18n';
 import { readGeneral, readLanguage } from '../settings/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
@@ -26,6 +26,8 @@ const systemClipboard = (window: WindowApi): ClipboardAccess => ({
 });
 
 export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAccess = systemClipboard(window)) {
+  const i18n = createTranslation();
+  const { t } = i18n;
   const host = createHostApi(transport);
   const settings = createSettingsStore(host.settings);
   const layout = createLayoutAccessors(settings);
@@ -69,11 +71,12 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     (document) => applyBehaviour(options, document),
     (document) => applyAppearance(options, document),
     (document) => {
-      applyLanguage(readLanguage(document));
+      i18n.applyLanguage(readLanguage(document));
     },
   ]);
 
   return {
+    i18n,
     host,
     window,
     settings,

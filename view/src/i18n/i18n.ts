@@ -1,8 +1,8 @@
-// The translation service: one i18next instance with the three catalogs, created before
-// anything is drawn. Components use react-i18next's useTranslation(); code outside
-// components calls t(), which reads the language active at the moment of the call.
-import i18next from 'i18next';
-import { initReactI18next } from 'react-i18next';
+// The translation service: an i18next instance with the three catalogs, created once by
+// the composition root. Components use react-i18next's useTranslation() under the root
+// view's I18nextProvider; code outside components calls the service's t(), which reads
+// the language active at the moment of the call.
+import i18next, { type i18n as I18nInstance } from 'i18next';
 import { enUS } from './catalogs/enUS';
 import { esES } from './catalogs/esES';
 import { ptBR } from './catalogs/ptBR';
@@ -22,39 +22,42 @@ export const catalogs: Record<LanguageCode, typeof enUS> = {
 
 export type TranslationValues = Record<string, unknown>;
 
-export const i18n = i18next.createInstance();
-
-void i18n.use(initReactI18next).init({
-  resources: Object.fromEntries(Object.entries(catalogs).map(([code, catalog]) => [code, { translation: catalog }])),
-  lng: detectSystemLanguage(),
-  fallbackLng: FALLBACK_LANGUAGE,
-  // Only the exact codes hold catalogs; "pt" or "es" alone would be lookups that never hit.
-  load: 'currentOnly',
-  initAsync: false,
-  // React escapes text itself; escaping here would show entities in host errors and names.
-  interpolation: { escapeValue: false },
-});
-
-export function t(key: string, values?: TranslationValues): string {
-  return i18n.t(key, values ?? {}) as string;
+export interface Translation {
+  /** The i18next instance, for react-i18next's provider. */
+  readonly instance: I18nInstance;
+  t(key: string, values?: TranslationValues): string;
+  /**
+   * Makes the resolved language setting the active language (only when it differs) and
+   * publishes it as the root element's lang attribute in every case.
+   */
+  applyLanguage(setting: LanguageSetting): LanguageCode;
+  /** A number with the digit grouping of the active language ("10.000" in Portuguese). */
+  formatNumber(value: number): string;
 }
 
-export function currentLanguage(): LanguageCode {
-  return i18n.language as LanguageCode;
-}
+/** The service, speaking the system's language until the settings choose one. */
+export function createTranslation(): Translation {
+  const instance = i18next.createInstance();
+  void instance.init({
+    resources: Object.fromEntries(Object.entries(catalogs).map(([code, catalog]) => [code, { translation: catalog }])),
+    lng: detectSystemLanguage(),
+    fallbackLng: FALLBACK_LANGUAGE,
+    // Only the exact codes hold catalogs; "pt" or "es" alone would be lookups that never hit.
+    load: 'currentOnly',
+    initAsync: false,
+    // React escapes text itself; escaping here would show entities in host errors and names.
+    interpolation: { escapeValue: false },
+  });
 
-/**
- * Makes the resolved language setting the active language (only when it differs) and
- * publishes it as the root element's lang attribute in every case.
- */
-export function applyLanguage(setting: LanguageSetting): LanguageCode {
-  const language = resolveLanguage(setting);
-  if (i18n.language !== language) void i18n.changeLanguage(language);
-  document.documentElement.lang = language;
-  return language;
-}
-
-/** A number with the digit grouping of the active language ("10.000" in Portuguese). */
-export function formatNumber(value: number): string {
-  return new Intl.NumberFormat(currentLanguage()).format(value);
+  return {
+    instance,
+    t: (key, values) => instance.t(key, values ?? {}) as string,
+    applyLanguage(setting) {
+      const language = resolveLanguage(setting);
+      if (instance.language !== language) void instance.changeLanguage(language);
+      document.documentElement.lang = language;
+      return language;
+    },
+    formatNumber: (value) => new Intl.NumberFormat(instance.language).format(value),
+  };
 }

@@ -7,7 +7,7 @@ import { AppContext } from '../../src/app/AppContext';
 import { TabBar } from '../../src/chrome/TabBar';
 import type { TabsState } from '../../src/stores/tabs';
 import type { StoreApi } from 'zustand/vanilla';
-import { i18n } from '../../src/i18n/i18n';
+import { I18nextProvider } from 'react-i18next';
 import { CATALOG_KEYS_LANGUAGE } from '../support/catalogText';
 import { composeTestApp } from '../support/testApp';
 
@@ -30,27 +30,24 @@ function tabs() {
 }
 
 describe('tab bar', () => {
-  let language: string;
   beforeEach(async () => {
     const { app } = composeTestApp();
     // Labels are asked for by their catalog keys.
-    language = i18n.language;
-    await i18n.changeLanguage(CATALOG_KEYS_LANGUAGE);
+    await app.i18n.instance.changeLanguage(CATALOG_KEYS_LANGUAGE);
     tabStore = app.tabs;
     reset();
     act(() => {
       for (let i = 0; i < 3; i++) tabStore.getState().create();
     });
     render(
-      <AppContext.Provider value={app}>
-        <TabBar />
-      </AppContext.Provider>,
+      <I18nextProvider i18n={app.i18n.instance}>
+        <AppContext.Provider value={app}>
+          <TabBar />
+        </AppContext.Provider>
+      </I18nextProvider>,
     );
   });
-  afterEach(async () => {
-    cleanup();
-    await i18n.changeLanguage(language);
-  });
+  afterEach(cleanup);
 
   const items = () => screen.getAllByRole('tab');
 

@@ -4,7 +4,6 @@ import { act, cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { App } from '../../../src/app/App';
-import { applyLanguage, i18n } from '../../../src/i18n/i18n';
 import { composeTestApp } from '../../support/testApp';
 import { CATALOG_KEYS_LANGUAGE, expectOnlyCatalogText } from '../../support/catalogText';
 
@@ -20,7 +19,7 @@ async function startApp() {
   app.tabs.setState({ ensureOne: () => started() });
   const view = render(<App app={app} />);
   await act(() => firstTab);
-  return { host, view, settingsStore: app.settings, uiStore: app.ui };
+  return { host, view, settingsStore: app.settings, uiStore: app.ui, i18n: app.i18n };
 }
 
 describe('App', () => {
@@ -37,8 +36,8 @@ describe('App', () => {
   });
 
   it('draws only catalog texts', async () => {
-    const { settingsStore, uiStore } = await startApp();
-    await act(() => i18n.changeLanguage(CATALOG_KEYS_LANGUAGE));
+    const { settingsStore, uiStore, i18n } = await startApp();
+    await act(() => i18n.instance.changeLanguage(CATALOG_KEYS_LANGUAGE));
     act(() => {
       settingsStore.setState({ error: 'falha ao gravar' });
       void uiStore.getState().askConfirm({
@@ -53,7 +52,6 @@ describe('App', () => {
       expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
     } finally {
       act(() => uiStore.getState().answerConfirm(false));
-      applyLanguage('en-US');
     }
   });
 });

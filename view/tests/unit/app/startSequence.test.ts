@@ -7,7 +7,7 @@ import type { SettingsDocument } from '../../../src/bridge/types';
 import { startPage, type StartDeps } from '../../../src/app/startSequence';
 import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
 import { installErrorForwarding } from '../../../src/app/errorForwarding';
-import { applyLanguage } from '../../../src/i18n/i18n';
+import type { Translation } from '../../../src/i18n/i18n';
 import { readLanguage } from '../../../src/settings/readSections';
 import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
@@ -16,19 +16,20 @@ import { composeTestApp } from '../../support/testApp';
 
 let host: FakeHost;
 let api: HostApi;
+let i18n: Translation;
 let firstTab: Promise<string | null>;
 let ensureFirstTab: (cwd: string | null) => void;
 
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
-  ({ host, app: { host: api } } = composeTestApp({ settings: { profiles: [profile], language: 'es-ES' }, startDir: '/srv' }));
+  ({ host, app: { host: api, i18n } } = composeTestApp({ settings: { profiles: [profile], language: 'es-ES' }, startDir: '/srv' }));
   firstTab = new Promise((resolve) => (ensureFirstTab = resolve));
 });
 
 
 const languageShare: ApplyShare = (document) => {
-  applyLanguage(readLanguage(document));
+  i18n.applyLanguage(readLanguage(document));
 };
 
 function deps(more: Partial<StartDeps> = {}): StartDeps {

@@ -1,17 +1,19 @@
 // Language choice, plural forms, number grouping and interpolation of the translation
 // service as the interface uses it.
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import { applyLanguage, formatNumber, i18n, t } from '../../../src/i18n/i18n';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createTranslation, type Translation } from '../../../src/i18n/i18n';
 import { detectSystemLanguage, languageFromTag, resolveLanguage } from '../../../src/i18n/languages';
 import { readLanguage } from '../../../src/settings/readSections';
 
-afterEach(() => {
-  vi.unstubAllGlobals();
-  applyLanguage('en-US');
+let i18n: Translation;
+
+beforeEach(() => {
+  i18n = createTranslation();
 });
+afterEach(() => vi.unstubAllGlobals());
 
 function withLanguage(code: 'pt-BR' | 'en-US' | 'es-ES') {
-  applyLanguage(code);
+  i18n.applyLanguage(code);
   return code;
 }
 
@@ -29,11 +31,16 @@ describe('system language', () => {
     expect(languageFromTag(tag)).toBe(expected);
   });
 
+  it('speaks the web view language from the start, before any setting applies', () => {
+    vi.stubGlobal('navigator', { language: 'es-MX' });
+    expect(createTranslation().t('tabs.new')).toBe('Nueva pestaña');
+  });
+
   it('follows the web view language when the setting is "system"', () => {
     vi.stubGlobal('navigator', { language: 'pt-PT' });
     expect(detectSystemLanguage()).toBe('pt-BR');
-    expect(applyLanguage(readLanguage({ language: 'system' }))).toBe('pt-BR');
-    expect(t('tabs.new')).toBe('Nova aba');
+    expect(i18n.applyLanguage(readLanguage({ language: 'system' }))).toBe('pt-BR');
+    expect(i18n.t('tabs.new')).toBe('Nova aba');
     expect(document.documentElement.lang).toBe('pt-BR');
   });
 
@@ -62,7 +69,7 @@ describe('lookup', () => {
     ['pt-BR', 1, '1 linha'],
   ] as const)('scrollback in %s for %i reads %s', (code, count, expected) => {
     withLanguage(code);
-    expect(t('settings.advanced.lines', { count, formatted: formatNumber(count) })).toBe(expected);
+    expect(i18n.t('settings.advanced.lines', { count, formatted: i18n.formatNumber(count) })).toBe(expected);
   });
 
   it.each([
@@ -73,36 +80,36 @@ describe('lookup', () => {
     ['en-US', 2, '2 themes imported: a'],
   ] as const)('in %s a count of %i gives %s', (code, count, expected) => {
     withLanguage(code);
-    expect(t('settings.appearance.imported', { count, names: 'a' })).toBe(expected);
+    expect(i18n.t('settings.appearance.imported', { count, names: 'a' })).toBe(expected);
   });
 
   it('goes on to English for a plural category the catalog lacks', () => {
     withLanguage('es-ES');
     // Spanish puts a million in "many", which the catalogs do not hold.
-    expect(t('settings.appearance.imported', { count: 1000000, names: 'a' })).toBe('1000000 themes imported: a');
+    expect(i18n.t('settings.appearance.imported', { count: 1000000, names: 'a' })).toBe('1000000 themes imported: a');
   });
 
   it('inserts values as they are and keeps host texts untranslated', () => {
     withLanguage('en-US');
     const error = 'executável não encontrado: <pwsh> & "x" {{name}} $t(tabs.new)';
-    expect(t('terminal.spawnError', { error })).toBe(`Could not start the shell: ${error}`);
+    expect(i18n.t('terminal.spawnError', { error })).toBe(`Could not start the shell: ${error}`);
   });
 
   it('shows the key itself when no catalog has it', () => {
-    expect(t('no.such.key')).toBe('no.such.key');
+    expect(i18n.t('no.such.key')).toBe('no.such.key');
   });
 
   it('switches only when the language differs and always sets lang', () => {
     withLanguage('es-ES');
     const changes: string[] = [];
     const onChange = (lng: string) => changes.push(lng);
-    i18n.on('languageChanged', onChange);
+    i18n.instance.on('languageChanged', onChange);
     document.documentElement.lang = 'x';
-    applyLanguage('es-ES');
+    i18n.applyLanguage('es-ES');
     expect(document.documentElement.lang).toBe('es-ES');
-    applyLanguage('pt-BR');
-    i18n.off('languageChanged', onChange);
+    i18n.applyLanguage('pt-BR');
+    i18n.instance.off('languageChanged', onChange);
     expect(changes).toEqual(['pt-BR']);
-    expect(t('search.position', { index: 1, count: 3 })).toBe('1 de 3');
+    expect(i18n.t('search.position', { index: 1, count: 3 })).toBe('1 de 3');
   });
 });

@@ -4,16 +4,17 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../../src/bridge/types';
 import type { FakeHost } from '../../support/fakeHost';
 import { composeTestApp } from '../../support/testApp';
-import { applyLanguage, t } from '../../../src/i18n/i18n';
+import type { Translation } from '../../../src/i18n/i18n';
 import { createSettingsStore } from '../../../src/stores/settings';
 
 let host: FakeHost;
 let settingsHost: ReturnType<typeof composeTestApp>['app']['host']['settings'];
+let i18n: Translation;
 
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
-  ({ host, app: { host: { settings: settingsHost } } } = composeTestApp({
+  ({ host, app: { host: { settings: settingsHost }, i18n } } = composeTestApp({
     settings: { version: 1, general: { defaultProfile: 'sh', confirmCloseRunning: true }, profiles: [profile] },
   }));
 });
@@ -84,8 +85,8 @@ describe('settings store', () => {
     await store.getState().update(withFont('A'));
     expect(store.getState().settings).toBe(before);
     expect(store.getState().error).toBe('Permissão negada (os error 13)');
-    applyLanguage('en-US');
-    expect(t('settings.saveError', { error: store.getState().error })).toBe(
+    i18n.applyLanguage('en-US');
+    expect(i18n.t('settings.saveError', { error: store.getState().error })).toBe(
       'Could not save settings: Permissão negada (os error 13)',
     );
     const next = store.getState().update(withFont('B'));
