@@ -9,6 +9,7 @@
 
 #include "pty/manager.h"
 #include "support/captured_log.h"
+#include "support/inline_calls.h"
 #include "support/recording_channel.h"
 #include "support/scratch_folder.h"
 
@@ -18,18 +19,8 @@ namespace {
 using bridge::Json;
 using bridge::Outcome;
 using bridge::Runs;
+using tevra::testing::InlineExecutor;
 using tevra::testing::RecordingChannel;
-
-// Runs posted work at once and remembers that it ran here.
-struct InlineExecutor final : bridge::Executor {
-    InlineExecutor(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-    std::string name;
-    std::vector<std::string>* log;
-    void post(std::function<void()> task) override {
-        log->push_back(name);
-        task();
-    }
-};
 
 struct RecordingOpener final : SystemOpener {
     std::vector<std::string> opened;
@@ -74,14 +65,8 @@ protected:
 
     // Calls cmd; a pty_spawn whose onEvent is an integer gets `channel`.
     Outcome call(const std::string& cmd, Json args, std::shared_ptr<SessionChannel> channel = nullptr) {
-        std::optional<Outcome> got;
         auto channels = [&channel](const Json& id) { return id.is_number_integer() ? channel : nullptr; };
-        dispatcher.dispatch(cmd, std::move(args), channels, [&](Outcome o) {
-            EXPECT_FALSE(got.has_value()) << "replied twice";
-            got = std::move(o);
-        });
-        EXPECT_TRUE(got.has_value()) << cmd;
-        return got.value_or(Outcome{});
+        return tevra::testing::answer_of(dispatcher, cmd, std::move(args), channels);
     }
     Json spawn_args(const std::string& profile) {
         return {{"profileId", profile}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", 1}};
@@ -120,14 +105,8 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         std::string text;
     };
     const Json spawn = spawn_args("sh");
-    auto with = [](Json base, const std::string& key, Json v) {
-        base[key] = std::move(v);
-        return base;
-    };
-    auto without = [](Json base, const std::string& key) {
-        base.erase(key);
-        return base;
-    };
+    using tevra::testing::with_arg;
+    using tevra::testing::without_arg;
     std::vector<Case> cases{
         {"Pty_spawn", spawn, "Command Pty_spawn not found"},
         {"pty_resize", {{"sessionId", "s"}, {"cols", -1}, {"rows", 24}},
@@ -141,11 +120,11 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         {"pty_kill", Json::object(), "command pty_kill missing required key sessionId"},
         {"pty_has_running_process", {{"sessionId", 1}},
          "invalid args `sessionId` for command `pty_has_running_process`: invalid type: integer `1`, expected a string"},
-        {"pty_spawn", without(spawn, "profileId"), "command pty_spawn missing required key profileId"},
-        {"pty_spawn", with(spawn, "cwd", 3),
+        {"pty_spawn", without_arg(spawn, "profileId"), "command pty_spawn missing required key profileId"},
+        {"pty_spawn", with_arg(spawn, "cwd", 3),
          "invalid args `cwd` for command `pty_spawn`: invalid type: integer `3`, expected a string or null"},
-        {"pty_spawn", without(spawn, "onEvent"), "command pty_spawn missing required key onEvent"},
-        {"pty_spawn", with(spawn, "onEvent", "x"),
+        {"pty_spawn", without_arg(spawn, "onEvent"), "command pty_spawn missing required key onEvent"},
+        {"pty_spawn", with_arg(spawn, "onEvent", "x"),
          "invalid args `onEvent` for command `pty_spawn`: invalid type: string \"x\", expected a channel"},
         {"commands_exist", {{"commands", {"a", 1}}},
          "invalid args `commands` for command `commands_exist`: invalid type: integer `1`, expected a string"},
@@ -171,14 +150,11 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
 }
 
 TEST_F(HostCommandsTest, AFailingChannelRejectsTheSpawn) {
-    std::optional<Outcome> got;
-    dispatcher.dispatch(
-        "pty_spawn", spawn_args("sh"),
-        [](const Json&) -> std::shared_ptr<SessionChannel> { throw std::runtime_error("canal fechado"); },
-        [&](Outcome o) { got = std::move(o); });
-    ASSERT_TRUE(got.has_value());
-    EXPECT_FALSE(got->ok);
-    EXPECT_EQ(got->value, "invalid args `onEvent` for command `pty_spawn`: canal fechado");
+    auto got = tevra::testing::answer_of(
+        dispatcher, "pty_spawn", spawn_args("sh"),
+        [](const Json&) -> std::shared_ptr<SessionChannel> { throw std::runtime_error("canal fechado"); });
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.value, "invalid args `onEvent` for command `pty_spawn`: canal fechado");
     EXPECT_TRUE(ran_on.empty());
 }
 

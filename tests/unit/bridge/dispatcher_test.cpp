@@ -7,19 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/inline_calls.h"
+
 namespace tevra::bridge {
 namespace {
 
-// Runs posted work at once and remembers that it ran here.
-struct InlineExecutor final : Executor {
-    InlineExecutor(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-    std::string name;
-    std::vector<std::string>* log;
-    void post(std::function<void()> task) override {
-        log->push_back(name);
-        task();
-    }
-};
+using tevra::testing::InlineExecutor;
 
 struct NullChannel final : SessionChannel {
     bool send(const nlohmann::ordered_json&) override { return true; }
@@ -73,13 +66,7 @@ Commands test_commands() {
 class DispatcherTest : public ::testing::Test {
 protected:
     Outcome call(const std::string& cmd, Json args) {
-        std::optional<Outcome> got;
-        dispatcher.dispatch(cmd, std::move(args), channels, [&](Outcome o) {
-            EXPECT_FALSE(got.has_value()) << "replied twice";
-            got = std::move(o);
-        });
-        EXPECT_TRUE(got.has_value());
-        return got.value_or(Outcome{});
+        return tevra::testing::answer_of(dispatcher, cmd, std::move(args), channels);
     }
 
     std::vector<std::string> ran_on;
@@ -99,14 +86,8 @@ TEST_F(DispatcherTest, RejectedCallsNeverReachTheirCommand) {
         std::string text;
     };
     const Json values = {{"doc", Json::object()}, {"extra", nullptr}, {"on", true}, {"folder", "logs"}};
-    auto with = [](Json base, const std::string& key, Json v) {
-        base[key] = std::move(v);
-        return base;
-    };
-    auto without = [](Json base, const std::string& key) {
-        base.erase(key);
-        return base;
-    };
+    using tevra::testing::with_arg;
+    using tevra::testing::without_arg;
     std::vector<Case> cases{
         {"nope", Json::object(), "Command nope not found"},
         {"Size", {{"cols", 1}, {"rows", 1}}, "Command Size not found"},
@@ -130,12 +111,12 @@ TEST_F(DispatcherTest, RejectedCallsNeverReachTheirCommand) {
          "invalid args `list` for command `texts`: invalid type: integer `1`, expected a string"},
         {"texts", {{"word", "w"}, {"list", "a"}},
          "invalid args `list` for command `texts`: invalid type: string \"a\", expected a sequence"},
-        {"values", with(values, "doc", nullptr),
+        {"values", with_arg(values, "doc", nullptr),
          "invalid args `doc` for command `values`: invalid type: null, expected a value"},
-        {"values", without(values, "extra"), "command values missing required key extra"},
-        {"values", with(values, "on", "yes"),
+        {"values", without_arg(values, "extra"), "command values missing required key extra"},
+        {"values", with_arg(values, "on", "yes"),
          "invalid args `on` for command `values`: invalid type: string \"yes\", expected a boolean"},
-        {"values", with(values, "folder", "home"),
+        {"values", with_arg(values, "folder", "home"),
          "invalid args `folder` for command `values`: unknown variant `home`, expected `config` or `logs`"},
         {"channel", Json::object(), "command channel missing required key onEvent"},
         {"channel", {{"onEvent", "x"}},
