@@ -116,8 +116,13 @@ test('side bar on the left, five tabs in the grid; width and view come back afte
       [2 * third, 0, third],
       [0, row, half],
       [half, row, half],
-    ].map(([x, y, w]) => ({ x: Math.round(x), y: Math.round(y), w: Math.round(w + 1), h: Math.round(row + 1) }));
-    assert.deepEqual(cells.map(({ x, y, w, h }) => ({ x, y, w, h })), expected);
+    ].map(([x, y, w]) => ({ x, y, w: w + 1, h: row + 1 }));
+    // Within a pixel: the engine lays out in fractions of a pixel.
+    for (const [i, cell] of cells.entries()) {
+      for (const key of ['x', 'y', 'w', 'h']) {
+        assert.ok(Math.abs(cell[key] - expected[i][key]) <= 1, `cell ${i + 1} ${key}: ${cell[key]}, expected ${expected[i][key]}`);
+      }
+    }
     for (const [i, cell] of cells.entries()) {
       assert.ok(cell.text.includes(PROMPT.trim()), `cell ${i + 1} shows its prompt: ${JSON.stringify(cell.text)}`);
       assert.equal(cell.text.includes('cell3'), i === 2, `only the third cell ran the command (cell ${i + 1})`);

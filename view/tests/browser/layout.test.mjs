@@ -108,6 +108,30 @@ describe('side bar resize handle', () => {
   }
 });
 
+describe('side bar tab list', () => {
+  it('keeps the active tab in view as tabs open and as the active one changes', async () => {
+    const page = await pageWith(20, { tabPosition: 'left' });
+    const outOfView = (id) =>
+      page.evaluate((tabId) => {
+        const list = document.querySelector('.sidebar__tabs').getBoundingClientRect();
+        const tab = document.querySelector(`.tab[data-tab-id="${tabId}"]`).getBoundingClientRect();
+        return Math.max(0, list.top - tab.top) + Math.max(0, tab.bottom - list.bottom);
+      }, id);
+    assert.ok(await page.evaluate(() => {
+      const list = document.querySelector('.sidebar__tabs');
+      return list.scrollHeight > list.clientHeight + 100;
+    }), 'twenty tabs overflow the list');
+    const ids = await page.evaluate(() => window.__t.tabStore.getState().tabs.map((t) => t.id));
+    assert.ok((await outOfView(ids[19])) < 1, 'the newest tab is in view');
+    for (const index of [0, 12, 19]) {
+      await page.evaluate((id) => window.__t.tabStore.getState().activate(id), ids[index]);
+      await page.waitForFunction((id) => document.querySelector(`.tab[data-tab-id="${id}"]`).classList.contains('is-active'), ids[index]);
+      assert.ok((await outOfView(ids[index])) < 1, `tab ${index + 1} in view`);
+    }
+    assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop), 0, 'the page never scrolls');
+  });
+});
+
 describe('grid view', () => {
   const cells = (page) =>
     page.evaluate(() => {
@@ -136,8 +160,16 @@ describe('grid view', () => {
       { x: 2 * third, y: 0, w: third + 1, h: half + 1 },
       { x: 0, y: half, w: (W - 1) / 2 + 1, h: half + 1 },
       { x: (W - 1) / 2, y: half, w: (W - 1) / 2 + 1, h: half + 1 },
-    ].map((c) => ({ x: Math.round(c.x), y: Math.round(c.y), w: Math.round(c.w), h: Math.round(c.h), visible: true }));
-    assert.deepEqual(await cells(page), expected);
+    ];
+    // Within a pixel: the engine lays out in fractions of a pixel.
+    const got = await cells(page);
+    assert.equal(got.length, 5);
+    for (const [i, cell] of got.entries()) {
+      assert.ok(cell.visible, `cell ${i + 1} shown`);
+      for (const key of ['x', 'y', 'w', 'h']) {
+        assert.ok(Math.abs(cell[key] - expected[i][key]) <= 1, `cell ${i + 1} ${key}: ${cell[key]}, expected ${expected[i][key]}`);
+      }
+    }
 
     // Every widget refits to its cell and its shell learns the new size (run in the page).
     const sizesAgree = () =>
