@@ -3,6 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
+import { tooltip } from './tooltip';
 
 function PlusIcon() {
   return (
@@ -30,7 +31,7 @@ export function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElem
         type="button"
         className="split-button__main"
         aria-label={t('tabs.new')}
-        title={t('tabs.new')}
+        title={tooltip(t('tabs.new'))}
         onClick={() => {
           tabStore.getState().create();
         }}

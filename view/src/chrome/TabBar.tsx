@@ -1,21 +1,17 @@
-// The top tab bar: the strip of tab items, the new-tab split button, the drag regions
-// and the window controls, plus the tab and profile menus. A press on the bar never
-// takes the keyboard focus: it stays in the active terminal.
+// The top tab bar: the strip of tab items, the new-tab split button, the drag regions,
+// the toolbar group and the window controls, plus the tab and profile menus. A press on
+// the bar never takes the keyboard focus: it stays in the active terminal.
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
 import { dragRegion as drag } from '../bridge/dragRegions';
+import { keepFocus } from './keepFocus';
 import { NewTabButton } from './NewTabButton';
 import { TabItem } from './TabItem';
 import { useTabMenus } from './tabMenus';
 import { TabStrip } from './TabStrip';
+import { ToolbarGroup } from './ToolbarGroup';
 import { WindowControls } from './WindowControls';
 import './chrome.css';
-
-// No press on the bar moves the focus (the middle one starts no auto-scroll either),
-// except away from a name field being edited, which ends the edit.
-function keepFocus(event: React.MouseEvent) {
-  if (event.button === 1 || !(document.activeElement instanceof HTMLInputElement)) event.preventDefault();
-}
 
 export function TabBar() {
   const { tabs: tabStore } = useApp();
@@ -39,6 +35,7 @@ export function TabBar() {
       </TabStrip>
       <NewTabButton onProfileMenu={openProfileMenu} />
       <div className="tab-bar__spacer" {...drag} />
+      <ToolbarGroup />
       <WindowControls />
       {menuElement}
     </header>

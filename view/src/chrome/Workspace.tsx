@@ -1,41 +1,26 @@
-// The window's content below the root: the tab bar and the terminal area with
-// one pane per tab (hidden panes stay alive) or the empty state.
-import { useTranslation } from 'react-i18next';
+// The page's frame below the root: the top tab bar over the terminal area, or the title
+// bar over a row of the side bar and the terminal area. The terminal area stays at one
+// place in the tree for every tab position (a wrapper without a box of its own in the
+// top layout), so that changing the position never re-creates a terminal.
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
-import { TerminalPane } from '../terminal/TerminalPane';
+import { Sidebar } from './Sidebar';
 import { TabBar } from './TabBar';
+import { TerminalArea } from './TerminalArea';
+import { TitleBar } from './TitleBar';
 import './chrome.css';
 
-function EmptyState() {
-  const { t } = useTranslation();
-  return (
-    <div className="terminal-area__empty">
-      <p className="terminal-area__empty-title">{t('tabs.empty')}</p>
-      <p className="terminal-area__empty-hint">{t('tabs.emptyHint', { shortcut: '+' })}</p>
-    </div>
-  );
-}
-
-export function TerminalArea() {
-  const { tabs: store } = useApp();
-  const tabs = useStore(store, (s) => s.tabs);
-  const activeId = useStore(store, (s) => s.activeId);
-  return (
-    <main className="terminal-area">
-      {tabs.map((tab) => (
-        <TerminalPane key={tab.id} tab={tab} focused={tab.id === activeId} visible={tab.id === activeId} />
-      ))}
-      {tabs.length === 0 && <EmptyState />}
-    </main>
-  );
-}
-
 export function Workspace() {
+  const { settings, layout } = useApp();
+  const position = useStore(settings, (s) => layout.select(s).tabPosition);
+  const side = position === 'top' ? null : position;
   return (
     <>
-      <TabBar />
-      <TerminalArea />
+      {side ? <TitleBar /> : <TabBar />}
+      <div className={side ? `workspace workspace--${side}` : 'app__content'}>
+        {side && <Sidebar side={side} />}
+        <TerminalArea />
+      </div>
     </>
   );
 }

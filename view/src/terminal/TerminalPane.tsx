@@ -1,10 +1,13 @@
 // The terminal pane of one tab: keeps a widget and session alive while the tab
 // exists (hidden tabs included), rebuilds them on restart, focuses and refits on
-// activation, and handles mouse activation, right click and the pane menu.
+// activation, and handles mouse activation, right click and the pane menu. In grid view
+// it sits in its cell under the cell header.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useApp } from '../app/AppContext';
 import type { TabRecord } from '../stores/tabs';
+import { CellHeader } from '../chrome/CellHeader';
 import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
+import type { GridRect } from '../layout/grid';
 import { PaneSession } from './pane';
 import './terminal.css';
 
@@ -12,9 +15,22 @@ export interface TerminalPaneProps {
   tab: TabRecord;
   focused: boolean;
   visible: boolean;
+  /** Its cell in grid view, null in tabs view. */
+  cell: GridRect | null;
 }
 
-export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
+/** Cells overlap their neighbours by the 1 px of their shared border, so that every
+ * rule between two cells is one border wide and the focused cell's covers it. */
+function cellPlacement({ x, y, w, h }: GridRect): React.CSSProperties {
+  return {
+    left: `calc((100% - 1px) * ${x})`,
+    top: `calc((100% - 1px) * ${y})`,
+    width: `calc((100% - 1px) * ${w} + 1px)`,
+    height: `calc((100% - 1px) * ${h} + 1px)`,
+  };
+}
+
+export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps) {
   const { pane: services, tabs: tabStore, terminal, ui } = useApp();
   const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
@@ -85,16 +101,20 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
     });
   };
 
-  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused'].filter(Boolean).join(' ');
+  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused', cell && 'terminal-view--cell']
+    .filter(Boolean)
+    .join(' ');
   return (
     <div
       ref={paneRef}
       className={classes}
       aria-hidden={!visible}
       data-tab-id={tab.id}
+      style={cell ? cellPlacement(cell) : undefined}
       onMouseDown={onMouseDown}
       onContextMenu={onContextMenu}
     >
+      {cell && <CellHeader tab={tab} />}
       <div ref={hostRef} className="terminal-host" />
       {menu && <ContextMenu request={menu} onClose={closeMenu} />}
     </div>

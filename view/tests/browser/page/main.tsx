@@ -19,6 +19,7 @@ Object.assign(window, {
     host,
     tabStore: app.tabs,
     uiStore: app.ui,
+    layout: app.layout,
     zoomSteps: options.zoomSteps,
     term: (tabId: string) => registry.entry(tabId)?.term,
     fit: (tabId: string) => registry.entry(tabId)?.fit(),

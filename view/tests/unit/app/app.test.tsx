@@ -48,7 +48,7 @@ describe('App', () => {
       });
     });
     try {
-      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×']);
+      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙']);
       expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
     } finally {
       act(() => uiStore.getState().answerConfirm(false));

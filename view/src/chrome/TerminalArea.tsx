@@ -1,0 +1,56 @@
+// The terminal area: one pane per tab in tab order, kept in this one list whatever the
+// view or the tab position, so that no switch re-creates a terminal. In grid view every
+// pane is shown in its cell; with no tabs the empty state is shown.
+import { useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import { useApp } from '../app/AppContext';
+import { type GridRect, gridRects } from '../layout/grid';
+import { TerminalPane } from '../terminal/TerminalPane';
+import './terminalArea.css';
+
+function EmptyState() {
+  const { t } = useTranslation();
+  return (
+    <div className="terminal-area__empty">
+      <p className="terminal-area__empty-title">{t('tabs.empty')}</p>
+      <p className="terminal-area__empty-hint">{t('tabs.emptyHint', { shortcut: '+' })}</p>
+    </div>
+  );
+}
+
+// Tab ids cannot contain a line break: the joined list is a value React can compare.
+const ID_SEPARATOR = '\n';
+
+export function TerminalArea() {
+  const { tabs: store, settings, layout } = useApp();
+  const tabs = useStore(store, (s) => s.tabs);
+  const activeId = useStore(store, (s) => s.activeId);
+  const { viewMode, gridColumns } = useStore(settings, layout.select);
+  const grid = viewMode === 'grid';
+  const ids = tabs.map((tab) => tab.id).join(ID_SEPARATOR);
+
+  // The cells move only when the tabs come, go or change order, or the grid's setting
+  // or the view changes; renames and activity leave the panes' placement alone.
+  const cells = useMemo(() => {
+    if (!grid || ids === '') return null;
+    const order = ids.split(ID_SEPARATOR);
+    const rects = gridRects(order.length, gridColumns);
+    return new Map<string, GridRect>(order.map((id, i) => [id, rects[i]!]));
+  }, [grid, ids, gridColumns]);
+
+  return (
+    <main className={`terminal-area${grid ? ' terminal-area--grid' : ''}`}>
+      {tabs.map((tab) => (
+        <TerminalPane
+          key={tab.id}
+          tab={tab}
+          focused={tab.id === activeId}
+          visible={grid || tab.id === activeId}
+          cell={cells?.get(tab.id) ?? null}
+        />
+      ))}
+      {tabs.length === 0 && <EmptyState />}
+    </main>
+  );
+}
