@@ -12,8 +12,12 @@ import { WindowControls } from './WindowControls';
 import './chrome.css';
 
 // No press on the bar moves the focus (the middle one starts no auto-scroll either),
-// except away from a name field being edited, which ends the edit.
+// except away from a name field being edited, which ends the edit. A left press on a
+// tab itself keeps its default, which is what lets the tab be dragged; the tab hands
+// the focus back to the terminal afterwards.
 function keepFocus(event: React.MouseEvent) {
+  const target = event.target instanceof Element ? event.target : null;
+  if (event.button === 0 && target?.closest('.tab[draggable="true"]') && !target.closest('button')) return;
   if (event.button === 1 || !(document.activeElement instanceof HTMLInputElement)) event.preventDefault();
 }
 

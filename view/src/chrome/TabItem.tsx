@@ -75,10 +75,10 @@ export interface TabItemProps {
 
 export function TabItem({ tab, active, renaming, vertical = false, onMenu }: TabItemProps) {
   const { t } = useTranslation();
-  const { tabs: tabStore, closeDeps, settings } = useApp();
+  const { tabs: tabStore, closeDeps, settings, terminal } = useApp();
   // Icons come from the settings document's profiles: redraw when they change.
   const document = useStore(settings, (s) => s.settings);
-  const drag = useTabDrag(tabStore, tab.id, !renaming);
+  const drag = useTabDrag(tabStore, tab.id, !renaming, terminal.commands.focus);
   const classes = [
     'tab',
     vertical && 'tab--vertical',
@@ -96,7 +96,12 @@ export function TabItem({ tab, active, renaming, vertical = false, onMenu }: Tab
       title={tab.title}
       data-tab-id={tab.id}
       {...drag.handlers}
-      onClick={() => tabStore.getState().activate(tab.id)}
+      onClick={() => {
+        tabStore.getState().activate(tab.id);
+        // A left press on a tab may start a drag, so it is not kept from taking the
+        // focus: give it back to the terminal (a newly active pane also takes it when shown).
+        terminal.commands.focus();
+      }}
       onDoubleClick={() => tabStore.getState().startRename(tab.id)}
       onAuxClick={(event) => {
         if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps);

@@ -10,8 +10,9 @@ export const TAB_MIME = 'application/x-tevra-tab';
 
 const carriesTab = (event: DragEvent) => event.dataTransfer.types.includes(TAB_MIME);
 
-/** The drag and drop handlers of one tab item, and whether it shows the drop line. */
-export function useTabDrag(tabs: StoreApi<TabsState>, tabId: string, draggable: boolean) {
+/** The drag and drop handlers of one tab item, and whether it shows the drop line;
+ * afterDrag runs when a drag of this item ends, dropped or not. */
+export function useTabDrag(tabs: StoreApi<TabsState>, tabId: string, draggable: boolean, afterDrag: () => void) {
   const [dropTarget, setDropTarget] = useState(false);
   const dragging = useRef(false);
   // Entering the icon or the title leaves the item itself: count the elements
@@ -40,6 +41,7 @@ export function useTabDrag(tabs: StoreApi<TabsState>, tabId: string, draggable: 
       },
       onDragEnd() {
         dragging.current = false;
+        afterDrag();
       },
       onDragEnter(event: DragEvent) {
         if (!accepts(event)) return;
