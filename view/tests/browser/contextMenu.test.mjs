@@ -183,3 +183,54 @@ describe('dismissal', () => {
     });
   }
 });
+
+describe('profile menu and icons', () => {
+  it('lists every profile with its badge, the default one marked, and opens a tab with the one chosen', async () => {
+    const page = await browser.newPage('?icons');
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 1);
+    await page.click('.split-button__menu');
+    const badges = await page.evaluate(() =>
+      [...document.querySelectorAll('.context-menu__item')].map((item) => {
+        const icon = item.querySelector('.profile-icon');
+        const style = getComputedStyle(icon);
+        const box = icon.getBoundingClientRect();
+        return {
+          label: item.querySelector('.context-menu__label').lastChild.textContent,
+          className: icon.className,
+          text: icon.textContent,
+          background: style.backgroundColor,
+          font: `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`,
+          color: style.color,
+          radius: style.borderRadius,
+          size: { wide: box.width >= 20, high: box.height },
+          hidden: icon.getAttribute('aria-hidden'),
+        };
+      }),
+    );
+    const font = (size) => `700 ${size} "Cascadia Code", Consolas, monospace`;
+    const badge = (label, id, text, background, size = '9px') => ({
+      label,
+      className: `profile-icon profile-icon--${id}`,
+      text,
+      background,
+      font: font(size),
+      color: 'rgb(255, 255, 255)',
+      radius: '3px',
+      size: { wide: true, high: 16 },
+      hidden: 'true',
+    });
+    assert.deepEqual(badges, [
+      badge('Shell (default)', 'linux', 'λ', 'rgb(199, 138, 20)', '11px'),
+      badge('With powershell', 'powershell', 'PS', 'rgb(43, 108, 176)'),
+      badge('With cmd', 'cmd', 'C:', 'rgb(63, 68, 81)'),
+      badge('With git', 'git', 'git', 'rgb(208, 83, 47)'),
+      badge('With terminal', 'terminal', '>_', 'rgb(75, 82, 99)'),
+      badge('With sparkles', 'terminal', '>_', 'rgb(75, 82, 99)'),
+    ]);
+    await page.getByRole('menuitem', { name: 'With git' }).click();
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 2);
+    assert.equal(await page.evaluate(() => window.__t.tabStore.getState().tabs[1].profileId), 'git');
+    assert.equal(await page.locator('.context-menu').count(), 0);
+    assert.equal(await page.textContent('.tab.is-active .profile-icon'), 'git');
+  });
+});
