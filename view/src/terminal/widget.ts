@@ -50,7 +50,7 @@ export function createWidget(setup: WidgetSetup): Widget {
   // the context to come back, leaving the pane blank meanwhile, and a context won
   // back would only take another pane's: drop to the DOM renderer at once instead.
   // The loss event does not bubble, so it is caught on its way down to the canvas.
-  let gpu: { addon: WebglAddon; canvas: HTMLCanvasElement | null } | null = null;
+  let gpu: { addon: WebglAddon; context: WebGL2RenderingContext | null } | null = null;
   const onContextLost = (event: Event) => {
     if (event.target instanceof HTMLCanvasElement) dropWebgl(true);
   };
@@ -66,14 +66,16 @@ export function createWidget(setup: WidgetSetup): Widget {
     }
     // A context given up is freed now rather than at garbage collection, so that
     // meanwhile it does not count against the other panes.
-    if (!lost) dropped.canvas?.getContext('webgl2')?.getExtension('WEBGL_lose_context')?.loseContext();
+    if (!lost) dropped.context?.getExtension('WEBGL_lose_context')?.loseContext();
   }
   if (setup.renderer === 'webgl') {
     try {
       const addon = new WebglAddon();
-      gpu = { addon, canvas: null };
+      gpu = { addon, context: null };
       term.loadAddon(addon);
-      gpu.canvas = term.element?.querySelector<HTMLCanvasElement>('.xterm-screen canvas') ?? null;
+      // The add-on's own canvas; the others beside it draw in 2D and answer null.
+      const canvases = term.element?.querySelectorAll<HTMLCanvasElement>('.xterm-screen canvas') ?? [];
+      gpu.context = [...canvases].map((canvas) => canvas.getContext('webgl2')).find((context) => context !== null) ?? null;
       setup.host.addEventListener('webglcontextlost', onContextLost, true);
     } catch {
       // No usable GPU context: keep drawing with the DOM renderer, silently.
