@@ -1,7 +1,7 @@
 // Reordering tabs by drag and drop. The dragged tab's id travels under its own MIME
-// type, so text, links or files dragged in from elsewhere are never accepted; the tab
-// dropped on takes the dragged one's place through the store's `move`, and the panes
-// follow without being re-created.
+// type, so text, links or files dragged in from elsewhere are never accepted; the
+// dragged tab moves to the place of the tab it is dropped on (the store's `move`), and
+// the panes follow without being re-created.
 import { useRef, useState, type DragEvent } from 'react';
 import type { StoreApi } from 'zustand/vanilla';
 import type { TabsState } from '../stores/tabs';
