@@ -1,7 +1,6 @@
 // The root view, under the app's translation service: the page's frame (a tab bar, or a
 // title bar and a side bar, around the terminal area), the settings dialog and, above
-// everything, the confirm dialog. Runs the
-// start sequence when first shown.
+// everything, the confirm dialog. Runs the start sequence when first shown.
 import { useEffect } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { Workspace } from '../chrome/Workspace';

@@ -1,5 +1,6 @@
 // One tab item: profile icon, title or rename field, close button, with the tab's
-// mouse gestures (activate, rename, middle-click close, right-click menu).
+// mouse gestures (activate, rename, middle-click close, right-click menu, dragging
+// to reorder, except while its name is being edited).
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -8,6 +9,7 @@ import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
 import { closeOne } from '../stores/tabsClose';
 import { ProfileIcon } from './ProfileIcon';
 import { profileIconOf } from './profileIcons';
+import { useTabDrag } from './tabDrag';
 
 const stayInField = (event: React.SyntheticEvent) => event.stopPropagation();
 
@@ -73,10 +75,19 @@ export interface TabItemProps {
 
 export function TabItem({ tab, active, renaming, vertical = false, onMenu }: TabItemProps) {
   const { t } = useTranslation();
-  const { tabs: tabStore, closeDeps, settings } = useApp();
+  const { tabs: tabStore, closeDeps, settings, terminal } = useApp();
   // Icons come from the settings document's profiles: redraw when they change.
   const document = useStore(settings, (s) => s.settings);
-  const classes = ['tab', vertical && 'tab--vertical', active && 'is-active', tab.status === 'exited' && 'is-exited'].filter(Boolean).join(' ');
+  const drag = useTabDrag(tabStore, tab.id, !renaming, terminal.commands.focus);
+  const classes = [
+    'tab',
+    vertical && 'tab--vertical',
+    active && 'is-active',
+    tab.status === 'exited' && 'is-exited',
+    drag.dropTarget && 'is-drop-target',
+  ]
+    .filter(Boolean)
+    .join(' ');
   return (
     <div
       className={classes}
@@ -84,7 +95,13 @@ export function TabItem({ tab, active, renaming, vertical = false, onMenu }: Tab
       aria-selected={active}
       title={tab.title}
       data-tab-id={tab.id}
-      onClick={() => tabStore.getState().activate(tab.id)}
+      {...drag.handlers}
+      onClick={() => {
+        tabStore.getState().activate(tab.id);
+        // A left press on a tab may start a drag, so it is not kept from taking the
+        // focus: give it back to the terminal (a newly active pane also takes it when shown).
+        terminal.commands.focus();
+      }}
       onDoubleClick={() => tabStore.getState().startRename(tab.id)}
       onAuxClick={(event) => {
         if (event.button === 1) void closeOne(tabStore, tab.id, closeDeps);

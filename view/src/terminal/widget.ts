@@ -1,7 +1,7 @@
 // The one adapter over xterm.js: builds a widget with its add-ons (fit, search,
 // Unicode 11 widths, web links, optional WebGL with a silent DOM fall-back),
 // applies option changes in place, and disposes everything exactly once.
-import { Terminal, type IDisposable } from '@xterm/xterm';
+import { Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
@@ -45,27 +45,41 @@ export function createWidget(setup: WidgetSetup): Widget {
   term.loadAddon(new WebLinksAddon((event, uri) => setup.onLink(event, uri)));
   term.open(setup.host);
 
-  let webgl: WebglAddon | null = null;
-  let lossListener: IDisposable | null = null;
-  const dropWebgl = () => {
-    lossListener?.dispose();
-    lossListener = null;
-    const addon = webgl;
-    webgl = null;
+  // The engine keeps only so many live GPU contexts (about 16) and takes the oldest
+  // away when another pane makes a new one. The add-on would wait three seconds for
+  // the context to come back, leaving the pane blank meanwhile, and a context won
+  // back would only take another pane's: drop to the DOM renderer at once instead.
+  // The loss event does not bubble, so it is caught on its way down to the canvas.
+  let gpu: { addon: WebglAddon; context: WebGL2RenderingContext | null } | null = null;
+  const onContextLost = (event: Event) => {
+    if (event.target instanceof HTMLCanvasElement) dropWebgl(true);
+  };
+  function dropWebgl(lost: boolean): void {
+    setup.host.removeEventListener('webglcontextlost', onContextLost, true);
+    const dropped = gpu;
+    gpu = null;
+    if (!dropped) return;
     try {
-      addon?.dispose();
+      dropped.addon.dispose();
     } catch {
       // The DOM renderer takes over whatever state the GPU renderer was left in.
     }
-  };
+    // A context given up is freed now rather than at garbage collection, so that
+    // meanwhile it does not count against the other panes.
+    if (!lost) dropped.context?.getExtension('WEBGL_lose_context')?.loseContext();
+  }
   if (setup.renderer === 'webgl') {
     try {
-      webgl = new WebglAddon();
-      term.loadAddon(webgl);
-      lossListener = webgl.onContextLoss(dropWebgl);
+      const addon = new WebglAddon();
+      gpu = { addon, context: null };
+      term.loadAddon(addon);
+      // The add-on's own canvas; the others beside it draw in 2D and answer null.
+      const canvases = term.element?.querySelectorAll<HTMLCanvasElement>('.xterm-screen canvas') ?? [];
+      gpu.context = [...canvases].map((canvas) => canvas.getContext('webgl2')).find((context) => context !== null) ?? null;
+      setup.host.addEventListener('webglcontextlost', onContextLost, true);
     } catch {
       // No usable GPU context: keep drawing with the DOM renderer, silently.
-      dropWebgl();
+      dropWebgl(true);
     }
   }
 
@@ -85,11 +99,11 @@ export function createWidget(setup: WidgetSetup): Widget {
         if (target[key] !== value) target[key] = value;
       }
     },
-    renderer: () => (webgl ? 'webgl' : 'dom'),
+    renderer: () => (gpu ? 'webgl' : 'dom'),
     dispose() {
       if (disposed) return;
       disposed = true;
-      dropWebgl();
+      dropWebgl(false);
       // Disposing the terminal disposes the add-ons loaded into it.
       term.dispose();
     },

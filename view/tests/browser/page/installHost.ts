@@ -1,14 +1,28 @@
 // Puts the fake host behind the page's transport before anything else runs.
-// "?hold=<command>" holds that command's calls from the start (see FakeHost.hold).
+// "?hold=<command>" holds that command's calls from the start (see FakeHost.hold);
+// "?icons" adds one profile per profile icon, and one with an icon nobody knows.
 import { installFakeHost } from '../../support/fakeHost';
+
+const query = new URLSearchParams(location.search);
+
+const profile = (id: string, name: string, icon: string) => ({
+  id,
+  name,
+  icon,
+  command: '/bin/sh',
+  args: [],
+  env: {},
+  hidden: false,
+  source: 'custom' as const,
+});
+
+const iconProfiles = ['powershell', 'cmd', 'git', 'terminal', 'sparkles'].map((icon) => profile(icon, `With ${icon}`, icon));
 
 export const host = installFakeHost(window, {
   settings: {
     general: { defaultProfile: 'sh' },
-    profiles: [
-      { id: 'sh', name: 'Shell', icon: 'linux', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' },
-    ],
+    profiles: [profile('sh', 'Shell', 'linux'), ...(query.has('icons') ? iconProfiles : [])],
   },
 });
 
-for (const cmd of new URLSearchParams(location.search).getAll('hold')) host.hold(cmd);
+for (const cmd of query.getAll('hold')) host.hold(cmd);

@@ -1,14 +1,17 @@
 // Test page: the real root view (start sequence, tab bar, terminal panes, confirm
 // dialog) composed as in the app over the real transport, with the fake host
-// answering; handles for the tests live on window.__t.
+// answering; handles for the tests live on window.__t. "?sidebar" adds a vertical
+// tab list with the side bar's menus (SideTabs.tsx).
 import { host } from './installHost';
 import { createRoot } from 'react-dom/client';
 import { App } from '../../../src/app/App';
+import { AppContext } from '../../../src/app/AppContext';
 import { composeApp } from '../../../src/app/composeApp';
 import { installErrorForwarding } from '../../../src/app/errorForwarding';
 import { installBridge } from '../../../src/bridge/install';
 import type { SettingsDocument } from '../../../src/bridge/types';
 import '../../../src/styles.css';
+import { SideTabs } from './SideTabs';
 
 const app = composeApp(installBridge(window));
 installErrorForwarding(window, app.host.log);
@@ -28,3 +31,12 @@ Object.assign(window, {
 });
 
 createRoot(document.getElementById('root')!).render(<App app={app} />);
+
+if (new URLSearchParams(location.search).has('sidebar')) {
+  const side = document.body.appendChild(document.createElement('div'));
+  createRoot(side).render(
+    <AppContext.Provider value={app}>
+      <SideTabs />
+    </AppContext.Provider>,
+  );
+}

@@ -1,0 +1,79 @@
+// Twenty terminals in the real app: the engine keeps only so many live GPU contexts and
+// takes the oldest away as new panes make theirs, so some panes draw with the DOM
+// renderer instead. Every pane must still show its shell's prompt: the shell has put it
+// there (the cursor stands right after it) and it is drawn (the screenshot has ink where
+// the prompt is and none on the empty rows below).
+//
+// With the grid view every pane is checked in one screenshot; without it each tab is
+// shown in turn and its pane checked.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { ARTIFACTS, withApp } from './harness.mjs';
+import { promptsDrawn } from './panes.mjs';
+
+const TABS = 20;
+const PROMPT = 'ready$ ';
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+const SETTINGS = {
+  version: 1,
+  general: { defaultProfile: 'bash' },
+  layout: { viewMode: 'grid' },
+  profiles: [
+    {
+      id: 'bash',
+      name: 'Bash',
+      command: '/bin/bash',
+      args: ['--norc', '--noprofile'],
+      env: { PS1: PROMPT },
+      source: 'custom',
+    },
+  ],
+};
+
+function prepare(dirs) {
+  const folder = path.join(dirs.config, 'TevraTerminal');
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(SETTINGS));
+}
+
+async function click(app, css) {
+  const found = await app.request('POST', app.s('/element'), { using: 'css selector', value: css });
+  await app.request('POST', app.s(`/element/${found[ELEMENT]}/click`), {});
+}
+
+test(`${TABS} tabs: every pane draws its prompt, those without a GPU context too`, (t) =>
+  withApp(
+    t,
+    async (app) => {
+      await app.waitFor(`document.querySelectorAll('.tab').length === 1`, 'the first tab');
+      for (let n = 1; n < TABS; n++) await click(app, '.split-button__main');
+      await app.waitFor(`document.querySelectorAll('.terminal-view .xterm-screen').length === ${TABS}`, `${TABS} terminals`);
+      const ids = await app.execute(`return [...document.querySelectorAll('.tab')].map((t) => t.dataset.tabId)`);
+      assert.equal(ids.length, TABS);
+
+      const seen = [];
+      if (await app.execute(`return document.querySelector('.terminal-area--grid') !== null`)) {
+        seen.push(...(await promptsDrawn(app, ids, PROMPT)));
+        await app.screenshot(path.join(ARTIFACTS, 'many-terminals-grid.png'));
+      } else {
+        for (const id of ids) {
+          await click(app, `.tab[data-tab-id="${id}"]`);
+          await app.waitFor(`document.querySelector('.terminal-view.is-visible')?.dataset.tabId === '${id}'`, `tab ${id} shown`);
+          seen.push(...(await promptsDrawn(app, [id], PROMPT)));
+        }
+        await app.screenshot(path.join(ARTIFACTS, 'many-terminals-last.png'));
+      }
+      assert.deepEqual(seen.map((p) => p.cursor.row), Array(TABS).fill(0), 'the prompt on the first row');
+      const gpu = seen.filter((p) => p.renderer === 'webgl').length;
+      t.diagnostic(`panes drawing with WebGL: ${gpu} of ${TABS}`);
+      // The newest panes keep their contexts; any pane that lost one draws with the DOM.
+      assert.deepEqual(
+        seen.map((p) => p.renderer),
+        [...Array(TABS - gpu).fill('dom'), ...Array(gpu).fill('webgl')],
+      );
+    },
+    { prepare },
+  ));
