@@ -3,6 +3,7 @@
 // activation, and handles mouse activation, right click and the pane menu.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useApp } from '../app/AppContext';
+import { shortcutLabel } from '../keybindings/shortcutLabel';
 import type { TabRecord } from '../stores/tabs';
 import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
 import { PaneSession } from './pane';
@@ -15,7 +16,7 @@ export interface TerminalPaneProps {
 }
 
 export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
-  const { pane: services, tabs: tabStore, terminal, ui } = useApp();
+  const { pane: services, tabs: tabStore, terminal, ui, bindings } = useApp();
   const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
   const hostRef = useRef<HTMLDivElement>(null);
@@ -74,13 +75,26 @@ export function TerminalPane({ tab, focused, visible }: TerminalPaneProps) {
       items: [
         {
           label: t('actions.terminal.copy'),
+          hint: shortcutLabel(bindings, 'terminal.copy'),
           disabled: !term.hasSelection(),
           onSelect: () => void commands.copySelection(term),
         },
-        { label: t('actions.terminal.paste'), onSelect: () => void commands.pasteFromClipboard(term) },
+        {
+          label: t('actions.terminal.paste'),
+          hint: shortcutLabel(bindings, 'terminal.paste'),
+          onSelect: () => void commands.pasteFromClipboard(term),
+        },
         'separator',
-        { label: t('actions.terminal.find'), onSelect: () => ui.getState().openSearch() },
-        { label: t('actions.terminal.clear'), onSelect: commands.clear },
+        {
+          label: t('actions.terminal.find'),
+          hint: shortcutLabel(bindings, 'terminal.find'),
+          onSelect: () => ui.getState().openSearch(),
+        },
+        {
+          label: t('actions.terminal.clear'),
+          hint: shortcutLabel(bindings, 'terminal.clear'),
+          onSelect: commands.clear,
+        },
       ],
     });
   };
