@@ -117,5 +117,4 @@ describe('action dispatcher', () => {
     app.runAction('app.toggleFullscreen');
     await expect.poll(() => host.window.fullscreen).toBe(false);
   });
-
 });
