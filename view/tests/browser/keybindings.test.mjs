@@ -190,4 +190,45 @@ describe('key bindings', () => {
     assert.equal(await hint(), 'Press + to open a new terminal');
     assert.equal(await page.getAttribute('.split-button__main', 'title'), 'New tab');
   });
+
+  it('shows the current bindings as menu hints, none for an action without one', async () => {
+    const page = await readyPage();
+    await page.evaluate(() =>
+      window.__t.applySettings({
+        general: { defaultProfile: 'sh', rightClickPaste: false },
+        keybindings: [
+          { action: 'tab.rename', keys: 'alt+r' },
+          { action: 'terminal.clear', keys: null },
+        ],
+      }),
+    );
+    const menuItems = () =>
+      page.$$eval('.context-menu__item', (items) =>
+        items.map((item) => [item.querySelector('.context-menu__label').textContent, item.querySelector('.context-menu__hint')?.textContent ?? null]),
+      );
+    const closeMenu = async () => {
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('.context-menu', { state: 'detached' });
+    };
+    await page.click('.tab', { button: 'right' });
+    await page.waitForSelector('.context-menu');
+    assert.deepEqual((await menuItems()).filter(([, hint]) => hint !== null), [
+      ['Rename', 'Alt+R'],
+      ['Close', 'Ctrl+Shift+W'],
+    ]);
+    await closeMenu();
+    await page.click('.split-button__menu');
+    await page.waitForSelector('.context-menu');
+    assert.deepEqual(await menuItems(), [['λShell (default)', 'Ctrl+Shift+1']], 'icon, name and hint');
+    await closeMenu();
+    const id = await activeId(page);
+    await page.click(`.terminal-view[data-tab-id="${id}"] .terminal-host`, { button: 'right' });
+    await page.waitForSelector('.context-menu');
+    assert.deepEqual(await menuItems(), [
+      ['Copy', 'Ctrl+Shift+C'],
+      ['Paste', 'Ctrl+Shift+V'],
+      ['Find in terminal', 'Ctrl+Shift+F'],
+      ['Clear terminal', null],
+    ]);
+  });
 });
