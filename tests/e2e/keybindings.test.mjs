@@ -72,11 +72,20 @@ test('F5 leaves the page and its shell in place and Ctrl+R starts the shell\'s r
     t,
     async (app) => {
       const win = await atPrompt(app);
-      await app.execute('window.__stillHere = true');
+      // Registered after the app's own capturing handler, so it sees what that one did.
+      await app.execute(`window.__stillHere = true;
+        window.__keys = [];
+        window.addEventListener('keydown', (e) => window.__keys.push([e.code, e.defaultPrevented]), true);`);
       await win.key('F5', 'ctrl+u', 'ctrl+r');
       await win.type('ready');
       await screenShows(app, "(reverse-i-search)`ready'");
       assert.equal(await app.execute('return window.__stillHere === true'), true, 'the page was not reloaded');
+      const keys = await app.execute(`return window.__keys.filter(([code]) => ['F5', 'KeyU', 'KeyR'].includes(code))`);
+      assert.deepEqual(keys.slice(0, 3), [
+        ['F5', true],
+        ['KeyU', false],
+        ['KeyR', true],
+      ]);
       await screenShows(app, 'ready-42');
       assert.equal(await app.execute('return document.querySelectorAll(".terminal-view").length'), 1);
     },
