@@ -231,4 +231,25 @@ describe('key bindings', () => {
       ['Clear terminal', null],
     ]);
   });
+
+  it('lets no bound combo become terminal input, whether key down, press or up', async () => {
+    const page = await readyPage();
+    // A combo that types a character when unbound; the file may hold what the recorder refuses.
+    await page.evaluate(() => window.__t.applySettings({ keybindings: [{ action: 'terminal.zoomIn', keys: 'shift+a' }] }));
+    await press(page, 'Shift+KeyA');
+    assert.equal(await page.evaluate(() => window.__t.zoomSteps()), 1);
+    // A press and a release without their key down reach the terminal's own listeners.
+    await page.evaluate(() => {
+      const input = document.querySelector('.terminal-view.is-focused .xterm-helper-textarea');
+      const init = { code: 'KeyA', key: 'A', shiftKey: true, charCode: 65, keyCode: 65, which: 65, bubbles: true, cancelable: true };
+      input.dispatchEvent(new KeyboardEvent('keypress', init));
+      input.dispatchEvent(new KeyboardEvent('keyup', init));
+    });
+    await page.keyboard.type('b');
+    await page.waitForFunction(() => {
+      const { tabs } = window.__t.tabStore.getState();
+      return window.__t.host.sessions.get(tabs[0].sessionId).written.join('').includes('b');
+    });
+    assert.equal(await written(page), 'b');
+  });
 });
