@@ -1,8 +1,9 @@
 // The apply-settings step: pushes the settings document (null: every value at its
-// default) into the tab store, the terminal options and the interface language. Each
-// share reads the document with settings/readSections.ts.
+// default) into the tab store, the key bindings, the terminal options and the interface
+// language. Each share reads the document with settings/readSections.ts.
 import type { SettingsDocument } from '../bridge/types';
-import { readAppearance, readGeneral, readTerminal } from '../settings/readSections';
+import type { BindingsStore } from '../keybindings/bindingsStore';
+import { readAppearance, readGeneral, readKeybindings, readTerminal } from '../settings/readSections';
 import type { TabsState } from '../stores/tabs';
 import { fontListFrom, type TerminalOptions } from '../terminal/options';
 import type { StoreApi } from 'zustand/vanilla';
@@ -29,6 +30,11 @@ export function applyProfiles(tabs: StoreApi<TabsState>, document: SettingsDocum
   if (!document) return;
   const profiles = (document.profiles ?? []).filter((p) => p.hidden !== true).map((p) => ({ id: p.id, name: p.name }));
   tabs.getState().setProfiles(profiles, readGeneral(document).defaultProfile);
+}
+
+/** The user's key binding overrides; none (the defaults) before the settings are loaded. */
+export function applyBindings(bindings: BindingsStore, document: SettingsDocument | null): void {
+  bindings.getState().setOverrides(readKeybindings(document));
 }
 
 export function applyBehaviour(options: TerminalOptions, document: SettingsDocument | null): void {

@@ -5,6 +5,9 @@ import { createHostApi } from '../bridge/commands';
 import type { Bridge } from '../bridge/install';
 import type { WindowApi } from '../bridge/window';
 import { createTranslation } from '../i18n/i18n';
+import { createBindingsStore, isBoundEvent } from '../keybindings/bindingsStore';
+import { createActionDispatcher } from '../keybindings/dispatcher';
+import { installKeyHandler } from '../keybindings/keyHandler';
 import { readGeneral, readLanguage } from '../settings/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
@@ -15,7 +18,7 @@ import { type ClipboardAccess, createTerminalCommands } from '../terminal/comman
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
 import { createTerminalRegistry } from '../terminal/registry';
-import { applyAppearance, applyBehaviour, applyProfiles, createApplySettings } from './applySettings';
+import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { startPage } from './startSequence';
 
 // The desktop's clipboard and primary selection, through the window: the webview
@@ -34,6 +37,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const tabs = createTabStore();
   const ui = createUiStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
+  const bindings = createBindingsStore();
 
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
@@ -56,6 +60,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
+    isBoundEvent: (event) => isBoundEvent(bindings, event),
   };
 
   const closeDeps: CloseDeps = {
@@ -66,8 +71,18 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     focusActiveTerminal: commands.focus,
   };
 
+  const runAction = createActionDispatcher({
+    tabs,
+    ui,
+    layout,
+    commands,
+    closeDeps,
+    fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
+  });
+
   const applySettings = createApplySettings([
     (document) => applyProfiles(tabs, document),
+    (document) => applyBindings(bindings, document),
     (document) => applyBehaviour(options, document),
     (document) => applyAppearance(options, document),
     (document) => {
@@ -86,10 +101,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     terminal: { options, registry, commands },
     pane,
     closeDeps,
+    bindings,
+    runAction,
     applySettings,
-    /** The start sequence, run when the root view is first shown; returns its undo. */
-    start: () =>
-      startPage({
+    /** The start sequence and the global key handler, run when the root view is first shown; returns their undo. */
+    start: () => {
+      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction });
+      const stopPage = startPage({
         settings,
         ui,
         startDir: host.app.startDir,
@@ -102,7 +120,12 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         // A second launch opens a tab in its folder (the profile's own when none).
         listenOpenTab: () => host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null)),
         ensureFirstTab: (cwd) => tabs.getState().ensureOne(cwd),
-      }),
+      });
+      return () => {
+        stopPage();
+        removeKeyHandler();
+      };
+    },
   };
 }
 

@@ -3,7 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
-import { tooltip } from './tooltip';
+import { useShortcutLabel, withShortcut } from '../keybindings/shortcutLabel';
 
 function PlusIcon() {
   return (
@@ -25,13 +25,14 @@ export function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElem
   const { t } = useTranslation();
   const { tabs: tabStore } = useApp();
   const profiles = useStore(tabStore, (s) => s.profiles);
+  const newTabShortcut = useShortcutLabel('tab.new');
   return (
     <div className="split-button" role="group" aria-label={t('tabs.new')}>
       <button
         type="button"
         className="split-button__main"
         aria-label={t('tabs.new')}
-        title={tooltip(t('tabs.new'))}
+        title={withShortcut(t('tabs.new'), newTabShortcut)}
         onClick={() => {
           tabStore.getState().create();
         }}

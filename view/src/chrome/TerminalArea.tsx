@@ -5,16 +5,18 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
+import { useShortcutLabel } from '../keybindings/shortcutLabel';
 import { type GridRect, gridRects } from '../layout/grid';
 import { TerminalPane } from '../terminal/TerminalPane';
 import './terminalArea.css';
 
 function EmptyState() {
   const { t } = useTranslation();
+  const shortcut = useShortcutLabel('tab.new') ?? '+';
   return (
     <div className="terminal-area__empty">
       <p className="terminal-area__empty-title">{t('tabs.empty')}</p>
-      <p className="terminal-area__empty-hint">{t('tabs.emptyHint', { shortcut: '+' })}</p>
+      <p className="terminal-area__empty-hint">{t('tabs.emptyHint', { shortcut })}</p>
     </div>
   );
 }

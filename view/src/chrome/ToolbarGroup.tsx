@@ -3,7 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
-import { tooltip } from './tooltip';
+import { useShortcutLabel, withShortcut } from '../keybindings/shortcutLabel';
 
 /** Shown in tabs view: the four squares of the grid. */
 function GridIcon() {
@@ -28,6 +28,8 @@ export function ToolbarGroup() {
   const { settings, layout, ui } = useApp();
   const grid = useStore(settings, (s) => layout.select(s).viewMode === 'grid');
   const toggleLabel = grid ? t('layout.showTabs') : t('layout.showGrid');
+  const toggleShortcut = useShortcutLabel('app.toggleGrid');
+  const settingsShortcut = useShortcutLabel('app.settings');
   return (
     <div className="toolbar-group">
       <button
@@ -35,7 +37,7 @@ export function ToolbarGroup() {
         className="icon-button"
         aria-pressed={grid}
         aria-label={toggleLabel}
-        title={tooltip(toggleLabel)}
+        title={withShortcut(toggleLabel, toggleShortcut)}
         onClick={() => void layout.toggleViewMode()}
       >
         {grid ? <SingleIcon /> : <GridIcon />}
@@ -44,7 +46,7 @@ export function ToolbarGroup() {
         type="button"
         className="icon-button"
         aria-label={t('tabs.settings')}
-        title={tooltip(t('tabs.settings'))}
+        title={withShortcut(t('tabs.settings'), settingsShortcut)}
         onClick={() => ui.getState().openSettings()}
       >
         ⚙

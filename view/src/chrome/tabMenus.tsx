@@ -4,6 +4,7 @@ import { useCallback, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
+import { shortcutLabel } from '../keybindings/shortcutLabel';
 import type { TabRecord } from '../stores/tabs';
 import { closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
@@ -15,7 +16,7 @@ export type TabsPlacement = 'bar' | 'sidebar';
 
 export function useTabMenus(placement: TabsPlacement) {
   const { t } = useTranslation();
-  const { tabs: tabStore, closeDeps, settings } = useApp();
+  const { tabs: tabStore, closeDeps, settings, bindings } = useApp();
   const document = useStore(settings, (s) => s.settings);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
@@ -27,10 +28,18 @@ export function useTabMenus(placement: TabsPlacement) {
       x,
       y,
       items: [
-        { label: t('tabs.rename'), onSelect: () => tabStore.getState().startRename(tab.id) },
+        {
+          label: t('tabs.rename'),
+          hint: shortcutLabel(bindings, 'tab.rename'),
+          onSelect: () => tabStore.getState().startRename(tab.id),
+        },
         { label: t('tabs.restart'), onSelect: () => tabStore.getState().restart(tab.id) },
         'separator',
-        { label: t('tabs.close'), onSelect: () => void closeOne(tabStore, tab.id, closeDeps) },
+        {
+          label: t('tabs.close'),
+          hint: shortcutLabel(bindings, 'tab.close'),
+          onSelect: () => void closeOne(tabStore, tab.id, closeDeps),
+        },
         {
           label: t('tabs.closeOthers'),
           disabled: all.length < 2,
@@ -51,9 +60,11 @@ export function useTabMenus(placement: TabsPlacement) {
     setMenu({
       x: rect.left,
       y: rect.bottom + 4,
-      items: profiles.map((profile) => ({
+      items: profiles.map((profile, index) => ({
         label: profile.id === defaultProfileId ? `${profile.name} (${t('tabs.default')})` : profile.name,
         icon: <ProfileIcon icon={profileIconOf(document, profile.id)} />,
+        // Only the first nine profiles have an action of their own.
+        hint: index < 9 ? shortcutLabel(bindings, `tab.newWithProfile.${index + 1}`) : undefined,
         onSelect: () => {
           tabStore.getState().create(profile.id);
         },

@@ -4,6 +4,7 @@
 // it sits in its cell under the cell header.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useApp } from '../app/AppContext';
+import { shortcutLabel } from '../keybindings/shortcutLabel';
 import type { TabRecord } from '../stores/tabs';
 import { CellHeader } from '../chrome/CellHeader';
 import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
@@ -31,7 +32,7 @@ function cellPlacement({ x, y, w, h }: GridRect): React.CSSProperties {
 }
 
 export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps) {
-  const { pane: services, tabs: tabStore, terminal, ui } = useApp();
+  const { pane: services, tabs: tabStore, terminal, ui, bindings } = useApp();
   const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
   const hostRef = useRef<HTMLDivElement>(null);
@@ -90,13 +91,26 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
       items: [
         {
           label: t('actions.terminal.copy'),
+          hint: shortcutLabel(bindings, 'terminal.copy'),
           disabled: !term.hasSelection(),
           onSelect: () => void commands.copySelection(term),
         },
-        { label: t('actions.terminal.paste'), onSelect: () => void commands.pasteFromClipboard(term) },
+        {
+          label: t('actions.terminal.paste'),
+          hint: shortcutLabel(bindings, 'terminal.paste'),
+          onSelect: () => void commands.pasteFromClipboard(term),
+        },
         'separator',
-        { label: t('actions.terminal.find'), onSelect: () => ui.getState().openSearch() },
-        { label: t('actions.terminal.clear'), onSelect: commands.clear },
+        {
+          label: t('actions.terminal.find'),
+          hint: shortcutLabel(bindings, 'terminal.find'),
+          onSelect: () => ui.getState().openSearch(),
+        },
+        {
+          label: t('actions.terminal.clear'),
+          hint: shortcutLabel(bindings, 'terminal.clear'),
+          onSelect: commands.clear,
+        },
       ],
     });
   };

@@ -35,6 +35,8 @@ export interface PaneServices {
   options: TerminalOptions;
   registry: TerminalRegistry;
   commands: TerminalCommands;
+  /** True for a key combination bound to an action: the global key handler runs it. */
+  isBoundEvent(event: KeyboardEvent): boolean;
 }
 
 function ignore(): void {}
@@ -87,7 +89,7 @@ export class PaneSession {
 
   private installRules(): void {
     const { term } = this.widget;
-    const { options, commands, clipboard, session } = this.services;
+    const { options, commands, clipboard, session, isBoundEvent } = this.services;
 
     term.attachCustomKeyEventHandler((event) => {
       if (
@@ -103,7 +105,9 @@ export class PaneSession {
         void commands.copySelection(term);
         return false;
       }
-      return true;
+      // Given back unhandled for key down, press and up alike, so a bound combo never
+      // becomes input.
+      return !isBoundEvent(event);
     });
 
     const onPaste = (event: ClipboardEvent) => {

@@ -31,7 +31,8 @@ async function readyPage() {
 const paneMenu = (page) =>
   page.click('.terminal-view.is-focused .terminal-host', { button: 'right', position: { x: 100, y: 100 } });
 
-const menuEntry = (page, label) => page.getByRole('menuitem', { name: label, exact: true }).click();
+// An entry's name is its label, followed by its shortcut hint when it has one.
+const menuEntry = (page, label) => page.getByRole('menuitem', { name: new RegExp(`^${label}( |$)`) }).click();
 
 describe('focus after the chrome', () => {
   for (const { name, act, window: expected } of [

@@ -390,7 +390,7 @@ describe('terminal pane', () => {
     await page.evaluate(() => window.__t.applySettings({ general: { defaultProfile: 'sh', rightClickPaste: false } }));
     await page.click(`.terminal-view[data-tab-id="${tabId}"] .terminal-host`, { button: 'right', position: { x: 100, y: 100 } });
     const items = await page.evaluate(() =>
-      [...document.querySelectorAll('.context-menu__item')].map((b) => [b.textContent, b.disabled]),
+      [...document.querySelectorAll('.context-menu__item')].map((b) => [b.querySelector('.context-menu__label').textContent, b.disabled]),
     );
     assert.deepEqual(items, [
       ['Copy', true],
@@ -398,7 +398,7 @@ describe('terminal pane', () => {
       ['Find in terminal', false],
       ['Clear terminal', false],
     ]);
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Paste');
+    assert.equal(await page.evaluate(() => document.activeElement.querySelector('.context-menu__label').textContent), 'Paste');
     const before = await page.locator('.context-menu').boundingBox();
     await page.mouse.click(before.x + 20, before.y + before.height - 10, { button: 'right' });
     assert.deepEqual(await page.locator('.context-menu').boundingBox(), before);

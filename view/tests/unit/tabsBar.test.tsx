@@ -94,10 +94,10 @@ describe('tab bar', () => {
     expect(tabStore.getState().activeId).toBe(tabs()[0].id);
   });
 
-  it('lists the profiles in the profile menu, the default one marked', () => {
+  it('lists the profiles in the profile menu, the default one marked, each with its shortcut', () => {
     fireEvent.click(screen.getByRole('button', { name: 'tabs.openProfile' }));
     const entries = screen.getAllByRole('menuitem').map((item) => item.textContent);
-    expect(entries).toEqual(['>_Shell (tabs.default)', '>_Z']);
+    expect(entries).toEqual(['>_Shell (tabs.default)Ctrl+Shift+1', '>_ZCtrl+Shift+2']);
     fireEvent.click(screen.getAllByRole('menuitem')[1]);
     expect(tabs().at(-1)!.profileId).toBe('zsh');
     expect(screen.queryByRole('menu')).toBeNull();

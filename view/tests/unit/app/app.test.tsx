@@ -48,7 +48,8 @@ describe('App', () => {
       });
     });
     try {
-      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙']);
+      // A tooltip adds the shortcut's display form, which is the same in every language.
+      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙', 'tabs.new (Ctrl+Shift+T)']);
       expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
     } finally {
       act(() => uiStore.getState().answerConfirm(false));

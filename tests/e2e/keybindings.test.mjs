@@ -1,0 +1,159 @@
+// Key bindings in the real app under real X input (xdotool on openbox): tab shortcuts, the
+// reload keys that reach the shell instead of reloading the page, the view mode switched by
+// its shortcut and kept over a restart, and a binding that stays on its physical key under
+// another keyboard layout.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { startApp, withApp } from './harness.mjs';
+import { until } from './poll.mjs';
+import { xtool } from './x11.mjs';
+
+const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
+const ROWS = '.terminal-view.is-focused .xterm-rows';
+const settingsFile = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
+
+const BASH = { id: 'bash', name: 'Bash', icon: 'linux', command: '/bin/bash', args: ['--norc', '--noprofile'], env: {}, hidden: false, source: 'custom' };
+
+/** Bash with no start files and the DOM renderer (so the screen's rows can be read), plus more settings. */
+function withSettings(more = {}) {
+  return {
+    prepare(dirs) {
+      fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
+      const document = { general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [BASH], ...more };
+      fs.writeFileSync(settingsFile(dirs), JSON.stringify(document));
+    },
+  };
+}
+
+function screenShows(app, text) {
+  return app.waitFor(`document.querySelector('${ROWS}').textContent.includes(${JSON.stringify(text)})`, `the screen to show ${text}`);
+}
+
+/** The app with its terminal focused at a bash prompt, and its window active. */
+async function atPrompt(app) {
+  await app.waitFor(terminalFocused, 'the first terminal to have the focus');
+  const win = await app.window();
+  await win.activate();
+  await win.type('echo ready-$((6*7))\n');
+  await screenShows(app, 'ready-42');
+  return win;
+}
+
+const tabCount = (n) => `document.querySelectorAll('.tab').length === ${n} && document.querySelectorAll('.terminal-view').length === ${n}`;
+const activeTab = (n) => `document.querySelectorAll('.tab')[${n}]?.classList.contains('is-active')`;
+
+function savedViewMode(dirs) {
+  try {
+    return JSON.parse(fs.readFileSync(settingsFile(dirs), 'utf8')).layout?.viewMode ?? null;
+  } catch {
+    return null; // not written yet, or being replaced
+  }
+}
+
+test('Ctrl+Shift+T opens a second tab and Ctrl+Shift+Tab returns to the first', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      await win.key('ctrl+shift+t');
+      await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'a second, active tab');
+      await app.waitFor(terminalFocused, 'the new terminal to have the focus');
+      await win.key('ctrl+shift+Tab');
+      await app.waitFor(activeTab(0), 'the first tab to be active again');
+      await screenShows(app, 'ready-42');
+    },
+    withSettings(),
+  ));
+
+test('F5 leaves the page and its shell in place and Ctrl+R starts the shell\'s reverse search', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      // Registered after the app's own capturing handler, so it sees what that one did.
+      await app.execute(`window.__stillHere = true;
+        window.__keys = [];
+        window.addEventListener('keydown', (e) => window.__keys.push([e.code, e.defaultPrevented]), true);`);
+      await win.key('F5', 'ctrl+u', 'ctrl+r');
+      await win.type('ready');
+      await screenShows(app, "(reverse-i-search)`ready'");
+      assert.equal(await app.execute('return window.__stillHere === true'), true, 'the page was not reloaded');
+      const keys = await app.execute(`return window.__keys.filter(([code]) => ['F5', 'KeyU', 'KeyR'].includes(code))`);
+      assert.deepEqual(keys.slice(0, 3), [
+        ['F5', true],
+        ['KeyU', false],
+        ['KeyR', true],
+      ]);
+      await screenShows(app, 'ready-42');
+      assert.equal(await app.execute('return document.querySelectorAll(".terminal-view").length'), 1);
+    },
+    withSettings(),
+  ));
+
+test('Ctrl+Shift+G switches to the grid and the choice survives a restart', async (t) => {
+  const first = await startApp({ name: t.name, ...withSettings() });
+  let second = null;
+  try {
+    const win = await atPrompt(first);
+    await win.key('ctrl+shift+g');
+    await until(() => savedViewMode(first.dirs) === 'grid', 'the grid view mode to be saved');
+    await first.close();
+
+    const saved = fs.readFileSync(settingsFile(first.dirs), 'utf8');
+    second = await startApp({
+      name: `${t.name} again`,
+      prepare(dirs) {
+        fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
+        fs.writeFileSync(settingsFile(dirs), saved);
+      },
+    });
+    // The restarted app starts in the grid: the shortcut now switches back to tabs.
+    const again = await atPrompt(second);
+    assert.equal(savedViewMode(second.dirs), 'grid');
+    await again.key('ctrl+shift+g');
+    await until(() => savedViewMode(second.dirs) === 'tabs', 'the tabs view mode to be saved');
+  } finally {
+    for (const app of [first, second]) {
+      if (!app) continue;
+      await app.close();
+      fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    }
+  }
+});
+
+test('under a German layout a binding stays on its physical key, not on the character', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      await app.execute(`window.__keys = [];
+        window.addEventListener('keydown', (e) => window.__keys.push({ code: e.code, key: e.key }), true);`);
+      await xtool(app.display, 'setxkbmap', ['-layout', 'de']);
+      try {
+        // The German layout swaps Y and Z: the key that types "z" here is the physical Y key.
+        await win.key('ctrl+shift+z');
+        await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'a second tab from the physical Y key');
+        await app.waitFor(terminalFocused, 'the new terminal to have the focus');
+        // The key that types "y" is the physical Z key, which is bound to nothing.
+        await win.key('ctrl+shift+y');
+        await app.waitFor(`window.__keys.some((k) => k.code === 'KeyZ')`, 'the physical Z key');
+        const pressed = await app.execute(`return window.__keys.filter((k) => /^Key[YZ]$/.test(k.code))`);
+        assert.deepEqual(
+          pressed.map((k) => [k.code, k.key.toLowerCase()]),
+          [
+            ['KeyY', 'z'],
+            ['KeyZ', 'y'],
+          ],
+        );
+        // Two frames later any tab that key had opened would be drawn.
+        const tabs = await app.executeAsync(`const done = arguments[0];
+          requestAnimationFrame(() => requestAnimationFrame(() => done(document.querySelectorAll('.tab').length)));`);
+        assert.equal(tabs, 2);
+      } finally {
+        await xtool(app.display, 'setxkbmap', ['-layout', 'us']);
+      }
+    },
+    withSettings({ keybindings: [{ action: 'tab.new', keys: 'ctrl+shift+y' }] }),
+  ));

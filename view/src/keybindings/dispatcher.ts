@@ -1,0 +1,68 @@
+// The action dispatcher: runs an action id against the stores as they are at that
+// moment. An action whose target is missing (no active tab, no N-th tab or profile,
+// no selection) does nothing; an unknown id does nothing.
+import type { StoreApi } from 'zustand/vanilla';
+import type { LayoutAccessors } from '../stores/layout';
+import type { TabsState } from '../stores/tabs';
+import { closeOne, type CloseDeps } from '../stores/tabsClose';
+import type { UiState } from '../stores/ui';
+import type { TerminalCommands } from '../terminal/commands';
+
+export interface ActionDeps {
+  tabs: StoreApi<TabsState>;
+  ui: StoreApi<UiState>;
+  layout: Pick<LayoutAccessors, 'toggleViewMode'>;
+  commands: TerminalCommands;
+  closeDeps: CloseDeps;
+  fullscreen: { isFullscreen(): Promise<boolean>; setFullscreen(on: boolean): Promise<unknown> };
+}
+
+export type RunAction = (id: string) => void;
+
+// Failures of the asynchronous actions are not handled here: they reach the host log
+// as unhandled rejections through the page's error forwarding.
+export function createActionDispatcher(deps: ActionDeps): RunAction {
+  const { tabs, ui, layout, commands, closeDeps, fullscreen } = deps;
+  const tabState = () => tabs.getState();
+  const withActive = (run: (id: string) => void) => () => {
+    const { activeId } = tabState();
+    if (activeId !== null) run(activeId);
+  };
+
+  const fixed: Readonly<Record<string, () => void>> = {
+    'tab.new': () => void tabState().create(),
+    'tab.close': withActive((id) => void closeOne(tabs, id, closeDeps)),
+    'tab.rename': withActive((id) => tabState().startRename(id)),
+    'tab.next': () => tabState().activateRelative(1),
+    'tab.prev': () => tabState().activateRelative(-1),
+    'tab.goToLast': () => tabState().activateLast(),
+    'tab.moveLeft': () => tabState().moveActive(-1),
+    'tab.moveRight': () => tabState().moveActive(1),
+    'terminal.copy': () => void commands.copySelection(),
+    'terminal.paste': () => void commands.pasteFromClipboard(),
+    'terminal.find': () => ui.getState().openSearch(),
+    'terminal.clear': () => commands.clear(),
+    'terminal.zoomIn': () => commands.zoom(1),
+    'terminal.zoomOut': () => commands.zoom(-1),
+    'terminal.zoomReset': () => commands.zoom('reset'),
+    'app.settings': () => ui.getState().openSettings(),
+    'app.toggleGrid': () => void layout.toggleViewMode(),
+    'app.toggleFullscreen': () =>
+      void fullscreen.isFullscreen().then((on) => fullscreen.setFullscreen(!on)),
+  };
+
+  return (id) => {
+    const goTo = /^tab\.goTo\.(\d+)$/.exec(id);
+    if (goTo) {
+      tabState().activateIndex(Number(goTo[1]) - 1);
+      return;
+    }
+    const withProfile = /^tab\.newWithProfile\.(\d+)$/.exec(id);
+    if (withProfile) {
+      const profile = tabState().profiles[Number(withProfile[1]) - 1];
+      if (profile) tabState().create(profile.id);
+      return;
+    }
+    if (Object.hasOwn(fixed, id)) fixed[id]();
+  };
+}
