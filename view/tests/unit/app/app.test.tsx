@@ -7,6 +7,10 @@ import { App } from '../../../src/app/App';
 import { applyLanguage, i18n } from '../../../src/i18n/i18n';
 import { composeTestApp } from '../../support/testApp';
 import { CATALOG_KEYS_LANGUAGE, expectOnlyCatalogText } from '../../support/catalogText';
+import { createBuiltinThemes } from '../../../src/themes/builtins';
+
+// Theme names and the theme cards' sample prompt are the same in every language.
+const THEME_TEXTS = [...createBuiltinThemes().map((theme) => theme.name), 'user', '~/tevra', '$ ls'];
 
 afterEach(cleanup);
 
@@ -49,7 +53,7 @@ describe('App', () => {
       });
     });
     try {
-      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×']);
+      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', ...THEME_TEXTS]);
       expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
     } finally {
       act(() => uiStore.getState().answerConfirm(false));
