@@ -1,11 +1,12 @@
-// The settings dialog's frame: title, close button and banners. The sections are
-// drawn by the settings dialog proper, which takes this frame over.
+// The settings dialog's frame: title, close button and banners, then the theme picker,
+// which the appearance section takes over once the dialog has its sections.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import type { StoreApi } from 'zustand/vanilla';
 import type { SettingsState } from '../stores/settings';
 import type { UiState } from '../stores/ui';
 import { Modal } from './Modal';
+import { ThemePicker } from '../themes/ThemePicker';
 import { SettingsBanners } from './SettingsBanners';
 
 export function SettingsDialog({ ui, settings }: { ui: StoreApi<UiState>; settings: StoreApi<SettingsState> }) {
@@ -29,6 +30,7 @@ export function SettingsDialog({ ui, settings }: { ui: StoreApi<UiState>; settin
           </button>
         </header>
         <SettingsBanners store={settings} />
+        <ThemePicker />
       </div>
     </Modal>
   );

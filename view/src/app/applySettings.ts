@@ -1,11 +1,12 @@
 // The apply-settings step: pushes the settings document (null: every value at its
-// default) into the tab store, the key bindings, the terminal options and the interface
-// language. Each share reads the document with settings/readSections.ts.
+// default) into the tab store, the key bindings, the current theme, the terminal options
+// and the interface language. Each share reads the document with settings/readSections.ts.
 import type { SettingsDocument } from '../bridge/types';
 import type { BindingsStore } from '../keybindings/bindingsStore';
 import { readAppearance, readGeneral, readKeybindings, readTerminal } from '../settings/readSections';
 import type { TabsState } from '../stores/tabs';
 import { fontListFrom, type TerminalOptions } from '../terminal/options';
+import type { TerminalPalette } from '../themes/theme';
 import type { StoreApi } from 'zustand/vanilla';
 import { reportUncaught } from './errorForwarding';
 
@@ -48,8 +49,8 @@ export function applyBehaviour(options: TerminalOptions, document: SettingsDocum
   });
 }
 
-/** Re-applies the options to every live terminal at once. */
-export function applyAppearance(options: TerminalOptions, document: SettingsDocument | null): void {
+/** Re-applies the options, with the current theme's terminal palette, to every live terminal at once. */
+export function applyAppearance(options: TerminalOptions, document: SettingsDocument | null, palette: TerminalPalette): void {
   const appearance = readAppearance(document);
   const terminal = readTerminal(document);
   options.setAppearance({
@@ -60,6 +61,6 @@ export function applyAppearance(options: TerminalOptions, document: SettingsDocu
     cursorBlink: appearance.cursorBlink,
     scrollback: terminal.scrollback,
     screenReaderMode: terminal.screenReaderMode,
-    theme: {},
+    theme: palette,
   });
 }

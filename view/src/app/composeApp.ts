@@ -18,6 +18,8 @@ import { type ClipboardAccess, createTerminalCommands } from '../terminal/comman
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
 import { createTerminalRegistry } from '../terminal/registry';
+import { terminalOptionsTheme } from '../themes/theme';
+import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { startPage } from './startSequence';
 
@@ -38,6 +40,12 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const ui = createUiStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
   const bindings = createBindingsStore();
+  const themes = createThemes({
+    host: host.themes,
+    settings,
+    screen: { root: document.documentElement, setWindowTheme: window.setTheme },
+    invalidFileText: () => t('settings.appearance.importInvalid'),
+  });
 
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
@@ -83,8 +91,9 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const applySettings = createApplySettings([
     (document) => applyProfiles(tabs, document),
     (document) => applyBindings(bindings, document),
+    (document) => themes.applyFor(document),
     (document) => applyBehaviour(options, document),
-    (document) => applyAppearance(options, document),
+    (document) => applyAppearance(options, document, terminalOptionsTheme(themes.current.getState().current)),
     (document) => {
       i18n.applyLanguage(readLanguage(document));
     },
@@ -98,6 +107,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     layout,
     tabs,
     ui,
+    themes,
     terminal: { options, registry, commands },
     pane,
     closeDeps,
@@ -112,6 +122,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         ui,
         startDir: host.app.startDir,
         applySettings,
+        themes: themes.store,
         // Asks before the window closes while programs run; a no keeps the window.
         installCloseHandler: () =>
           window.onCloseRequested(async (event) => {

@@ -1,17 +1,19 @@
 // The page's start sequence: apply the settings (defaults at once, then every new
-// document), install the window's close-request handler and the "open-tab" listener,
-// load the settings and open the first tab in the start folder; a load warning opens
-// the settings dialog.
+// document and every change of the user themes), install the window's close-request
+// handler and the "open-tab" listener, load the user themes and the settings and open
+// the first tab in the start folder; a load warning opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
 import type { SettingsDocument } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
+import type { ThemeStoreState } from '../themes/themeStore';
 import type { UiState } from '../stores/ui';
 import { reportUncaught } from './errorForwarding';
 
 export interface StartDeps {
   settings: StoreApi<SettingsState>;
   ui: StoreApi<UiState>;
+  themes: StoreApi<ThemeStoreState>;
   startDir(): Promise<string | null>;
   /** Pushes the document (null: every value at its default) into the view. */
   applySettings(document: SettingsDocument | null): void;
@@ -43,28 +45,35 @@ export function startPage(deps: StartDeps): () => void {
   const isStopped = () => stopped;
   const cleanups: Unlisten[] = [];
 
-  // 1. Apply the settings at once (defaults until loaded), and again on every change.
+  // 1. Apply the settings at once (defaults until loaded), and again on every change of
+  // the document or of the user themes.
   deps.applySettings(deps.settings.getState().settings);
   cleanups.push(
     deps.settings.subscribe((state, previous) => {
       if (state.settings !== previous.settings) deps.applySettings(state.settings);
     }),
   );
+  cleanups.push(deps.themes.subscribe(() => deps.applySettings(deps.settings.getState().settings)));
 
   // 2. and 3. The close-request handler and the "open-tab" listener.
   cleanups.push(laterUnlisten(deps.installCloseHandler(), isStopped));
   cleanups.push(laterUnlisten(deps.listenOpenTab(), isStopped));
 
-  // 4. The start folder; a failure counts as none.
+  // 4. The user themes; without them the built-ins remain, and the failure is only logged.
+  const themesLoaded = deps.themes.getState().load().catch(reportUncaught);
+
+  // 5. The start folder; a failure counts as none.
   const startDir = deps.startDir().catch(() => null);
 
-  // 5. The settings, then the first tab; a load warning opens the settings dialog.
+  // 6. The settings, then the first tab; a load warning opens the settings dialog. The
+  // first tab also waits for the user themes, so that its first output is drawn in the
+  // chosen theme.
   deps.settings
     .getState()
     .load()
     .then(
       async () => {
-        const cwd = await startDir;
+        const [cwd] = await Promise.all([startDir, themesLoaded]);
         if (stopped) return;
         deps.ensureFirstTab(cwd);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();

@@ -1,5 +1,6 @@
 // Browser test support: builds the test page with Vite, serves it over a local
 // HTTP server, and drives Debian's Chromium through playwright-core.
+import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -90,4 +91,12 @@ export function terminalText(page, tabId) {
     for (let y = 0; y < buffer.length; y++) lines.push(buffer.getLine(y).translateToString(true));
     return lines.join('\n').trimEnd();
   }, tabId);
+}
+
+/** The colour of one page pixel as drawn ("#rrggbb"), read from a screenshot with ImageMagick. */
+export async function pixelAt(page, x, y) {
+  const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 } });
+  const read = spawnSync('convert', ['png:-', '-format', '%[hex:u.p{0,0}]', 'info:-'], { input: png, encoding: 'utf8' });
+  if (read.status !== 0) throw new Error(`convert: ${read.stderr}`);
+  return `#${read.stdout.trim().slice(0, 6).toLowerCase()}`;
 }

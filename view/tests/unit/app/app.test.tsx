@@ -6,6 +6,10 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { App } from '../../../src/app/App';
 import { composeTestApp } from '../../support/testApp';
 import { CATALOG_KEYS_LANGUAGE, expectOnlyCatalogText } from '../../support/catalogText';
+import { createBuiltinThemes } from '../../../src/themes/builtins';
+
+// Theme names and the theme cards' sample prompt are the same in every language.
+const THEME_TEXTS = [...createBuiltinThemes().map((theme) => theme.name), 'user', '~/tevra', '$ ls'];
 
 afterEach(cleanup);
 
@@ -49,7 +53,7 @@ describe('App', () => {
     });
     try {
       // A tooltip adds the shortcut's display form, which is the same in every language.
-      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙', 'tabs.new (Ctrl+Shift+T)']);
+      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙', 'tabs.new (Ctrl+Shift+T)', ...THEME_TEXTS]);
       expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
     } finally {
       act(() => uiStore.getState().answerConfirm(false));

@@ -3,12 +3,11 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
+import { AppContext } from '../../../src/app/AppContext';
 import { ConfirmDialog } from '../../../src/app/ConfirmDialog';
 import { SettingsDialog } from '../../../src/app/SettingsDialog';
-import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
-
-const never = () => new Promise<never>(() => {});
+import { composeTestApp } from '../../support/testApp';
 
 afterEach(cleanup);
 
@@ -67,8 +66,13 @@ describe('confirm dialog', () => {
   });
 
   it('closes alone on Escape when shown over the settings dialog', async () => {
-    const store = createUiStore();
-    render(<SettingsDialog ui={store} settings={createSettingsStore({ load: never, save: never, redetect: never })} />);
+    const { app } = composeTestApp();
+    const store = app.ui;
+    render(
+      <AppContext.Provider value={app}>
+        <SettingsDialog ui={store} settings={app.settings} />
+      </AppContext.Provider>,
+    );
     act(() => store.getState().openSettings());
     const { answer } = ask(store);
     await userEvent.keyboard('{Escape}');

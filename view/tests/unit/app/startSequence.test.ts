@@ -1,6 +1,7 @@
 // The start sequence over the real transport with a fake host: apply-settings runs at
-// start and on every new document, the first tab opens in the start folder, a load
-// warning opens the settings dialog, and stopping removes what was installed.
+// start, on every new document and every change of the user themes, the first tab opens
+// in the start folder once the settings and the user themes are in, a load warning opens
+// the settings dialog, and stopping removes what was installed.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { HostApi } from '../../../src/bridge/commands';
 import type { SettingsDocument } from '../../../src/bridge/types';
@@ -11,8 +12,10 @@ import type { Translation } from '../../../src/i18n/i18n';
 import { readLanguage } from '../../../src/settings/readSections';
 import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
+import { createThemeStore } from '../../../src/themes/themeStore';
 import type { FakeHost } from '../../support/fakeHost';
 import { composeTestApp } from '../../support/testApp';
+import { windowsTerminalScheme } from '../../support/themeFixtures';
 
 let host: FakeHost;
 let api: HostApi;
@@ -36,6 +39,7 @@ function deps(more: Partial<StartDeps> = {}): StartDeps {
   return {
     settings: createSettingsStore(api.settings),
     ui: createUiStore(),
+    themes: createThemeStore(api.themes, () => 'invalid'),
     startDir: api.app.startDir,
     applySettings: createApplySettings([languageShare]),
     installCloseHandler: () => () => {},
@@ -98,6 +102,36 @@ describe('start sequence', () => {
     seen.length = 0;
     await d.settings.getState().update((doc) => ({ ...doc, language: 'en-US' }));
     expect(seen).toEqual([]);
+  });
+
+  it('opens the first tab only once the user themes are listed, and applies again when they change', async () => {
+    const listing = host.hold('themes_list');
+    let applied = 0;
+    const d = deps({ applySettings: createApplySettings([() => (applied += 1)]) });
+    let opened = false;
+    void firstTab.then(() => (opened = true));
+    const stop = startPage(d);
+    await new Promise((resolve) => d.settings.subscribe(resolve));
+    await host.whenCalled('app_start_dir');
+    expect(opened).toBe(false);
+    const before = applied;
+    host.themes = [{ ...windowsTerminalScheme('Mine'), id: 'mine' }];
+    listing[0].release();
+    await firstTab;
+    // The store changed once (its list was replaced), which applied the settings again.
+    expect(applied).toBe(before + 1);
+    stop();
+  });
+
+  it('opens the first tab when the user themes cannot be listed, and logs the failure', async () => {
+    const stopForwarding = installErrorForwarding(window, api.log);
+    host.fail('themes_list', 'pasta ilegível');
+    const stop = startPage(deps());
+    await expect(firstTab).resolves.toBe('/srv');
+    await host.whenCalled('log');
+    expect(host.logs.map((l) => l.message)).toEqual([expect.stringContaining('pasta ilegível')]);
+    stop();
+    stopForwarding();
   });
 
   it('keeps applying when one share fails and logs the failure', async () => {
