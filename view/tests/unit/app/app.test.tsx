@@ -53,7 +53,7 @@ describe('App', () => {
     });
     try {
       // A tooltip adds the shortcut's display form, which is the same in every language.
-      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙', 'tabs.new (Ctrl+Shift+T)', ...THEME_TEXTS]);
+      expectOnlyCatalogText(document.body, [WARNING, 'falha ao gravar', '×', '⚙', 'tabs.new (Ctrl+Shift+T)', 'layout.showGrid (Ctrl+Shift+G)', 'tabs.settings (Ctrl+,)', ...THEME_TEXTS]);
       expect(screen.getByRole('dialog', { name: 'closeConfirm.title' })).toBeTruthy();
     } finally {
       act(() => uiStore.getState().answerConfirm(false));

@@ -1,6 +1,7 @@
 // The frame's own controls: the title bar's text, the view toggle (icon, pressed state,
 // label and saving), the settings button, and the side bar's parts and handle.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { AppContext } from '../../../src/app/AppContext';
 import { Sidebar } from '../../../src/chrome/Sidebar';
@@ -23,7 +24,11 @@ beforeEach(async () => {
 afterEach(cleanup);
 
 function show(element: React.ReactElement) {
-  return render(<AppContext.Provider value={app}>{element}</AppContext.Provider>);
+  return render(
+    <I18nextProvider i18n={app.i18n.instance}>
+      <AppContext.Provider value={app}>{element}</AppContext.Provider>
+    </I18nextProvider>,
+  );
 }
 
 describe('title bar', () => {
@@ -53,10 +58,10 @@ describe('title bar', () => {
       label: toggle().getAttribute('aria-label'),
       title: toggle().title,
     });
-    expect(state()).toEqual({ pressed: 'false', label: 'Show all in a grid', title: 'Show all in a grid' });
+    expect(state()).toEqual({ pressed: 'false', label: 'Show all in a grid', title: 'Show all in a grid (Ctrl+Shift+G)' });
     await act(async () => fireEvent.click(toggle()));
     expect(host.settings.layout).toMatchObject({ viewMode: 'grid', sidebarWidth: 260 });
-    expect(state()).toEqual({ pressed: 'true', label: 'Show one terminal at a time', title: 'Show one terminal at a time' });
+    expect(state()).toEqual({ pressed: 'true', label: 'Show one terminal at a time', title: 'Show one terminal at a time (Ctrl+Shift+G)' });
     await act(async () => fireEvent.click(toggle()));
     expect(host.settings.layout).toMatchObject({ viewMode: 'tabs' });
     expect(toggle().getAttribute('aria-pressed')).toBe('false');
@@ -65,7 +70,7 @@ describe('title bar', () => {
   it('the settings button opens the settings dialog', () => {
     show(<TitleBar />);
     const button = screen.getByRole('button', { name: 'Settings' });
-    expect([button.textContent, button.title]).toEqual(['⚙', 'Settings']);
+    expect([button.textContent, button.title]).toEqual(['⚙', 'Settings (Ctrl+,)']);
     fireEvent.click(button);
     expect(app.ui.getState().settingsOpen).toBe(true);
   });
