@@ -44,16 +44,19 @@ function menus(page) {
               hint: item.querySelector('.context-menu__hint')?.textContent ?? null,
             },
       ),
-      focused: document.activeElement?.closest('.context-menu') === menu ? document.activeElement.textContent : null,
+      focused:
+        document.activeElement?.closest('.context-menu') === menu
+          ? document.activeElement.querySelector('.context-menu__label').textContent
+          : null,
     })),
   );
 }
 
 const entries = (last, { others, lastDisabled }) => [
-  { label: 'Rename', disabled: false, role: 'menuitem', hint: null },
+  { label: 'Rename', disabled: false, role: 'menuitem', hint: 'F2' },
   { label: 'Restart', disabled: false, role: 'menuitem', hint: null },
   '---',
-  { label: 'Close', disabled: false, role: 'menuitem', hint: null },
+  { label: 'Close', disabled: false, role: 'menuitem', hint: 'Ctrl+Shift+W' },
   { label: 'Close other tabs', disabled: !others, role: 'menuitem', hint: null },
   { label: last, disabled: lastDisabled, role: 'menuitem', hint: null },
 ];
@@ -156,7 +159,7 @@ describe('one menu at a time', () => {
     await page.click('.split-button__menu');
     const open = await menus(page);
     assert.equal(open.length, 1);
-    assert.deepEqual(open[0].items, [{ label: 'λShell (default)', disabled: false, role: 'menuitem', hint: null }]);
+    assert.deepEqual(open[0].items, [{ label: 'λShell (default)', disabled: false, role: 'menuitem', hint: 'Ctrl+Shift+1' }]);
     const button = await page.locator('.split-button__menu').boundingBox();
     const box = await page.locator('.context-menu').boundingBox();
     assert.deepEqual([Math.round(box.x), Math.round(box.y)], [Math.round(button.x), Math.round(button.y + button.height + 4)]);
@@ -207,7 +210,7 @@ describe('profile menu and icons', () => {
         };
       }),
     );
-    const font = (size) => `700 ${size} "Cascadia Code", Consolas, monospace`;
+    const font = (size) => `700 ${size} "Cascadia Code", Consolas, "DejaVu Sans Mono", "Liberation Mono", monospace`;
     const badge = (label, id, text, background, size = '9px') => ({
       label,
       className: `profile-icon profile-icon--${id}`,

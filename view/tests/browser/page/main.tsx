@@ -4,6 +4,7 @@
 // tab list with the side bar's menus (SideTabs.tsx).
 import { host } from './installHost';
 import { createRoot } from 'react-dom/client';
+import { I18nextProvider } from 'react-i18next';
 import { App } from '../../../src/app/App';
 import { AppContext } from '../../../src/app/AppContext';
 import { composeApp } from '../../../src/app/composeApp';
@@ -35,8 +36,10 @@ createRoot(document.getElementById('root')!).render(<App app={app} />);
 if (new URLSearchParams(location.search).has('sidebar')) {
   const side = document.body.appendChild(document.createElement('div'));
   createRoot(side).render(
-    <AppContext.Provider value={app}>
-      <SideTabs />
-    </AppContext.Provider>,
+    <I18nextProvider i18n={app.i18n.instance}>
+      <AppContext.Provider value={app}>
+        <SideTabs />
+      </AppContext.Provider>
+    </I18nextProvider>,
   );
 }
