@@ -3,6 +3,7 @@
 // own commands both keep such a table and take the same steps before a command runs.
 #pragma once
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,8 @@ using CommandTable = std::map<std::string, Entry, std::less<>>;
 
 // The steps before a command runs: an unknown name is answered "not found"; a call
 // without arguments may arrive with none at all; `read(entry, reader)` reads the
-// arguments and gives the job, and the first rejection (or no job) is answered. Gives
-// the entry and its job, or nothing once the call has been answered.
+// arguments and gives the job, and the first rejection (or no job, or an exception) is
+// answered. Gives the entry and its job, or nothing once the call has been answered.
 template <class Entry, class Read>
 auto read_call(const CommandTable<Entry>& table, const std::string& cmd, Json args, const Reply& reply, Read read)
     -> std::optional<std::pair<const Entry*, std::invoke_result_t<Read&, const Entry&, ArgReader&>>> {
@@ -32,7 +33,14 @@ auto read_call(const CommandTable<Entry>& table, const std::string& cmd, Json ar
     }
     if (args.is_null()) args = Json::object();
     ArgReader reader(cmd, args);
-    auto job = read(it->second, reader);
+    std::invoke_result_t<Read&, const Entry&, ArgReader&> job;
+    try {
+        job = read(it->second, reader);
+    } catch (const std::exception& e) {
+        // A read that throws must still answer its caller.
+        reply(Outcome::failure(e.what()));
+        return std::nullopt;
+    }
     if (reader.failed() || !job) {
         reply(Outcome::failure(reader.error().value_or("invalid args for command `" + cmd + "`")));
         return std::nullopt;

@@ -1,6 +1,6 @@
 // The generic dispatcher over a small table of its own: the lookup, argument reading
 // and its rejection texts before a command runs, typed arguments reaching the bodies,
-// outcomes, the executor each entry names, and a throwing body still answering.
+// outcomes, the executor each entry names, and a throwing read or body still answering.
 #include "bridge/command_dispatcher.h"
 
 #include <stdexcept>
@@ -59,6 +59,9 @@ Commands test_commands() {
     }};
     t["throws"] = {Runs::Tasks, [](ArgReader&, const ChannelFactory&) -> Job {
         return []() -> Outcome { throw std::runtime_error("sem memória"); };
+    }};
+    t["unreadable"] = {Runs::Tasks, [](ArgReader&, const ChannelFactory&) -> Job {
+        throw std::runtime_error("argumentos ilegíveis");
     }};
     return t;
 }
@@ -121,6 +124,7 @@ TEST_F(DispatcherTest, RejectedCallsNeverReachTheirCommand) {
         {"channel", Json::object(), "command channel missing required key onEvent"},
         {"channel", {{"onEvent", "x"}},
          "invalid args `onEvent` for command `channel`: invalid type: string \"x\", expected a channel"},
+        {"unreadable", Json::object(), "argumentos ilegíveis"},
     };
     for (const auto& c : cases) {
         Outcome o = call(c.cmd, c.args);
@@ -162,7 +166,7 @@ TEST_F(DispatcherTest, TypedArgumentsReachTheBodiesOnTheirExecutor) {
 
 TEST_F(DispatcherTest, NamesTheCommandsOfItsTable) {
     EXPECT_EQ(dispatcher.command_names(),
-              (std::vector<std::string>{"channel", "results", "size", "texts", "throws", "values"}));
+              (std::vector<std::string>{"channel", "results", "size", "texts", "throws", "unreadable", "values"}));
 }
 
 }  // namespace
