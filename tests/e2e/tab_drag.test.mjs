@@ -29,11 +29,15 @@ function prepare(dirs) {
 const order = (app) => app.execute(`return [...document.querySelectorAll('.tab')].map((t) => t.dataset.tabId)`);
 const tab = (id) => `.tab[data-tab-id="${id}"]`;
 
-/** Shows the tab and has its shell write its process id to file; resolves to it. */
-async function shellPid(app, win, id, file) {
+/** Shows the tab with one real click and waits until its terminal has the keyboard. */
+async function show(app, win, id) {
   await win.click(tab(id));
   await app.waitFor(`document.querySelector('.terminal-view.is-focused')?.dataset.tabId === '${id}'`, `tab ${id} focused`);
   await app.waitFor(`document.activeElement?.matches('.terminal-view.is-focused .xterm-helper-textarea')`, `terminal ${id} focused`);
+}
+
+/** Has the focused terminal's shell write its process id to file; resolves to it. */
+async function shellPid(win, file) {
   await win.type(`echo $$ > '${file}'\n`);
   return until(() => fs.existsSync(file) && /^\d+\n$/.test(fs.readFileSync(file, 'utf8')) && fs.readFileSync(file, 'utf8'), file);
 }
@@ -54,7 +58,10 @@ test('the first of three tabs dragged onto the third: second, third, first, ever
       const ids = await order(app);
 
       const pids = [];
-      for (const [n, id] of ids.entries()) pids.push(await shellPid(app, win, id, path.join(app.dirs.root, `before-${n}`)));
+      for (const [n, id] of ids.entries()) {
+        await show(app, win, id);
+        pids.push(await shellPid(win, path.join(app.dirs.root, `before-${n}`)));
+      }
       await app.execute(
         `window.__panes = arguments[0].map((id) => document.querySelector('.terminal-view[data-tab-id="' + id + '"]'))`,
         ids,
@@ -84,12 +91,12 @@ test('the first of three tabs dragged onto the third: second, third, first, ever
         'the same pane elements',
       );
       for (const [n, id] of ids.entries()) {
-        await win.click(tab(id));
-        await app.waitFor(`document.querySelector('.terminal-view.is-visible')?.dataset.tabId === '${id}'`, `tab ${id} shown`);
+        // One click per tab: a second one on the same spot could make a double click.
+        await show(app, win, id);
         // The command line printed before the move, then the prompt on the next row.
         const [seen] = await promptsDrawn(app, [id], PROMPT);
         assert.equal(seen.cursor.row, 1, `pane ${n + 1}: the earlier output is still there`);
-        assert.equal(await shellPid(app, win, id, path.join(app.dirs.root, `after-${n}`)), pids[n], `tab ${n + 1}: the same shell`);
+        assert.equal(await shellPid(win, path.join(app.dirs.root, `after-${n}`)), pids[n], `tab ${n + 1}: the same shell`);
       }
     },
     { prepare },
