@@ -101,9 +101,24 @@ async function startOpenbox(display) {
   );
 }
 
+// Rarely, on a busy machine, openbox ends at once on a display that has just opened; a
+// second start on the same display then works. Its message is kept in the test's output.
+const OPENBOX_STARTS = 3;
+
+async function startWindowManager(display) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await startOpenbox(display);
+    } catch (error) {
+      if (attempt === OPENBOX_STARTS || !/^openbox ended/.test(error.message)) throw error;
+      console.error(`${error.message}; starting it again`);
+    }
+  }
+}
+
 async function start() {
   const display = await startXvfb();
-  await startOpenbox(display);
+  await startWindowManager(display);
   letProcessEnd();
   return display;
 }
