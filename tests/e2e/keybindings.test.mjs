@@ -99,6 +99,7 @@ test('Ctrl+Shift+G switches to the grid and the choice survives a restart', asyn
     const win = await atPrompt(first);
     await win.key('ctrl+shift+g');
     await until(() => savedViewMode(first.dirs) === 'grid', 'the grid view mode to be saved');
+    await first.waitFor(`document.querySelector('.terminal-area--grid .cell-header') !== null`, 'the grid on screen');
     await first.close();
 
     const saved = fs.readFileSync(settingsFile(first.dirs), 'utf8');
@@ -112,8 +113,10 @@ test('Ctrl+Shift+G switches to the grid and the choice survives a restart', asyn
     // The restarted app starts in the grid: the shortcut now switches back to tabs.
     const again = await atPrompt(second);
     assert.equal(savedViewMode(second.dirs), 'grid');
+    assert.equal(await second.execute(`return document.querySelector('.terminal-area--grid') !== null`), true);
     await again.key('ctrl+shift+g');
     await until(() => savedViewMode(second.dirs) === 'tabs', 'the tabs view mode to be saved');
+    await second.waitFor(`document.querySelector('.terminal-area--grid') === null`, 'the tabs view on screen');
   } finally {
     for (const app of [first, second]) {
       if (!app) continue;

@@ -101,23 +101,22 @@ async function withThemedApp(name, options, body) {
 test('an imported colour scheme colours the terminal, is stored whole, and is on screen after a restart before the shell prints', async () => {
   const folders = [];
   try {
-    // First start. A settings file that cannot be read opens the settings dialog at once,
-    // with the theme picker in it.
+    // First start: the settings button opens the dialog with the theme picker in it.
     const first = await withThemedApp(
       'themes-import',
       {
         prepare(dirs) {
-          fs.mkdirSync(configFolder(dirs), { recursive: true });
-          fs.writeFileSync(path.join(configFolder(dirs), 'settings.json'), '{"version": 1,,}');
           fs.mkdirSync(path.join(dirs.home, 'schemes'));
           fs.writeFileSync(path.join(dirs.home, 'schemes', 'purple-night.json'), JSON.stringify(SCHEME, null, 2));
         },
       },
       async (app) => {
         folders.push(app.dirs.root);
-        await app.waitFor(`document.querySelector('.theme-picker') !== null && document.querySelector('.terminal-view .xterm') !== null`, 'the theme picker and the first terminal');
+        await app.waitFor(`document.querySelector('.terminal-view .xterm') !== null`, 'the first terminal');
         const win = await app.window();
         await win.activate();
+        await win.click('.toolbar-group .icon-button[aria-label="Settings"]');
+        await app.waitFor(`document.querySelector('.theme-picker') !== null`, 'the theme picker');
         await win.click('.theme-picker__import .button');
         await chooseInFileDialog(app, win, path.join(app.dirs.home, 'schemes', 'purple-night.json'));
         await app.waitFor(`document.querySelector('.theme-picker [role=status]').textContent !== ''`, 'the import to finish');
