@@ -4,6 +4,7 @@
 import { createHostApi } from '../bridge/commands';
 import type { Bridge } from '../bridge/install';
 import type { WindowApi } from '../bridge/window';
+import { createFindStore } from '../find/findStore';
 import { createTranslation } from '../i18n/i18n';
 import { createBindingsStore, isBoundEvent } from '../keybindings/bindingsStore';
 import { createActionDispatcher } from '../keybindings/dispatcher';
@@ -38,6 +39,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const layout = createLayoutAccessors(settings);
   const tabs = createTabStore();
   const ui = createUiStore();
+  const find = createFindStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
   const bindings = createBindingsStore();
   const themes = createThemes({
@@ -107,6 +109,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     layout,
     tabs,
     ui,
+    find,
     themes,
     terminal: { options, registry, commands },
     pane,

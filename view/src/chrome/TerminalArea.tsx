@@ -1,10 +1,12 @@
 // The terminal area: one pane per tab in tab order, kept in this one list whatever the
 // view or the tab position, so that no switch re-creates a terminal. In grid view every
-// pane is shown in its cell; with no tabs the empty state is shown.
+// pane is shown in its cell; the find bar floats above them; with no tabs the empty
+// state is shown.
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../app/AppContext';
+import { FindBar } from '../find/FindBar';
 import { useShortcutLabel } from '../keybindings/shortcutLabel';
 import { type GridRect, gridRects } from '../layout/grid';
 import { TerminalPane } from '../terminal/TerminalPane';
@@ -52,6 +54,7 @@ export function TerminalArea() {
           cell={cells?.get(tab.id) ?? null}
         />
       ))}
+      <FindBar />
       {tabs.length === 0 && <EmptyState />}
     </main>
   );

@@ -1,14 +1,14 @@
 // The terminal registry: the live widget of each tab, with its fit and search
 // facilities, for the terminal commands, the find bar and option changes.
 import type { Terminal } from '@xterm/xterm';
-import type { SearchAddon } from '@xterm/addon-search';
 import type { StoreApi } from 'zustand/vanilla';
 import type { TabsState } from '../stores/tabs';
 import type { AppearanceOptions } from './options';
+import type { SearchFacility } from './widget';
 
 export interface TerminalEntry {
   readonly term: Terminal;
-  readonly search: SearchAddon;
+  readonly search: SearchFacility;
   /** Computes columns and rows from the element and resizes the widget; false without a size. */
   fit(): boolean;
   /** Applies changed appearance options in place. */

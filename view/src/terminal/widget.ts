@@ -10,9 +10,55 @@ import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
 import type { AppearanceOptions, Renderer } from './options';
 
+/** The colours the search facility paints matches with. */
+export interface SearchDecorations {
+  matchBackground: string;
+  matchOverviewRuler: string;
+  activeMatchBackground: string;
+  activeMatchColorOverviewRuler: string;
+}
+
+export interface SearchOptions {
+  caseSensitive: boolean;
+  regex: boolean;
+  wholeWord: boolean;
+  /** Starts at the current match instead of after it. */
+  incremental: boolean;
+  decorations: SearchDecorations;
+}
+
+/** Index of the selected match (-1 when not among the recorded ones) and count of recorded matches. */
+export interface SearchResults {
+  index: number;
+  count: number;
+}
+
+/** Find next and previous over the widget's text, scroll-back included; both throw on an invalid regular expression. */
+export interface SearchFacility {
+  findNext(text: string, options: SearchOptions): void;
+  findPrevious(text: string, options: SearchOptions): void;
+  clearHighlights(): void;
+  /** Every change of the results; returns the unsubscribe. */
+  onResults(listener: (results: SearchResults) => void): () => void;
+}
+
+function searchFacility(addon: SearchAddon): SearchFacility {
+  return {
+    findNext: (text, options) => void addon.findNext(text, options),
+    findPrevious: (text, options) => void addon.findPrevious(text, options),
+    clearHighlights: () => addon.clearDecorations(),
+    onResults(listener) {
+      const subscription = addon.onDidChangeResults((event) =>
+        listener({ index: event.resultIndex, count: event.resultCount }),
+      );
+      return () => subscription.dispose();
+    },
+  };
+}
+
 export interface Widget {
   readonly term: Terminal;
-  readonly search: SearchAddon;
+  readonly search: SearchFacility;
   /** Refits to the host element; false when the element has no size. */
   fit(): boolean;
   applyOptions(options: AppearanceOptions): void;
@@ -86,7 +132,7 @@ export function createWidget(setup: WidgetSetup): Widget {
   let disposed = false;
   const widget: Widget = {
     term,
-    search,
+    search: searchFacility(search),
     fit() {
       if (disposed || !hasSize(setup.host)) return false;
       fitAddon.fit();
