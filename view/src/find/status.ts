@@ -1,5 +1,5 @@
 // The find bar's status line: the first rule that applies wins.
-import type { TFunction } from 'i18next';
+import type { Translation } from '../i18n/i18n';
 import type { SearchResults } from '../terminal/widget';
 
 export interface StatusInput {
@@ -8,7 +8,7 @@ export interface StatusInput {
   results: SearchResults | null;
 }
 
-export function statusText({ invalid, text, results }: StatusInput, t: TFunction): string {
+export function statusText({ invalid, text, results }: StatusInput, t: Translation['t']): string {
   if (invalid) return t('search.invalid');
   if (text === '' || results === null) return '';
   if (results.count === 0) return t('search.noResults');
