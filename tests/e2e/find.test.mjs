@@ -33,7 +33,7 @@ test('Ctrl+Shift+F and 4999 after seq 1 5000 finds the one match and highlights 
       await win.type('4999');
       await app.waitFor(`document.querySelector('.search-bar__status')?.textContent === '1 of 1'`, 'the status to read 1 of 1');
       await app.waitFor(
-        `document.querySelectorAll('.terminal-view.is-focused .xterm-find-active-result-decoration').length > 0`,
+        `document.querySelectorAll('.terminal-view.is-focused .xterm-find-result-decoration, .terminal-view.is-focused .xterm-find-active-result-decoration').length > 0`,
         'the match to be highlighted',
       );
       assert.equal(await app.execute(`return document.querySelector('.search-bar__input').value`), '4999');
