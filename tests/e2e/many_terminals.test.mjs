@@ -1,6 +1,6 @@
 // Twenty terminals in the real app: the engine keeps only so many live GPU contexts and
-// takes the oldest away as new panes make theirs, so some panes draw with the DOM
-// renderer instead. Every pane must still show its shell's prompt: the shell has put it
+// takes one away as new panes make theirs (which one is the engine's choice), so some
+// panes draw with the DOM renderer instead. Every pane must still show its shell's prompt: the shell has put it
 // there (the cursor stands right after it) and it is drawn (the screenshot has ink where
 // the prompt is and none on the empty rows below).
 //
@@ -69,11 +69,9 @@ test(`${TABS} tabs: every pane draws its prompt, those without a GPU context too
       assert.deepEqual(seen.map((p) => p.cursor.row), Array(TABS).fill(0), 'the prompt on the first row');
       const gpu = seen.filter((p) => p.renderer === 'webgl').length;
       t.diagnostic(`panes drawing with WebGL: ${gpu} of ${TABS}`);
-      // The newest panes keep their contexts; any pane that lost one draws with the DOM.
-      assert.deepEqual(
-        seen.map((p) => p.renderer),
-        [...Array(TABS - gpu).fill('dom'), ...Array(gpu).fill('webgl')],
-      );
+      // Which panes lose their contexts is the engine's choice (it varies from run to run);
+      // what matters is that some did, and that those drew their prompts all the same.
+      assert.ok(gpu < TABS, `some panes draw without a GPU context (WebGL: ${seen.map((p) => p.renderer).join(' ')})`);
     },
     { prepare },
   ));
