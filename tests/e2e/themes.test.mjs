@@ -116,6 +116,8 @@ test('an imported colour scheme colours the terminal, is stored whole, and is on
         const win = await app.window();
         await win.activate();
         await win.click('.toolbar-group .icon-button[aria-label="Settings"]');
+        await app.waitFor(`document.querySelector('.settings__nav-item:nth-of-type(2)') !== null`, 'the settings dialog');
+        await win.click('.settings__nav-item:nth-of-type(2)');
         await app.waitFor(`document.querySelector('.theme-picker') !== null`, 'the theme picker');
         await win.click('.theme-picker__import .button');
         await chooseInFileDialog(app, win, path.join(app.dirs.home, 'schemes', 'purple-night.json'));

@@ -7,7 +7,7 @@ import { Workspace } from '../chrome/Workspace';
 import { AppContext } from './AppContext';
 import type { AppServices } from './composeApp';
 import { ConfirmDialog } from './ConfirmDialog';
-import { SettingsDialog } from './SettingsDialog';
+import { SettingsDialog } from '../settings/SettingsDialog';
 
 export function App({ app }: { app: AppServices }) {
   useEffect(() => app.start(), [app]);
@@ -16,7 +16,7 @@ export function App({ app }: { app: AppServices }) {
       <AppContext.Provider value={app}>
         <div className="app">
           <Workspace />
-          <SettingsDialog ui={app.ui} settings={app.settings} />
+          <SettingsDialog />
           <ConfirmDialog store={app.ui} />
         </div>
       </AppContext.Provider>

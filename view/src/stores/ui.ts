@@ -1,6 +1,7 @@
 // The UI store: which dialog or bar is open, the find bar's focus token and the one
 // pending yes/no question of the confirm dialog.
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import type { SettingsSectionId } from '../settings/sectionIds';
 
 export interface ConfirmRequest {
   title: string;
@@ -18,6 +19,8 @@ export interface PendingConfirm extends ConfirmRequest {
 
 export interface UiState {
   settingsOpen: boolean;
+  /** The settings section shown; kept while the page lives, so the dialog reopens on it. */
+  settingsSection: SettingsSectionId;
   searchOpen: boolean;
   searchFocusToken: number;
   confirm: PendingConfirm | null;
@@ -25,6 +28,7 @@ export interface UiState {
   closeSearch(): void;
   openSettings(): void;
   closeSettings(): void;
+  showSettingsSection(section: SettingsSectionId): void;
   /** Shows the question; a question still pending is answered false first. */
   askConfirm(request: ConfirmRequest): Promise<boolean>;
   answerConfirm(answer: boolean): void;
@@ -35,6 +39,7 @@ let questionCount = 0;
 export function createUiStore(): StoreApi<UiState> {
   return createStore<UiState>()((set, get) => ({
     settingsOpen: false,
+    settingsSection: 'general',
     searchOpen: false,
     searchFocusToken: 0,
     confirm: null,
@@ -50,6 +55,9 @@ export function createUiStore(): StoreApi<UiState> {
     },
     closeSettings() {
       set({ settingsOpen: false });
+    },
+    showSettingsSection(section) {
+      set({ settingsSection: section });
     },
 
     askConfirm(request) {

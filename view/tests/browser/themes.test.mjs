@@ -53,6 +53,7 @@ async function pageWithPicker(query = '') {
   const tabId = await page.evaluate(() => window.__t.tabStore.getState().activeId);
   await page.waitForFunction((id) => window.__t.term(id) !== undefined, tabId);
   await page.evaluate(() => window.__t.uiStore.getState().openSettings());
+  await page.click('.settings__nav-item:has-text("Appearance")');
   await page.waitForSelector('.theme-picker');
   return { page, tabId };
 }

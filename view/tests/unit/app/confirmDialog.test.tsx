@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppContext } from '../../../src/app/AppContext';
 import { ConfirmDialog } from '../../../src/app/ConfirmDialog';
-import { SettingsDialog } from '../../../src/app/SettingsDialog';
+import { SettingsDialog } from '../../../src/settings/SettingsDialog';
 import { createUiStore } from '../../../src/stores/ui';
 import { composeTestApp } from '../../support/testApp';
 
@@ -70,7 +70,7 @@ describe('confirm dialog', () => {
     const store = app.ui;
     render(
       <AppContext.Provider value={app}>
-        <SettingsDialog ui={store} settings={app.settings} />
+        <SettingsDialog />
       </AppContext.Provider>,
     );
     act(() => store.getState().openSettings());
