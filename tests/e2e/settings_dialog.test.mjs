@@ -115,7 +115,10 @@ test('font size and tab position set in the dialog apply at once; in Spanish eve
     await win.click(NAV(4));
     await app.waitFor(`document.querySelector('.settings__section label[lang="es-ES"]')`, 'the language choices');
     await win.click('.settings__section label[lang="es-ES"]');
-    await app.waitFor(`document.documentElement.lang === 'es-ES'`, 'the page in Spanish');
+    await app.waitFor(
+      `document.documentElement.lang === 'es-ES' && document.querySelector('.settings__title').textContent === ${JSON.stringify(spanish.settings.nav.language)}`,
+      'the page in Spanish',
+    );
     await until(() => saved(app.dirs).language === 'es-ES', 'the language to be saved');
     const nav = await app.execute(`return [...document.querySelectorAll('.settings__nav-item')].map((b) => b.textContent)`);
     const n = spanish.settings.nav;
