@@ -1,5 +1,5 @@
-// The page's frame in the real app under real X input: with the side bar on the left and
-// five tabs in the grid view, five cells of the right sizes each show their shell's
+// The page's frame in the real app under real X input: with the side bar put on the left
+// in the settings dialog and five tabs in the grid view, five cells of the right sizes each show their shell's
 // prompt, the focused one outlined; keys typed into a clicked cell reach its own shell; the
 // side bar's width (dragged with the real pointer) and the grid view (chosen with the view
 // toggle) are saved and, with the side bar's position, come back after a restart.
@@ -13,7 +13,7 @@ import { until } from './poll.mjs';
 const PROMPT = 'ready$ ';
 
 // One bash profile with a prompt to look for; the DOM renderer lets the test read each
-// cell's screen. The side bar's position has no control yet other than the settings file.
+// cell's screen.
 const SETTINGS = {
   version: 1,
   general: { defaultProfile: 'bash' },
@@ -21,7 +21,6 @@ const SETTINGS = {
     { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], env: { PS1: PROMPT }, source: 'custom' },
   ],
   terminal: { renderer: 'dom' },
-  layout: { tabPosition: 'left' },
 };
 
 const settingsFile = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
@@ -65,16 +64,26 @@ test('side bar on the left, five tabs in the grid; width and view come back afte
   let second = null;
   try {
     const app = first;
-    await app.waitFor(`document.querySelector('.workspace--left .sidebar--left') && ${promptsShown(1)}`, 'the side bar and the first prompt');
+    await app.waitFor(`document.querySelector('.tab-bar') && ${promptsShown(1)}`, 'the tab bar and the first prompt');
     const win = await app.window();
     await win.activate();
+
+    // The side bar on the left, from the settings dialog's Layout section.
+    await win.key('ctrl+comma');
+    await app.waitFor(`document.querySelector('.modal--settings')`, 'the settings dialog');
+    await win.click('.settings__nav-item:nth-of-type(3)');
+    await app.waitFor(`document.querySelector('.settings__section [data-value="left"]')`, 'the layout section');
+    await win.click('.settings__section [data-value="left"]');
+    await win.key('Escape');
+    await app.waitFor(`!document.querySelector('.modal--settings') && document.querySelector('.workspace--left .sidebar--left')`, 'the side bar on the left');
+    await until(() => savedLayout(app.dirs).tabPosition === 'left', 'the position to be saved');
 
     // The width, dragged on the handle with the real pointer; saved on release.
     await win.moveTo('.sidebar__resize');
     await win.mouseDown();
     await win.moveTo({ x: 300, y: 400 });
     await app.waitFor(`document.querySelector('.sidebar').getBoundingClientRect().width === 300`, 'the side bar to follow');
-    assert.equal(savedLayout(app.dirs).sidebarWidth, undefined, 'nothing saved while dragging');
+    assert.equal(savedLayout(app.dirs).sidebarWidth, 220, 'nothing saved while dragging');
     await win.mouseUp();
     await until(() => savedLayout(app.dirs).sidebarWidth === 300, 'the width to be saved');
 

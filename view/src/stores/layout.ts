@@ -3,6 +3,7 @@
 // so components that select it are not redrawn by unrelated settings changes.
 import type { StoreApi } from 'zustand/vanilla';
 import { type LayoutSection, readLayoutSection, type ViewMode } from '../settings/readSections';
+import { writeLayout } from '../settings/sectionWrites';
 import type { SettingsState } from './settings';
 
 export interface LayoutAccessors {
@@ -34,11 +35,7 @@ export function createLayoutAccessors(settings: StoreApi<SettingsState>): Layout
     return cachedLayout!;
   };
 
-  const update = (patch: Partial<LayoutSection>) =>
-    settings.getState().update((document) => ({
-      ...document,
-      layout: { ...readLayoutSection(document.layout), ...patch },
-    }));
+  const update = (patch: Partial<LayoutSection>) => settings.getState().update(writeLayout(patch));
 
   const setViewMode = (mode: ViewMode) => update({ viewMode: mode });
 

@@ -138,7 +138,7 @@ export const enUS = {
     },
     language: {
       label: 'Interface language',
-      system: 'Follow Windows ({{language}})',
+      system: 'Follow the system ({{language}})',
       note: 'Shell profile names are not translated; rename them under Shells if you like.',
     },
     keybindings: {

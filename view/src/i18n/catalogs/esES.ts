@@ -140,7 +140,7 @@ export const esES: Catalog = {
     },
     language: {
       label: 'Idioma de la interfaz',
-      system: 'Seguir a Windows ({{language}})',
+      system: 'Seguir al sistema ({{language}})',
       note: 'Los nombres de los perfiles de shell no se traducen; cámbialos en Shells si quieres.',
     },
     keybindings: {

@@ -140,7 +140,7 @@ export const ptBR: Catalog = {
     },
     language: {
       label: 'Idioma da interface',
-      system: 'Seguir o Windows ({{language}})',
+      system: 'Seguir o sistema ({{language}})',
       note: 'Os nomes dos perfis de shell não são traduzidos; renomeie-os em Shells se quiser.',
     },
     keybindings: {
