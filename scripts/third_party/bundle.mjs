@@ -54,7 +54,13 @@ export async function bundledPackages(folder) {
   const lock = JSON.parse(readFileSync(join(viewDir, 'package-lock.json'), 'utf8'));
   const problems = [];
   const keys = new Set();
-  for (const id of await bundledModuleIds(viewDir)) {
+  let ids;
+  try {
+    ids = await bundledModuleIds(viewDir);
+  } catch (error) {
+    return { components: [], problems: [`the page's production build failed: ${error.message}`] };
+  }
+  for (const id of ids) {
     if (id.startsWith('\0')) {
       // Virtual modules are named after the package that makes them.
       const name = id.slice(1).split('/')[0];

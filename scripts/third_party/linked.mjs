@@ -22,12 +22,18 @@ function run(command, args) {
   return { ok: result.status === 0, out: result.stdout, err: result.stderr.trim() };
 }
 
-function neededLibraries(exe) {
+function neededLibraries(exe, problems) {
   const elf = run('readelf', ['-d', '--wide', exe]);
-  if (!elf.ok) throw new Error(`cannot read the linked libraries of ${exe}: ${elf.err}`);
+  if (!elf.ok) {
+    problems.push(`cannot read the linked libraries of ${exe}: ${elf.err}`);
+    return [];
+  }
   const sonames = [...elf.out.matchAll(/\(NEEDED\)\s+Shared library: \[([^\]]+)\]/g)].map((m) => m[1]);
   const ldd = run('ldd', [exe]);
-  if (!ldd.ok) throw new Error(`cannot resolve the linked libraries of ${exe}: ${ldd.err}`);
+  if (!ldd.ok) {
+    problems.push(`cannot resolve the linked libraries of ${exe}: ${ldd.err}`);
+    return [];
+  }
   const paths = new Map([...ldd.out.matchAll(/^\s*(\S+) => (\/\S+)/gm)].map((m) => [m[1], m[2]]));
   return sonames.map((soname) => ({ soname, path: paths.get(soname) }));
 }
@@ -60,7 +66,7 @@ function paragraphs(text) {
   });
 }
 
-function licenceAndCopyright(pkg, source, text) {
+function licenceAndCopyright(source, text) {
   if (/^Format:/.test(text)) {
     const all = paragraphs(text);
     const main = all.find((p) => p.files === '*') ?? all.find((p) => p.license) ?? {};
@@ -97,7 +103,7 @@ function describePackage(pkg, linkedAs, problems) {
     return null;
   }
   const text = readFileSync(file, 'utf8').trim();
-  const { licence, copyright } = licenceAndCopyright(pkg, source, text);
+  const { licence, copyright } = licenceAndCopyright(source, text);
   if (!licence) problems.push(`no licence id is known for ${pkg} (source ${source}); add it to scripts/third_party/linked.mjs`);
   return { name: pkg, source, linkedAs, version, licence, homePage, copyright, texts: [text], commonLicences: commonLicencesIn(text) };
 }
@@ -106,7 +112,7 @@ function describePackage(pkg, linkedAs, problems) {
 export function linkedPackages(exe) {
   const problems = [];
   const linkedAs = new Map();
-  const needed = neededLibraries(exe);
+  const needed = neededLibraries(exe, problems);
   const unresolved = needed.filter((lib) => !lib.path);
   for (const { soname } of unresolved) problems.push(`${basename(exe)} links ${soname}, which the loader does not find`);
   const resolved = needed.filter((lib) => lib.path);

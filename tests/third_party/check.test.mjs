@@ -1,11 +1,11 @@
 // The third-party check against the real page build and the real executable: the committed
-// documents pass, and copies with one fault each fail with a message naming the package.
+// documents pass, and a copy holding one fault of each kind fails with a message naming each.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { after, describe, it } from 'node:test';
+import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -44,16 +44,33 @@ const [hostRow, hostName, hostVersion] = rowsUnder('## Host').find(([line]) => /
 const lock = JSON.parse(readFileSync(join(root, 'view/package-lock.json'), 'utf8'));
 const vitestVersion = lock.packages['node_modules/vitest'].version;
 
-const copies = [];
-after(() => { for (const dir of copies) rmSync(dir, { recursive: true, force: true }); });
+// All faults go into one copy: the check names every difference it finds, and one run of
+// the page build and the library lookup keeps the suite short.
+const faults = [
+  {
+    what: 'a bundled npm package is missing',
+    edit: (n) => n.replace(`${pageRow}\n`, ''),
+    message: `does not list ${pageName} ${pageVersion}, which the page bundles`,
+  },
+  {
+    what: 'a linked library is missing',
+    edit: (n) => n.replace(`${hostRow}\n`, ''),
+    message: `does not list ${hostName} ${hostVersion}, which the executable links`,
+  },
+  {
+    what: 'a listed version differs',
+    edit: (n) => n.replace(`| ${firstName} | ${firstVersion} |`, `| ${firstName} | 0.0.1 |`),
+    message: `lists ${firstName} 0.0.1, but the page bundles ${firstName} ${firstVersion}`,
+  },
+  {
+    what: 'a dev-only package is listed',
+    edit: (n) => n.replace('|---|---|---|---|---|\n', `|---|---|---|---|---|\n| vitest | ${vitestVersion} | MIT | | |\n`),
+    message: `lists vitest ${vitestVersion}, which the app does not contain`,
+  },
+];
 
-function copyWith({ notices: n = notices, licences: l = licences }) {
-  const dir = mkdtempSync(join(tmpdir(), 'tevra-third-party-'));
-  copies.push(dir);
-  writeFileSync(join(dir, NOTICES), n);
-  writeFileSync(join(dir, LICENCES), l);
-  return dir;
-}
+const copy = mkdtempSync(join(tmpdir(), 'tevra-third-party-'));
+after(() => rmSync(copy, { recursive: true, force: true }));
 
 it('passes on the committed documents', async () => {
   const { code, stdout, stderr } = await runCheck(root);
@@ -61,42 +78,24 @@ it('passes on the committed documents', async () => {
   assert.match(stdout, /match the app/);
 });
 
-const esc = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+describe('fails on a copy, naming what is wrong', () => {
+  let result;
+  before(async () => {
+    const edited = faults.reduce((text, { edit }) => {
+      const next = edit(text);
+      assert.notEqual(next, text, 'every fault changes the copy');
+      return next;
+    }, notices);
+    writeFileSync(join(copy, NOTICES), edited);
+    writeFileSync(join(copy, LICENCES), `${licences}\nedited by hand\n`);
+    result = await runCheck(copy);
+  });
 
-describe('fails naming what is wrong', { concurrency: true }, () => {
-  const faults = [
-    {
-      what: 'a bundled npm package is missing',
-      copy: { notices: notices.replace(`${pageRow}\n`, '') },
-      message: `does not list ${pageName} ${pageVersion}, which the page bundles`,
-    },
-    {
-      what: 'a linked library is missing',
-      copy: { notices: notices.replace(`${hostRow}\n`, '') },
-      message: `does not list ${hostName} ${hostVersion}, which the executable links`,
-    },
-    {
-      what: 'a listed version differs',
-      copy: { notices: notices.replace(`| ${firstName} | ${firstVersion} |`, `| ${firstName} | 0.0.1 |`) },
-      message: `lists ${firstName} 0.0.1, but the page bundles ${firstName} ${firstVersion}`,
-    },
-    {
-      what: 'a dev-only package is listed',
-      copy: { notices: notices.replace(`${pageRow}\n`, `${pageRow}\n| vitest | ${vitestVersion} | MIT | | |\n`) },
-      message: `lists vitest ${vitestVersion}, which the app does not contain`,
-    },
-    {
-      what: 'the licences document was edited',
-      copy: { licences: `${licences}\nextra\n` },
-      message: `${LICENCES} is out of date`,
-    },
-  ];
-  for (const { what, copy, message } of faults) {
-    it(what, async () => {
-      const { code, stderr } = await runCheck(copyWith(copy));
-      assert.equal(code, 1);
-      assert.match(stderr, new RegExp(esc(message)));
-      assert.match(stderr, /run `node scripts\/third_party\.mjs`/);
-    });
+  it('exits with failure and says how to write the documents again', () => {
+    assert.equal(result.code, 1);
+    assert.match(result.stderr, /run `node scripts\/third_party\.mjs`/);
+  });
+  for (const { what, message } of [...faults, { what: 'the licences document was edited', message: `${LICENCES} is out of date` }]) {
+    it(what, () => assert.ok(result.stderr.includes(message), `expected "${message}" in:\n${result.stderr}`));
   }
 });
