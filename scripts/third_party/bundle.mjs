@@ -49,8 +49,8 @@ function homePage(manifest) {
 }
 
 // Returns { components, problems }: one component per bundled package folder.
-export async function bundledPackages(folder) {
-  const viewDir = resolve(folder);
+export async function bundledPackages(viewFolder) {
+  const viewDir = resolve(viewFolder);
   const lock = JSON.parse(readFileSync(join(viewDir, 'package-lock.json'), 'utf8'));
   const problems = [];
   const keys = new Set();
@@ -76,8 +76,8 @@ export async function bundledPackages(folder) {
   const components = [];
   for (const key of keys) {
     const locked = lock.packages[key];
-    const folder = join(viewDir, key);
-    const manifest = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+    const packageDir = join(viewDir, key);
+    const manifest = JSON.parse(readFileSync(join(packageDir, 'package.json'), 'utf8'));
     if (!locked) {
       problems.push(`${manifest.name} is bundled from ${key}, which view/package-lock.json does not list; run npm ci in view/`);
       continue;
@@ -86,7 +86,7 @@ export async function bundledPackages(folder) {
       problems.push(`view/${key} holds ${manifest.name} ${manifest.version}, but view/package-lock.json says ${locked.version}; run npm ci in view/`);
       continue;
     }
-    const texts = readLicenceFiles(folder, readdirSync(folder));
+    const texts = readLicenceFiles(packageDir, readdirSync(packageDir));
     if (texts.length === 0) {
       problems.push(`${manifest.name} ${locked.version} ships no licence file`);
       continue;
