@@ -6,8 +6,10 @@
 //   node scripts/third_party.mjs [--check] [--exe PATH] [--dir FOLDER]
 //
 // --check writes nothing and fails, naming each package, when a component is missing from
-// the notices, listed with another version, listed but no longer in the app, or when either
-// document is not what this script would write.
+// the documents or listed but no longer in the app, when a bundled npm package is listed
+// with another version, or when the parts of either document that the repository fixes
+// (all but the host's Debian packages, whose versions and copyright files change with
+// security updates) are not what this script would write.
 // --exe   the built executable (default: $TEVRA_EXE, else build/tevra-terminal)
 // --dir   the folder holding the two documents (default: the project root)
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -42,7 +44,7 @@ if (problems.length) fail(problems);
 
 const components = { page: page.components, host: host.components };
 const wanted = {
-  notices: renderNotices(components),
+  notices: renderNotices({ ...components, release: host.release }),
   licences: renderLicences({ ...components, commonLicences: commonLicenceTexts(host.components) }),
 };
 const noticesPath = join(options.dir, NOTICES);

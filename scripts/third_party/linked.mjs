@@ -1,7 +1,10 @@
 // The libraries in the host executable: the shared libraries it names as NEEDED, traced to
 // the Debian packages that install them, plus the header-only libraries compiled into it.
-// Versions come from dpkg, licence texts from each package's /usr/share/doc/<pkg>/copyright
-// and the common licence texts it refers to.
+// Source packages and home pages come from dpkg, licence texts from each package's
+// /usr/share/doc/<pkg>/copyright and the common licence texts it refers to. No version is
+// recorded: Debian's security updates change it within a release (WebKitGTK moves even its
+// upstream minor version), so a component is named by its package and the release
+// (/etc/os-release) that provides it.
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, realpathSync } from 'node:fs';
 import { basename } from 'node:path';
@@ -91,12 +94,12 @@ function commonLicencesIn(text) {
 }
 
 function describePackage(pkg, linkedAs, problems) {
-  const query = run('dpkg-query', ['-W', '-f', '${Version}\t${source:Package}\t${Homepage}', pkg]);
+  const query = run('dpkg-query', ['-W', '-f', '${source:Package}\t${Homepage}', pkg]);
   if (!query.ok) {
     problems.push(`${pkg} is not installed: ${query.err}; run scripts/setup.sh`);
     return null;
   }
-  const [version, source, homePage] = query.out.split('\t');
+  const [source, homePage] = query.out.split('\t');
   const file = `/usr/share/doc/${pkg}/copyright`;
   if (!existsSync(file)) {
     problems.push(`${pkg} has no ${file}`);
@@ -105,12 +108,25 @@ function describePackage(pkg, linkedAs, problems) {
   const text = readFileSync(file, 'utf8').trim();
   const { licence, copyright } = licenceAndCopyright(source, text);
   if (!licence) problems.push(`no licence id is known for ${pkg} (source ${source}); add it to scripts/third_party/linked.mjs`);
-  return { name: pkg, source, linkedAs, version, licence, homePage, copyright, texts: [text], commonLicences: commonLicencesIn(text) };
+  return { name: pkg, source, linkedAs, licence, homePage, copyright, texts: [text], commonLicences: commonLicencesIn(text) };
 }
 
-// Returns { components, problems }: one component per Debian package.
+// "Debian 12 (bookworm)": the distribution release whose packages the host's libraries are.
+function distributionRelease(problems) {
+  const file = '/etc/os-release';
+  if (!existsSync(file)) {
+    problems.push(`${file} is missing, so the release that provides the linked libraries is unknown`);
+    return '';
+  }
+  const fields = Object.fromEntries([...readFileSync(file, 'utf8').matchAll(/^([A-Z_]+)="?([^"\n]*)"?$/gm)].map((m) => [m[1], m[2]]));
+  const distribution = fields.ID ? fields.ID[0].toUpperCase() + fields.ID.slice(1) : fields.NAME;
+  return [distribution, fields.VERSION ?? fields.VERSION_ID].filter(Boolean).join(' ');
+}
+
+// Returns { components, release, problems }: one component per Debian package.
 export function linkedPackages(exe) {
   const problems = [];
+  const release = distributionRelease(problems);
   const linkedAs = new Map();
   const needed = neededLibraries(exe, problems);
   const unresolved = needed.filter((lib) => !lib.path);
@@ -127,7 +143,7 @@ export function linkedPackages(exe) {
     .map(([pkg, how]) => describePackage(pkg, how, problems))
     .filter(Boolean)
     .sort((a, b) => a.name.localeCompare(b.name));
-  return { components, problems };
+  return { components, release, problems };
 }
 
 // The common licence texts the host components refer to, each once.

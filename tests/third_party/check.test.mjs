@@ -1,8 +1,9 @@
 // The third-party check against the real page build and the real executable: the committed
-// documents pass, and a copy holding one fault of each kind fails with a message naming each.
+// documents pass, a copy whose host entries say what a later Debian security update would
+// say still passes, and a copy holding one fault of each kind fails with a message naming each.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -40,7 +41,8 @@ function rowsUnder(heading) {
 const page = rowsUnder('## Page');
 const [pageRow, pageName, pageVersion] = page.at(-1);
 const [, firstName, firstVersion] = page[0];
-const [hostRow, hostName, hostVersion] = rowsUnder('## Host').find(([line]) => /\.so\b/.test(line));
+const host = rowsUnder('## Host');
+const [hostRow, hostName] = host.find(([line]) => /\.so\b/.test(line));
 const lock = JSON.parse(readFileSync(join(root, 'view/package-lock.json'), 'utf8'));
 const vitestVersion = lock.packages['node_modules/vitest'].version;
 
@@ -55,7 +57,18 @@ const faults = [
   {
     what: 'a linked library is missing',
     edit: (n) => n.replace(`${hostRow}\n`, ''),
-    message: `does not list ${hostName} ${hostVersion}, which the executable links`,
+    message: `does not list ${hostName}, which the executable links`,
+  },
+  {
+    what: 'a library no longer linked is listed',
+    edit: (n) => n.replace(host.at(-1)[0], `| libvte-2.91-0 (vte2.91: libvte-2.91.so.0) | | LGPL-3+ | | |\n${host.at(-1)[0]}`),
+    message: `${NOTICES} lists libvte-2.91-0, which the app does not contain`,
+  },
+  {
+    what: "a linked library's licence text is missing",
+    document: LICENCES,
+    edit: (l) => withoutHostText(l, hostName),
+    message: `${LICENCES} holds no licence text for ${hostName}, which the executable links`,
   },
   {
     what: 'a listed version differs',
@@ -69,6 +82,28 @@ const faults = [
   },
 ];
 
+// The licences file without the section "### <name>" (a section naming only that package).
+function withoutHostText(text, name) {
+  const lines = text.split('\n');
+  const start = lines.indexOf(`### ${name}`);
+  const end = lines.findIndex((l, i) => i > start && /^##/.test(l));
+  return [...lines.slice(0, start), ...lines.slice(end)].join('\n');
+}
+
+// Every text a package gives the host part, changed the way an update of the package could:
+// the copyright line and licence in each row, and every copied copyright and licence text (with
+// lines that would be headings and rows outside a fence).
+function hostDetailsChanged() {
+  let n = notices;
+  for (const [line] of host) {
+    const cells = line.split(' | ');
+    n = n.replace(line, [cells[0], cells[1], 'LGPL-2.1+ and Expat', 'https://example.org/', 'Copyright 2027 Someone Else |'].join(' | '));
+  }
+  const start = licences.indexOf('\n## Host\n');
+  const l = licences.slice(0, start) + licences.slice(start).replace(/\n```text\n/g, '\n```text\nChanged by a security update.\n## Changes\n### libvte-2.91-0\n| libvte-2.91-0 | 1 |\n');
+  return { notices: n, licences: l };
+}
+
 const copy = mkdtempSync(join(tmpdir(), 'tevra-third-party-'));
 after(() => rmSync(copy, { recursive: true, force: true }));
 
@@ -78,17 +113,32 @@ it('passes on the committed documents', async () => {
   assert.match(stdout, /match the app/);
 });
 
+it('passes on a copy whose host entries and texts changed, as after a security update', async () => {
+  const changed = hostDetailsChanged();
+  assert.notEqual(changed.notices, notices);
+  assert.notEqual(changed.licences, licences);
+  const dir = join(copy, 'updated');
+  mkdirSync(dir);
+  writeFileSync(join(dir, NOTICES), changed.notices);
+  writeFileSync(join(dir, LICENCES), changed.licences);
+  const { code, stdout, stderr } = await runCheck(dir);
+  assert.equal(code, 0, stderr);
+  assert.match(stdout, /match the app/);
+});
+
 describe('fails on a copy, naming what is wrong', () => {
   let result;
   before(async () => {
-    const edited = faults.reduce((text, { edit }) => {
-      const next = edit(text);
-      assert.notEqual(next, text, 'every fault changes the copy');
-      return next;
-    }, notices);
-    writeFileSync(join(copy, NOTICES), edited);
-    writeFileSync(join(copy, LICENCES), `${licences}\nedited by hand\n`);
-    result = await runCheck(copy);
+    const written = { [NOTICES]: notices, [LICENCES]: licences.replace('\n## Page\n', '\n## Page\n\nedited by hand\n') };
+    for (const { document = NOTICES, edit } of faults) {
+      const next = edit(written[document]);
+      assert.notEqual(next, written[document], 'every fault changes the copy');
+      written[document] = next;
+    }
+    const dir = join(copy, 'faulty');
+    mkdirSync(dir);
+    for (const [name, text] of Object.entries(written)) writeFileSync(join(dir, name), text);
+    result = await runCheck(dir);
   });
 
   it('exits with failure and says how to write the documents again', () => {
