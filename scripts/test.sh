@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test suite: host unit + integration tests (CTest, ASan+UBSan build), view unit
 # tests (Vitest), browser tests (playwright-core + Chromium), and end-to-end tests of the
-# real app under Xvfb and openbox. Ends with one line "N passed, N failed" summing all
+# real app under Xvfb and openbox, and the check of the third-party notices. Ends with one line "N passed, N failed" summing all
 # suites and exits non-zero when anything failed or could not run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -86,6 +86,10 @@ if ls tests/e2e/*.test.mjs >/dev/null 2>&1; then
     note "end-to-end tests (real app under Xvfb and openbox)"
     TEVRA_EXE="$ROOT/build/tevra-terminal" run_node_suite "app end to end" "$LOGS/e2e.log" \
       node --test --test-reporter=spec --test-concurrency=1 tests/e2e/
+    # The notices must name every package in the page bundle and every library the executable links.
+    note "third-party notices and licences (check against the page bundle and the executable)"
+    TEVRA_EXE="$ROOT/build/tevra-terminal" run_node_suite "third-party notices" "$LOGS/third-party.log" \
+      node --test --test-reporter=spec tests/third_party/
   else
     tail -30 "$LOGS/build-release.log"
     broken+=("app build"); add 0 1 "app build failed"
