@@ -184,6 +184,8 @@ describe('shortcuts editor', () => {
     assert.equal(await saves(page), 1);
     assert.equal(await keycap(page, 'New tab').textContent(), 'No shortcut');
     assert.equal(await keycap(page, 'Find in terminal').textContent(), 'Ctrl+Shift+T');
+    // While the dialog is open the bound combo went to the recorder alone.
+    assert.equal(await page.evaluate(() => window.__t.tabStore.getState().tabs.length), 1);
 
     // New tab's default is now Find in terminal's: restoring it asks the same question.
     await row(page, 'New tab').locator('button:text-is("Restore default")').click();
