@@ -4,7 +4,7 @@
 import type { SettingsDocument } from '../bridge/types';
 import type { BindingsStore } from '../keybindings/bindingsStore';
 import { readAppearance, readGeneral, readKeybindings, readTerminal } from '../settings/readSections';
-import { visibleProfiles } from '../settings/shells/profileList';
+import { visibleProfiles } from '../settings/shells/listOperations';
 import type { TabsState } from '../stores/tabs';
 import { fontListFrom, type TerminalOptions } from '../terminal/options';
 import type { TerminalPalette } from '../themes/theme';

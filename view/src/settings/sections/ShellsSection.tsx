@@ -8,7 +8,7 @@ import type { Profile } from '../../bridge/types';
 import { useMissingExecutables } from '../shells/executableChecks';
 import { ProfileForm } from '../shells/ProfileForm';
 import { ProfileList } from '../shells/ProfileList';
-import { profilesOf, upsertProfile } from '../shells/profileList';
+import { profilesOf, upsertProfile } from '../shells/listOperations';
 import '../shells/shells.css';
 
 /** The form's subject: a new profile (edited null) or an existing one. */

@@ -60,7 +60,7 @@ export function ProfileForm({
   const blank = blankFields(fields);
   const nameInvalid = submitted && blank.name;
   const commandInvalid = submitted && blank.command;
-  const notFound = !check.found && !commandInvalid;
+  const notFound = !check.found && !blank.command;
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

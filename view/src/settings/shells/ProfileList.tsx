@@ -14,7 +14,7 @@ import {
   profilesOf,
   setDefault,
   toggleHidden,
-} from './profileList';
+} from './listOperations';
 import { ProfileRow, type RowActions } from './ProfileRow';
 
 export function ProfileList({

@@ -12,7 +12,7 @@ import {
   toggleHidden,
   upsertProfile,
   visibleProfiles,
-} from '../../../../src/settings/shells/profileList';
+} from '../../../../src/settings/shells/listOperations';
 
 function profile(id: string, more: Partial<Profile> = {}): Profile {
   return { id, name: id, icon: 'terminal', command: `/bin/${id}`, args: [], env: {}, hidden: false, source: 'custom', ...more };
