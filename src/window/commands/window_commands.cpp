@@ -53,6 +53,7 @@ DialogOptions read_dialog_options(const Json& args) {
                     if (e.is_string()) filter.extensions.push_back(e.get<std::string>());
                 }
             }
+            if (auto x = f.find("executables"); x != f.end() && x->is_boolean()) filter.executables = x->get<bool>();
             options.filters.push_back(std::move(filter));
         }
     }

@@ -16,6 +16,9 @@ enum class WindowTheme { Dark, Light };
 struct FileFilter {
     std::optional<std::string> name;
     std::vector<std::string> extensions;  // without the dot
+    // Also admits every file this system may run as a program, whatever its name (on
+    // Linux programs carry the execute permission, not an extension).
+    bool executables = false;
 };
 
 struct DialogOptions {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace tevra::window {
 
 namespace {
@@ -27,6 +29,11 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     (*chosen)(std::move(paths));
 }
 
+// A file the user may run (the chooser lists folders whatever the filter says).
+gboolean is_program(const GtkFileFilterInfo* info, gpointer) {
+    return info->filename != nullptr && platform::files::is_executable(info->filename);
+}
+
 }  // namespace
 
 void show_file_dialog(GtkWindow* parent, const DialogOptions& options, FilesChosen chosen) {
@@ -45,6 +52,7 @@ void show_file_dialog(GtkWindow* parent, const DialogOptions& options, FilesChos
         GtkFileFilter* filter = gtk_file_filter_new();
         if (f.name) gtk_file_filter_set_name(filter, f.name->c_str());
         for (const auto& ext : f.extensions) gtk_file_filter_add_pattern(filter, ("*." + ext).c_str());
+        if (f.executables) gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, &is_program, nullptr, nullptr);
         gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
     }
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);

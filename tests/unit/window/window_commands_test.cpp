@@ -258,18 +258,25 @@ TEST_F(WindowCommandsTest, TheDialogTakesItsOptionsLeavingOutMembersOfTheWrongTy
                                       {"defaultPath", "/tmp"},
                                       {"filters", Json::array({{{"name", "Tema"}, {"extensions", {"json", 7, "toml"}}},
                                                                "not a filter",
-                                                               {{"extensions", {"txt"}}}})}})
+                                                               {{"extensions", {"txt"}}, {"executables", "yes"}},
+                                                               {{"name", "Programas"}, {"executables", true}}})}})
                      .has_value());
     ASSERT_TRUE(window.dialog.has_value());
     EXPECT_EQ(window.dialog->title, "Importar tema");
     EXPECT_FALSE(window.dialog->directory);
     EXPECT_TRUE(window.dialog->multiple);
     EXPECT_EQ(window.dialog->default_path, std::optional<std::string>("/tmp"));
-    ASSERT_EQ(window.dialog->filters.size(), 2u);
+    ASSERT_EQ(window.dialog->filters.size(), 3u);
     EXPECT_EQ(window.dialog->filters[0].name, std::optional<std::string>("Tema"));
     EXPECT_EQ(window.dialog->filters[0].extensions, (std::vector<std::string>{"json", "toml"}));
+    EXPECT_FALSE(window.dialog->filters[0].executables);
     EXPECT_EQ(window.dialog->filters[1].name, std::nullopt);
     EXPECT_EQ(window.dialog->filters[1].extensions, std::vector<std::string>{"txt"});
+    EXPECT_FALSE(window.dialog->filters[1].executables);
+    // Programs by what the system runs, not by a name pattern.
+    EXPECT_EQ(window.dialog->filters[2].name, std::optional<std::string>("Programas"));
+    EXPECT_TRUE(window.dialog->filters[2].extensions.empty());
+    EXPECT_TRUE(window.dialog->filters[2].executables);
 
     // Folders are chosen without filters; options of the wrong type count as absent.
     call("dialog:open", {{"directory", true}, {"multiple", "yes"}, {"title", 3}, {"defaultPath", false},

@@ -4,6 +4,7 @@
 import type { SettingsDocument } from '../bridge/types';
 import type { BindingsStore } from '../keybindings/bindingsStore';
 import { readAppearance, readGeneral, readKeybindings, readTerminal } from '../settings/readSections';
+import { visibleProfiles } from '../settings/shells/listOperations';
 import type { TabsState } from '../stores/tabs';
 import { fontListFrom, type TerminalOptions } from '../terminal/options';
 import type { TerminalPalette } from '../themes/theme';
@@ -29,7 +30,7 @@ export function createApplySettings(shares: readonly ApplyShare[]): ApplyShare {
 /** The profiles offered for new tabs: the visible ones, in document order. */
 export function applyProfiles(tabs: StoreApi<TabsState>, document: SettingsDocument | null): void {
   if (!document) return;
-  const profiles = (document.profiles ?? []).filter((p) => p.hidden !== true).map((p) => ({ id: p.id, name: p.name }));
+  const profiles = visibleProfiles(document).map((p) => ({ id: p.id, name: p.name }));
   tabs.getState().setProfiles(profiles, readGeneral(document).defaultProfile);
 }
 

@@ -21,6 +21,8 @@ export interface PhysicalSize {
 export interface DialogFilter {
   name: string;
   extensions: string[];
+  /** Also every file the system may run as a program, whatever its name. */
+  executables?: boolean;
 }
 
 export interface OpenDialogOptions {

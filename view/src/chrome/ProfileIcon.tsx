@@ -9,6 +9,9 @@ const ICONS = {
 
 export type IconId = keyof typeof ICONS;
 
+/** Every icon a profile may name, in the order they are offered. */
+export const ICON_IDS = Object.keys(ICONS) as IconId[];
+
 export function iconIdOf(icon: string | undefined): IconId {
   return icon !== undefined && Object.hasOwn(ICONS, icon) ? (icon as IconId) : 'terminal';
 }

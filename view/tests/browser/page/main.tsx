@@ -22,6 +22,7 @@ Object.assign(window, {
   __t: {
     host,
     tabStore: app.tabs,
+    settingsStore: app.settings,
     uiStore: app.ui,
     layout: app.layout,
     zoomSteps: options.zoomSteps,
