@@ -62,6 +62,17 @@ describe('appearance', () => {
     expect(widgetOptions().fontSize).toBe(6);
     expect(zoom(-1)).toBe(false);
   });
+
+  it('draws with the DOM without a GPU, whatever the setting says', () => {
+    const options = createTerminalOptions();
+    expect(options.renderer()).toBe('webgl');
+    options.setGpu(false);
+    expect(options.renderer()).toBe('dom');
+    expect(options.behaviour().renderer).toBe('webgl');
+    options.setGpu(true);
+    options.setBehaviour({ ...options.behaviour(), renderer: 'dom' });
+    expect(options.renderer()).toBe('dom');
+  });
 });
 
 describe('output pacing', () => {
