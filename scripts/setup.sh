@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake make pkg-config git
   # host libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev zlib1g-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libepoxy-dev
   # host tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end and browser tests: virtual display, WebKit's WebDriver, Chromium, fonts

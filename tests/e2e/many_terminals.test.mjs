@@ -1,8 +1,9 @@
-// Twenty terminals in the real app: the engine keeps only so many live GPU contexts and
-// takes one away as new panes make theirs (which one is the engine's choice), so some
-// panes draw with the DOM renderer instead. Every pane must still show its shell's prompt: the shell has put it
-// there (the cursor stands right after it) and it is drawn (the screenshot has ink where
-// the prompt is and none on the empty rows below).
+// Twenty terminals in the real app. With a GPU, the engine keeps only so many live GPU
+// contexts and takes one away as new panes make theirs (which one is the engine's
+// choice), so some panes draw with the DOM renderer instead; on a software GL (as under
+// Xvfb) every pane draws with the DOM from the start. Every pane must still show its
+// shell's prompt: the shell has put it there (the cursor stands right after it) and it is
+// drawn (the screenshot has ink where the prompt is and none on the empty rows below).
 //
 // With the grid view every pane is checked in one screenshot; without it each tab is
 // shown in turn and its pane checked.
@@ -68,10 +69,16 @@ test(`${TABS} tabs: every pane draws its prompt, those without a GPU context too
       }
       assert.deepEqual(seen.map((p) => p.cursor.row), Array(TABS).fill(0), 'the prompt on the first row');
       const gpu = seen.filter((p) => p.renderer === 'webgl').length;
-      t.diagnostic(`panes drawing with WebGL: ${gpu} of ${TABS}`);
-      // Which panes lose their contexts is the engine's choice (it varies from run to run);
-      // what matters is that some did, and that those drew their prompts all the same.
-      assert.ok(gpu < TABS, `some panes draw without a GPU context (WebGL: ${seen.map((p) => p.renderer).join(' ')})`);
+      const accelerated = await app.invoke('window:hardware_acceleration');
+      assert.equal(accelerated.ok, true, accelerated.error);
+      t.diagnostic(`hardware acceleration: ${accelerated.value}; panes drawing with WebGL: ${gpu} of ${TABS}`);
+      if (!accelerated.value) {
+        assert.equal(gpu, 0, 'a software GL draws no pane with WebGL');
+      } else {
+        // Which panes lose their contexts is the engine's choice (it varies from run to
+        // run); what matters is that some did, and that those drew their prompts all the same.
+        assert.ok(gpu < TABS, `some panes draw without a GPU context (WebGL: ${seen.map((p) => p.renderer).join(' ')})`);
+      }
     },
     { prepare },
   ));

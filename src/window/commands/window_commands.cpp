@@ -140,6 +140,9 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
     table_["window:is_maximized"] = [&w](ArgReader&) -> Job {
         return [&w](Reply reply) { reply(Outcome::success(w.is_maximized())); };
     };
+    table_["window:hardware_acceleration"] = [&w](ArgReader&) -> Job {
+        return [&w](Reply reply) { reply(Outcome::success(w.hardware_acceleration())); };
+    };
     table_["window:is_fullscreen"] = [&w](ArgReader&) -> Job {
         return [&w](Reply reply) { reply(Outcome::success(w.is_fullscreen())); };
     };

@@ -47,6 +47,9 @@ public:
     virtual void toggle_maximize() = 0;
     virtual bool is_maximized() = 0;
     virtual bool is_fullscreen() = 0;
+    // Whether the web view composites with a GPU; off on a software GL, where the page's
+    // terminals draw without WebGL too.
+    virtual bool hardware_acceleration() = 0;
     virtual void set_fullscreen(bool fullscreen) = 0;
     virtual void set_theme(std::optional<WindowTheme> theme) = 0;
     virtual void focus() = 0;

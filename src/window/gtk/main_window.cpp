@@ -9,6 +9,8 @@
 #include "support/log.h"
 #include "window/gtk/clipboard.h"
 #include "window/gtk/file_dialog.h"
+#include "window/gtk/gl_probe.h"
+#include "window/graphics/acceleration.h"
 #include "window/gtk/move_resize.h"
 
 namespace tevra::window {
@@ -116,7 +118,12 @@ MainWindow::MainWindow(MainWindowOptions options)
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&Callbacks::window_state_event), this);
 
     channel_.listen(web_.content());
-    web_.show_in(win);
+    gtk_widget_realize(window_);
+    const auto probe = probe_gl(window_);
+    const auto acceleration = choose_acceleration(probe.renderer, probe.failure);
+    log::get(log::kLibTarget)->info("{}", acceleration.reason);
+    hardware_acceleration_ = acceleration.hardware;
+    web_.show_in(win, hardware_acceleration_);
 
     gtk_widget_show_all(window_);
     gtk_window_present(win);

@@ -52,6 +52,7 @@ public:
     void minimize() override;
     void toggle_maximize() override;
     bool is_maximized() override;
+    bool hardware_acceleration() override { return hardware_acceleration_; }
     bool is_fullscreen() override;
     void set_fullscreen(bool fullscreen) override;
     void set_theme(std::optional<WindowTheme> theme) override;
@@ -75,6 +76,7 @@ private:
     PageChannel channel_;
     GtkWidget* window_ = nullptr;
     WindowState geometry_;
+    bool hardware_acceleration_ = true;
     Json last_size_;  // the last size told to the page
     bool gone_ = false;
     std::function<void()> on_destroyed_;

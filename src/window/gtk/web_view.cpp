@@ -113,8 +113,9 @@ WebView::~WebView() {
     g_object_unref(context_);
 }
 
-void WebView::show_in(GtkWindow* window) {
+void WebView::show_in(GtkWindow* window, bool hardware_acceleration) {
     window_ = window;
+    hardware_acceleration_ = hardware_acceleration;
     if (!options_.automation) attach(create_view());
 }
 
@@ -132,6 +133,9 @@ WebKitWebView* WebView::create_view() {
     g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
                  "javascript-can-access-clipboard", TRUE, "enable-back-forward-navigation-gestures", FALSE,
                  "enable-page-cache", FALSE, nullptr);
+    if (!hardware_acceleration_) {
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     webkit_web_view_set_background_color(view, &kBackground);
     return view;
 }

@@ -36,8 +36,9 @@ public:
     WebKitWebView* view() const { return view_; }
 
     // Puts the view in window and loads the page: now, or when an automation session
-    // asks for its view.
-    void show_in(GtkWindow* window);
+    // asks for its view. Without hardware acceleration the engine composites in
+    // software (its default would use a software GL, which is slower).
+    void show_in(GtkWindow* window, bool hardware_acceleration);
     // The window is going, and the view with it: stop listening to it.
     void forget();
 
@@ -48,6 +49,7 @@ private:
     void attach(WebKitWebView* view);
 
     WebViewOptions options_;
+    bool hardware_acceleration_ = true;
     std::function<void(WebKitWebView*)> attached_;
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;

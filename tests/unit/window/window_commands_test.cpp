@@ -19,6 +19,7 @@ struct FakeWindow final : WindowOperations {
     std::vector<std::string> calls;
     bool maximized = false;
     bool fullscreen = false;
+    bool hardware = false;
     std::optional<DialogOptions> dialog;
     FilesChosen answer_dialog;
     TextRead answer_read;
@@ -31,6 +32,7 @@ struct FakeWindow final : WindowOperations {
     void toggle_maximize() override { calls.push_back("toggle_maximize"); }
     bool is_maximized() override { return maximized; }
     bool is_fullscreen() override { return fullscreen; }
+    bool hardware_acceleration() override { return hardware; }
     void set_fullscreen(bool on) override { calls.push_back(on ? "fullscreen on" : "fullscreen off"); }
     void set_theme(std::optional<WindowTheme> theme) override {
         calls.push_back(!theme ? "theme system" : *theme == WindowTheme::Dark ? "theme dark" : "theme light");
@@ -86,7 +88,7 @@ protected:
 TEST_F(WindowCommandsTest, AnswersTheWindowsOwnNamesAndLeavesTheRestToTheHost) {
     EXPECT_EQ(commands.command_names(),
               (std::vector<std::string>{"clipboard:read_text", "clipboard:write_text", "dialog:open", "log", "opener:open_url", "window:destroy",
-                                        "window:is_fullscreen", "window:is_maximized", "window:minimize",
+                                        "window:hardware_acceleration", "window:is_fullscreen", "window:is_maximized", "window:minimize",
                                         "window:set_focus", "window:set_fullscreen", "window:set_theme",
                                         "window:start_dragging", "window:toggle_maximize"}));
     const struct {
@@ -199,7 +201,9 @@ TEST_F(WindowCommandsTest, QueriesAnswerTheWindowsState) {
     for (bool state : {false, true}) {
         window.maximized = state;
         window.fullscreen = !state;
+        window.hardware = state;
         EXPECT_EQ(answered("window:is_maximized", nullptr).value, Json(state));
+        EXPECT_EQ(answered("window:hardware_acceleration", nullptr).value, Json(state));
         EXPECT_EQ(answered("window:is_fullscreen", nullptr).value, Json(!state));
     }
     EXPECT_EQ(window.calls, std::vector<std::string>{});

@@ -22,6 +22,7 @@ import { createTerminalRegistry } from '../terminal/registry';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
+import { reportUncaught } from './errorForwarding';
 import { startPage } from './startSequence';
 
 // The desktop's clipboard and primary selection, through the window: the webview
@@ -124,6 +125,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         settings,
         ui,
         startDir: host.app.startDir,
+        // Without an answer the setting decides alone; the failure reaches the log.
+        graphicsKnown: () => window.hardwareAcceleration().then(options.setGpu, reportUncaught),
         applySettings,
         themes: themes.store,
         // Asks before the window closes while programs run; a no keeps the window.

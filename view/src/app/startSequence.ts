@@ -15,6 +15,8 @@ export interface StartDeps {
   ui: StoreApi<UiState>;
   themes: StoreApi<ThemeStoreState>;
   startDir(): Promise<string | null>;
+  /** Settles (never fails) once the page knows whether its terminals may draw with the GPU. */
+  graphicsKnown(): Promise<void>;
   /** Pushes the document (null: every value at its default) into the view. */
   applySettings(document: SettingsDocument | null): void;
   installCloseHandler(): Promise<Unlisten> | Unlisten;
@@ -62,8 +64,10 @@ export function startPage(deps: StartDeps): () => void {
   // 4. The user themes; without them the built-ins remain, and the failure is only logged.
   const themesLoaded = deps.themes.getState().load().catch(reportUncaught);
 
-  // 5. The start folder; a failure counts as none.
+  // 5. The start folder; a failure counts as none. Whether there is a GPU, which the
+  // first terminal's renderer depends on.
   const startDir = deps.startDir().catch(() => null);
+  const graphics = deps.graphicsKnown();
 
   // 6. The settings, then the first tab; a load warning opens the settings dialog. The
   // first tab also waits for the user themes, so that its first output is drawn in the
@@ -73,12 +77,13 @@ export function startPage(deps: StartDeps): () => void {
     .load()
     .then(
       async () => {
-        const [cwd] = await Promise.all([startDir, themesLoaded]);
+        const [cwd] = await Promise.all([startDir, themesLoaded, graphics]);
         if (stopped) return;
         deps.ensureFirstTab(cwd);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
       },
-      () => {
+      async () => {
+        await graphics;
         if (!stopped) deps.ensureFirstTab(null);
       },
     );

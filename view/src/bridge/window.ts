@@ -73,6 +73,8 @@ export function createWindowApi(transport: Transport) {
     destroy: () => invoke('window:destroy'),
     isMaximized: () => invoke<boolean>('window:is_maximized'),
     isFullscreen: () => invoke<boolean>('window:is_fullscreen'),
+    /** False when the web view has only a software GL: terminals then draw without WebGL. */
+    hardwareAcceleration: () => invoke<boolean>('window:hardware_acceleration'),
     setFullscreen: (fullscreen: boolean) => invoke('window:set_fullscreen', { fullscreen }),
     setTheme: (theme: WindowTheme) => invoke('window:set_theme', { theme }),
     setFocus: () => invoke('window:set_focus'),

@@ -70,6 +70,9 @@ export function createTerminalOptions() {
   let appearance: AppearanceOptions = DEFAULT_APPEARANCE;
   let behaviour: BehaviourOptions = DEFAULT_BEHAVIOUR;
   let zoomSteps = 0;
+  // A software GL draws WebGL slower than the DOM renderer does: without a GPU the
+  // "webgl" setting stands, and the widgets draw with the DOM.
+  let gpu = true;
   const listeners = new Set<() => void>();
   const notify = () => {
     for (const listener of [...listeners]) listener();
@@ -79,6 +82,11 @@ export function createTerminalOptions() {
     /** The options a widget receives: the configured ones with the zoomed font size. */
     widgetOptions: (): AppearanceOptions => ({ ...appearance, fontSize: effectiveFontSize(appearance.fontSize, zoomSteps) }),
     behaviour: (): BehaviourOptions => behaviour,
+    /** The renderer a new widget draws with: the setting's, as far as the machine has a GPU. */
+    renderer: (): Renderer => (gpu ? behaviour.renderer : 'dom'),
+    setGpu(available: boolean): void {
+      gpu = available;
+    },
     zoomSteps: (): number => zoomSteps,
     setBehaviour(options: BehaviourOptions): void {
       behaviour = options;

@@ -68,7 +68,7 @@ export class PaneSession {
     this.widget = createWidget({
       host,
       options: services.options.widgetOptions(),
-      renderer: services.options.behaviour().renderer,
+      renderer: services.options.renderer(),
       onLink: (event, uri) => {
         if (event.ctrlKey) void services.openUrl(uri);
       },

@@ -8,6 +8,7 @@ import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
+import { BlinkRest } from './blinkRest';
 import type { AppearanceOptions, Renderer } from './options';
 
 /** The colours the search facility paints matches with. */
@@ -129,6 +130,13 @@ export function createWidget(setup: WidgetSetup): Widget {
     }
   }
 
+  const blink = new BlinkRest(setup.options.cursorBlink, (on) => {
+    term.options.cursorBlink = on;
+  });
+  const wake = () => blink.activity();
+  const blinkWakers = [term.onData(wake), term.onWriteParsed(wake)];
+  term.textarea?.addEventListener('focus', wake);
+
   let disposed = false;
   const widget: Widget = {
     term,
@@ -142,13 +150,18 @@ export function createWidget(setup: WidgetSetup): Widget {
       if (disposed) return;
       const target = term.options as Record<string, unknown>;
       for (const [key, value] of Object.entries(options)) {
-        if (target[key] !== value) target[key] = value;
+        // Whether the cursor blinks just now is the rest rule's to say.
+        if (key === 'cursorBlink') blink.setWanted(value as boolean);
+        else if (target[key] !== value) target[key] = value;
       }
     },
     renderer: () => (gpu ? 'webgl' : 'dom'),
     dispose() {
       if (disposed) return;
       disposed = true;
+      blink.dispose();
+      for (const waker of blinkWakers) waker.dispose();
+      term.textarea?.removeEventListener('focus', wake);
       dropWebgl(false);
       // Disposing the terminal disposes the add-ons loaded into it.
       term.dispose();

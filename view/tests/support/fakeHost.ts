@@ -282,7 +282,7 @@ export class FakeHost {
   readonly openedFolders: string[] = [];
   /** Answers of the open-file dialog, taken in order (null = cancelled). */
   readonly dialogAnswers: Array<string | string[] | null> = [];
-  readonly window = { maximized: false, fullscreen: false, minimized: 0, theme: null as Json, destroyed: false };
+  readonly window = { maximized: false, fullscreen: false, hardwareAcceleration: true, minimized: 0, theme: null as Json, destroyed: false };
   /** The desktop's text selections, as other programs would have set them. */
   readonly selections = { clipboard: '', primary: '' };
 
@@ -540,6 +540,8 @@ export class FakeHost {
         return null;
       case 'window:is_maximized':
         return this.window.maximized;
+      case 'window:hardware_acceleration':
+        return this.window.hardwareAcceleration;
       case 'window:is_fullscreen':
         return this.window.fullscreen;
       case 'window:set_fullscreen':

@@ -41,6 +41,7 @@ function deps(more: Partial<StartDeps> = {}): StartDeps {
     ui: createUiStore(),
     themes: createThemeStore(api.themes, () => 'invalid'),
     startDir: api.app.startDir,
+    graphicsKnown: () => Promise.resolve(),
     applySettings: createApplySettings([languageShare]),
     installCloseHandler: () => () => {},
     listenOpenTab: () => () => {},
@@ -120,6 +121,24 @@ describe('start sequence', () => {
     await firstTab;
     // The store changed once (its list was replaced), which applied the settings again.
     expect(applied).toBe(before + 1);
+    stop();
+  });
+
+  it.each([
+    ['the settings load', false],
+    ['the settings fail to load', true],
+  ])('opens the first tab only once the GPU question is answered, when %s', async (_name, failing) => {
+    if (failing) host.fail('settings_load', 'falhou');
+    let answer!: () => void;
+    const graphics = new Promise<void>((resolve) => (answer = resolve));
+    let opened = false;
+    void firstTab.then(() => (opened = true));
+    const stop = startPage(deps({ graphicsKnown: () => graphics }));
+    await host.whenCalled('app_start_dir');
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(opened).toBe(false);
+    answer();
+    await firstTab;
     stop();
   });
 

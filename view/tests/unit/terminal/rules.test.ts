@@ -62,6 +62,17 @@ describe('appearance', () => {
     expect(widgetOptions().fontSize).toBe(6);
     expect(zoom(-1)).toBe(false);
   });
+
+  it('draws with the DOM without a GPU, whatever the setting says', () => {
+    const options = createTerminalOptions();
+    expect(options.renderer()).toBe('webgl');
+    options.setGpu(false);
+    expect(options.renderer()).toBe('dom');
+    expect(options.behaviour().renderer).toBe('webgl');
+    options.setGpu(true);
+    options.setBehaviour({ ...options.behaviour(), renderer: 'dom' });
+    expect(options.renderer()).toBe('dom');
+  });
 });
 
 describe('output pacing', () => {
@@ -80,7 +91,7 @@ describe('output pacing', () => {
     };
   }
 
-  it('writes everything at once and holds back only above the high watermark', async () => {
+  it('holds back only above the high watermark, counting what is not yet written', async () => {
     const widget = sink();
     const pacer = new WritePacer(widget, 10, 4);
     expect(pacer.write('12345')).toBeUndefined();
@@ -88,25 +99,43 @@ describe('output pacing', () => {
     const held = pacer.write('123');
     expect(held).toBeInstanceOf(Promise);
     expect(pacer.write('1')).toBe(held);
-    expect(widget.written.join('')).toBe('12345123451231');
+    // What arrived in one task reaches the widget as one write.
+    expect(widget.written).toEqual([]);
+    await Promise.resolve();
+    expect(widget.written).toEqual(['12345123451231']);
     let released = false;
     void held!.then(() => (released = true));
-    widget.confirmOne(); // 9 left: still above the low watermark
+    expect(pacer.write('x')).toBe(held);
     await Promise.resolve();
-    expect(released).toBe(false);
-    widget.confirmOne(); // 4 left
+    widget.confirmOne(); // 1 left: below the low watermark
     await held;
-    expect(pacer.pending).toBe(4);
+    expect(released).toBe(true);
+    expect(pacer.pending).toBe(1);
+  });
+
+  it('writes a full batch at once and keeps every byte in order', async () => {
+    const widget = sink();
+    const pacer = new WritePacer(widget, 100, 50, 6);
+    for (const part of ['ab', 'cd', 'ef', 'g', '', 'h']) pacer.write(part);
+    expect(widget.written).toEqual(['abcdef']);
+    await Promise.resolve();
+    expect(widget.written).toEqual(['abcdef', 'gh']);
+    pacer.write('i');
+    await Promise.resolve();
+    expect(widget.written.join('')).toBe('abcdefghi');
   });
 
   it('lets holders go when disposed', async () => {
     const widget = sink();
     const pacer = new WritePacer(widget, 1, 0);
     const held = pacer.write('abc');
+    await Promise.resolve();
+    pacer.write('dropped');
     pacer.dispose();
     await held;
     widget.confirmAll();
     expect(pacer.write('more')).toBeUndefined();
+    await Promise.resolve();
     expect(widget.written).toEqual(['abc']);
   });
 });
