@@ -42,13 +42,16 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
     };
     document.addEventListener('focusin', onFocusIn);
     // When it goes, the focus goes back where it was (a dialog below, a field), unless
-    // something else took it meanwhile.
+    // something else took it meanwhile. When that control went away meanwhile (the row
+    // a confirmed delete removed), the dialog below takes it, so its keys still work.
     return () => {
       document.removeEventListener('focusin', onFocusIn);
       openBoxes.splice(openBoxes.indexOf(root), 1);
       const active = document.activeElement;
       const lost = active === null || active === document.body || root.contains(active);
-      if (lost && before instanceof HTMLElement && before.isConnected) before.focus();
+      if (!lost) return;
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
+      else openBoxes[openBoxes.length - 1]?.focus();
     };
   }, []);
 

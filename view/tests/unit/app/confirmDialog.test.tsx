@@ -81,4 +81,26 @@ describe('confirm dialog', () => {
     await userEvent.keyboard('{Escape}');
     expect(store.getState().settingsOpen).toBe(false);
   });
+
+  it('gives the focus to the dialog below when the control that asked is gone', async () => {
+    const { app } = composeTestApp();
+    const store = app.ui;
+    render(
+      <AppContext.Provider value={app}>
+        <SettingsDialog />
+      </AppContext.Provider>,
+    );
+    act(() => store.getState().openSettings());
+    // Stands for a list row's Delete button, which the confirmed change removes.
+    const asking = document.createElement('button');
+    document.querySelector('.settings__content')!.append(asking);
+    asking.focus();
+    const { answer } = ask(store);
+    asking.remove();
+    await userEvent.click(screen.getByRole('button', { name: 'Close' }));
+    await answer;
+    expect(document.activeElement).toBe(document.querySelector('.modal--settings'));
+    await userEvent.keyboard('{Escape}');
+    expect(store.getState().settingsOpen).toBe(false);
+  });
 });
