@@ -13,10 +13,12 @@ import { copyrightLine } from './licence_text.mjs';
 // Header-only libraries leave no NEEDED entry (CMakeLists.txt: nlohmann_json).
 const COMPILED_IN = ['nlohmann-json3-dev'];
 
-// Copyright files not in Debian's machine-readable format carry no License field.
+// Copyright files not in Debian's machine-readable format carry no License field, and
+// their first copyright line is some bundled part's (LLVM's, in GCC's file): both are
+// named here.
 const LICENCE_BY_SOURCE = [
-  [/^gcc-\d+$/, 'GPL-3.0-or-later WITH GCC-exception-3.1'],
-  [/^glibc$/, 'LGPL-2.1-or-later'],
+  [/^gcc-\d+$/, 'GPL-3.0-or-later WITH GCC-exception-3.1', 'Copyright (C) Free Software Foundation, Inc.'],
+  [/^glibc$/, 'LGPL-2.1-or-later', 'Copyright (C) Free Software Foundation, Inc.'],
 ];
 
 function run(command, args) {
@@ -64,6 +66,7 @@ function paragraphs(text) {
       const field = /^([A-Za-z-]+):\s*(.*)$/.exec(line);
       if (field) { last = field[1].toLowerCase(); fields[last] = field[2].trim(); }
       else if (last && /^\s/.test(line) && !fields[last]) fields[last] = line.trim();
+      else if (last === 'copyright' && /^\s/.test(line)) fields.copyrightLines = (fields.copyrightLines ?? 1) + 1;
     }
     return fields;
   });
@@ -74,13 +77,15 @@ function licenceAndCopyright(source, text) {
     const all = paragraphs(text);
     const main = all.find((p) => p.files === '*') ?? all.find((p) => p.license) ?? {};
     const holder = main.copyright ?? '';
+    // The main paragraph lists many holders; the first stands for them.
+    const more = main.copyrightLines > 1 ? ' and others' : '';
     return {
       licence: main.license ?? '',
-      copyright: !holder || /^(copyright|\(c\)|©)/i.test(holder) ? holder : `Copyright ${holder}`,
+      copyright: !holder || /^(copyright|\(c\)|©)/i.test(holder) ? holder + more : `Copyright ${holder}${more}`,
     };
   }
   const known = LICENCE_BY_SOURCE.find(([pattern]) => pattern.test(source));
-  return { licence: known ? known[1] : '', copyright: copyrightLine(text) };
+  return { licence: known ? known[1] : '', copyright: known ? known[2] : copyrightLine(text) };
 }
 
 function commonLicencesIn(text) {
