@@ -17,7 +17,7 @@ const RENDERERS: Array<TerminalSection['renderer']> = ['webgl', 'dom'];
 export function AdvancedSection() {
   const { t } = useTranslation();
   const app = useApp();
-  const terminal = useStore(app.settings, (s) => readTerminal(s.settings));
+  const terminal = readTerminal(useStore(app.settings, (s) => s.settings));
   const info = useAppInfo();
   const [folderError, setFolderError] = useState<string | null>(null);
   const id = useId();
