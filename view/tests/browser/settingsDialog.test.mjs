@@ -89,6 +89,12 @@ describe('settings dialog', () => {
   it('opens again on the section shown when it was closed', async () => {
     const page = await dialogPage();
     assert.equal(await page.textContent('.settings__nav-item.is-active'), 'General');
+    // The navigation is a column beside the content, in a box of at most 860 × 600.
+    const nav = await page.locator('.settings__nav').boundingBox();
+    const content = await page.locator('.settings__content').boundingBox();
+    assert.ok(nav.x + nav.width <= content.x && nav.y === content.y, JSON.stringify({ nav, content }));
+    const box = await page.locator('.modal--settings').boundingBox();
+    assert.deepEqual([box.width, box.height], [860, 600]);
     await showSection(page, 'Advanced');
     await page.keyboard.press('Escape');
     await page.waitForSelector('.modal--settings', { state: 'detached' });
@@ -159,7 +165,11 @@ describe('settings dialog', () => {
     assert.equal(await version.textContent(), '…');
     assert.deepEqual(await page.locator('.about__chip').allTextContents(), ['…', 'React', 'xterm.js', 'POSIX pty']);
     assert.equal(await page.locator('.about__logo').getAttribute('src'), '/logo.svg');
-    assert.deepEqual(await page.locator('.about__logo').evaluate((img) => [img.width, img.height]), [64, 64]);
+    await page.waitForFunction(() => document.querySelector('.about__logo').complete);
+    assert.deepEqual(
+      await page.locator('.about__logo').evaluate((img) => [img.naturalWidth > 0, img.width, img.height]),
+      [true, 64, 64],
+    );
     assert.equal(
       await page.locator('.about__description').textContent(),
       'Terminal manager: several shells in tabs, organized and named.',
