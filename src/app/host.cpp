@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 
+#include "app/build_info.h"
 #include "app/folder_option.h"
 #include "app/folders.h"
 #include "app/handoff.h"
@@ -21,7 +22,6 @@
 namespace tevra::app {
 
 namespace {
-constexpr const char* kVersion = "1.0.0";
 constexpr unsigned kWorkers = 4;
 }  // namespace
 

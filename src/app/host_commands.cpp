@@ -1,10 +1,11 @@
 // The host command table. Session and theme commands run on the workers; the settings
-// load, the start folder and the folder opener run on the main loop.
+// load, the start folder, the app's own facts and the folder opener run on the main loop.
 #include "app/host_commands.h"
 
 #include <exception>
 #include <system_error>
 
+#include "app/build_info.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
 #include "pty/manager.h"
@@ -122,6 +123,14 @@ bridge::Commands host_commands(const HostServices& s) {
     }};
     table["app_start_dir"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
         return [&s] { return Outcome::success(s.start_dir ? Json(*s.start_dir) : Json(nullptr)); };
+    }};
+    table["app_info"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
+        return [&s] {
+            return Outcome::success(Json{{"version", kVersion},
+                                         {"configFolder", s.folders.config},
+                                         {"logFolder", s.folders.logs},
+                                         {"webView", kWebView}});
+        };
     }};
     table["open_app_folder"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto name = a.one_of("folder", {"config", "logs"});

@@ -1,4 +1,4 @@
-// The host's command table: the fifteen commands the page calls, each reading its
+// The host's command table: the sixteen commands the page calls, each reading its
 // arguments and calling the service that does the work. Adding a command takes an entry
 // here and its wrapper in the view.
 #pragma once

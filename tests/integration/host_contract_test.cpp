@@ -21,7 +21,7 @@ const Plain& contract_cases() {
     return cases;
 }
 
-// Puts the configuration folder and kept answers into a call's arguments.
+// Puts the configuration folder and kept answers into a call's arguments and expected answer.
 Plain substitute(const Plain& value, const std::string& config_dir, const std::map<std::string, Plain>& kept) {
     if (value.is_string()) {
         const auto& s = value.get_ref<const std::string&>();
@@ -107,7 +107,7 @@ TEST_P(HostContract, AnswersAsTheContractSays) {
             continue;
         }
         ASSERT_TRUE(answer.contains("ok")) << where << ": " << answer.dump();
-        EXPECT_EQ(mismatch(Plain(answer["ok"]), step.value("ok", Plain())), "") << where;
+        EXPECT_EQ(mismatch(Plain(answer["ok"]), substitute(step.value("ok", Plain()), home.config_dir(), kept)), "") << where;
         if (step.contains("keep")) kept[step["keep"].get<std::string>()] = Plain(answer["ok"]);
     }
 }

@@ -127,6 +127,21 @@ TEST(StdioBridgeFirstStart, SettingsLoadHasNoWarningAndWritesTheFile) {
         << log;
 }
 
+TEST(StdioBridgeFirstStart, AppInfoTellsTheStartLinesVersionAndTheFoldersInUse) {
+    Home home;
+    StdioHost host(home);
+    Json info = host.ok("app_info");
+    std::smatch start;
+    std::string log = home.read_log();
+    ASSERT_TRUE(std::regex_search(log, start, std::regex(R"(\] Tevra Terminal (\S+) iniciando\n)"))) << log;
+    EXPECT_EQ(info["version"], start[1].str());
+    EXPECT_EQ(info["configFolder"], home.config_dir());
+    EXPECT_EQ(info["logFolder"], std::filesystem::path(home.log_file()).parent_path().string());
+    // Where this start put its settings file and its log.
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.config_dir() + "/settings.json"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.log_file()));
+}
+
 TEST(StdioBridgeStartFailure, IsReportedOnStandardError) {
     Home home;
     std::ofstream(home.root() + "/state") << "a file where the state folder should be";

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/build_info.h"
 #include "pty/manager.h"
 #include "support/captured_log.h"
 #include "support/inline_calls.h"
@@ -83,10 +84,11 @@ protected:
     bridge::CommandDispatcher dispatcher{host_commands(services), main, workers};
 };
 
-TEST_F(HostCommandsTest, TheTableHoldsTheFifteenCommandsEachOnItsExecutor) {
+TEST_F(HostCommandsTest, TheTableHoldsTheSixteenCommandsEachOnItsExecutor) {
     std::map<std::string, Runs> runs;
     for (const auto& [name, command] : host_commands(services)) runs[name] = command.runs;
     EXPECT_EQ(runs, (std::map<std::string, Runs>{
+                        {"app_info", Runs::Main},
                         {"app_start_dir", Runs::Main},       {"commands_exist", Runs::Tasks},
                         {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
@@ -160,6 +162,7 @@ TEST_F(HostCommandsTest, AFailingChannelRejectsTheSpawn) {
 
 TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
     services.start_dir = "/srv/projeto";
+    services.folders = {"/cfg/TevraTerminal", "/state/TevraTerminal/logs"};
     struct Case {
         std::string cmd;
         Json args;
@@ -167,6 +170,9 @@ TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
         Json value;
     } cases[] = {
         {"app_start_dir", nullptr, true, "/srv/projeto"},
+        {"app_info", nullptr, true,
+         {{"version", kVersion}, {"configFolder", "/cfg/TevraTerminal"}, {"logFolder", "/state/TevraTerminal/logs"},
+          {"webView", kWebView}}},
         {"settings_load", Json::object(), true,
          {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}}},
         {"pty_spawn", spawn_args("nope"), false, "perfil de shell não encontrado: nope"},

@@ -83,7 +83,11 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
   };
 
   const onOverlayMouseDown = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.target === event.currentTarget) onClose();
+    if (event.target !== event.currentTarget) return;
+    // The press would otherwise move the focus to the page after the closing has given
+    // it back to where it belongs.
+    event.preventDefault();
+    onClose();
   };
 
   const overlayModifier = className

@@ -2,7 +2,7 @@
 // "open-tab" event and the log call. Each passes the host's result through unchanged;
 // a failure rejects with the host's text as the error message (HostCallError). No
 // wrapper retries or translates.
-import type { AppFolder, OpenTabPayload, SessionMessage, SettingsDocument, SettingsLoadResult, ThemeDocument } from './types';
+import type { AppFolder, AppInfo, OpenTabPayload, SessionMessage, SettingsDocument, SettingsLoadResult, ThemeDocument } from './types';
 import type { ChannelHandler, LogLevel, Transport, Unlisten } from './wire';
 
 /** Gets a session's messages once each, in order; a returned promise holds later ones (output pacing). */
@@ -50,6 +50,7 @@ export function createHostApi(transport: Transport) {
     },
     app: {
       startDir: () => invoke<string | null>('app_start_dir'),
+      info: () => invoke<AppInfo>('app_info'),
       openFolder: (folder: AppFolder) => invoke('open_app_folder', { folder }),
     },
     events: {

@@ -44,3 +44,11 @@ export interface OpenTabPayload {
 }
 
 export type AppFolder = 'config' | 'logs';
+
+/** What the host tells about the app: its version, its folders and the web view it embeds ("WebKitGTK 2"). */
+export interface AppInfo {
+  version: string;
+  configFolder: string;
+  logFolder: string;
+  webView: string;
+}

@@ -1,6 +1,6 @@
 // The choices of the dialog's drop-downs, built from the document's bounds so that the
 // dialog offers exactly what the reading rules accept.
-import { FONT_SIZE_RANGE, type GridColumns, LINE_HEIGHT_RANGE } from './readSections';
+import { FONT_SIZE_RANGE, type GridColumns, LINE_HEIGHT_RANGE, SCROLLBACK_RANGE } from './readSections';
 
 /** Every whole size from the smallest to the largest. */
 export function fontSizeOptions(): number[] {
@@ -15,6 +15,9 @@ export function lineHeightOptions(): number[] {
   for (let tenths = LINE_HEIGHT_RANGE.min * 10; tenths <= LINE_HEIGHT_RANGE.max * 10; tenths++) heights.push(tenths / 10);
   return heights;
 }
+
+/** Scroll-back line counts, from the lower bound to the upper one. */
+export const SCROLLBACK_OPTIONS: readonly number[] = [SCROLLBACK_RANGE.min, 5000, 10000, 20000, 50000, SCROLLBACK_RANGE.max];
 
 export const CURSOR_STYLES = ['bar', 'block', 'underline'] as const;
 

@@ -6,6 +6,8 @@ import { fileURLToPath } from 'node:url';
 
 export default defineConfig({
   root: fileURLToPath(new URL('./page', import.meta.url)),
+  // The app's own public files (/logo.svg), as the app build serves them.
+  publicDir: fileURLToPath(new URL('../../public', import.meta.url)),
   plugins: [react()],
   logLevel: 'warn',
   build: {

@@ -21,6 +21,8 @@ export interface FakeHostOptions {
   files?: Record<string, Json>;
   /** The configuration folder: its themes/<id>.json files are the saved themes. */
   configDir?: string;
+  /** The log folder that app_info names. */
+  logDir?: string;
   /** Commands that commands_exist reports as missing. */
   missingCommands?: string[];
   /** Profiles that shell detection finds. */
@@ -99,6 +101,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   themes_delete: [['id', 'text']],
   commands_exist: [['commands', 'texts']],
   app_start_dir: [],
+  app_info: [],
   open_app_folder: [['folder', 'folder']],
   // The window's own commands, as its command table reads them.
   'clipboard:read_text': [['selection', 'selection']],
@@ -294,6 +297,7 @@ export class FakeHost {
   missingCommands: Set<string>;
   detected: Profile[];
   configDir: string;
+  logDir: string;
   echo: boolean;
 
   private readonly overrides = new Map<string, Impl>();
@@ -311,6 +315,7 @@ export class FakeHost {
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
     this.configDir = options.configDir ?? '/home/tester/.config/TevraTerminal';
+    this.logDir = options.logDir ?? '/home/tester/.local/state/TevraTerminal/logs';
     this.missingCommands = new Set(options.missingCommands ?? []);
     this.echo = options.echo ?? false;
   }
@@ -526,6 +531,8 @@ export class FakeHost {
         return (args.commands as string[]).map((c) => !this.missingCommands.has(c));
       case 'app_start_dir':
         return this.startDir;
+      case 'app_info':
+        return { version: '1.0.0', configFolder: this.configDir, logFolder: this.logDir, webView: 'WebKitGTK 2' };
       case 'open_app_folder':
         this.openedFolders.push(args.folder as string);
         return null;

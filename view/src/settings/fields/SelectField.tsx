@@ -1,5 +1,6 @@
 // A labelled drop-down with an optional hint that also describes it. The options are
-// given as values with their shown texts; the chosen value is handed back as given.
+// given as values (distinct as text) with their shown texts; the chosen value is handed
+// back as given, a number as a number.
 import { useId, type ReactNode } from 'react';
 import './fields.css';
 
@@ -22,7 +23,6 @@ export function SelectField<T extends string | number>({
   onChange(value: T): void;
 }) {
   const id = useId();
-  const index = options.findIndex((option) => option.value === value);
   return (
     <div className="field">
       <label htmlFor={id} className="field__label">
@@ -31,12 +31,15 @@ export function SelectField<T extends string | number>({
       <select
         id={id}
         className="field__select"
-        value={String(index)}
+        value={String(value)}
         aria-describedby={hint ? `${id}-hint` : undefined}
-        onChange={(event) => onChange(options[Number(event.target.value)].value)}
+        onChange={(event) => {
+          const chosen = options.find((option) => String(option.value) === event.target.value);
+          if (chosen) onChange(chosen.value);
+        }}
       >
-        {options.map((option, i) => (
-          <option key={String(option.value)} value={String(i)}>
+        {options.map((option) => (
+          <option key={String(option.value)} value={String(option.value)}>
             {option.label}
           </option>
         ))}

@@ -32,6 +32,7 @@ describe('command wrappers', () => {
     ['themes.save', () => api.themes.save({ id: 'x' }), 'themes_save', { theme: { id: 'x' } }],
     ['themes.delete', () => api.themes.delete('x'), 'themes_delete', { id: 'x' }],
     ['app.startDir', () => api.app.startDir(), 'app_start_dir', {}],
+    ['app.info', () => api.app.info(), 'app_info', {}],
     ['app.openFolder', () => api.app.openFolder('logs'), 'open_app_folder', { folder: 'logs' }],
   ] as Array<[string, () => Promise<unknown>, string, object]>)('%s calls %s', async (_name, call, cmd, args) => {
     await call();

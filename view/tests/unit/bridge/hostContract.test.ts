@@ -21,7 +21,7 @@ function isObject(value: unknown): value is Record<string, Json> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-/** Puts the configuration folder and kept answers into the call's arguments. */
+/** Puts the configuration folder and kept answers into the call's arguments and expected answer. */
 function substitute(value: Json, kept: Map<string, Json>): Json {
   if (typeof value === 'string') {
     if (value.startsWith('$CONFIG')) return CONFIG_DIR + value.slice('$CONFIG'.length);
@@ -122,7 +122,7 @@ describe('the fake host keeps the host command contract', () => {
       } else {
         expect(outcome.ok ? null : outcome.error, where).toBeNull();
         if (outcome.ok) {
-          expect(mismatch(outcome.value, step.ok ?? null), where).toBeNull();
+          expect(mismatch(outcome.value, substitute(step.ok ?? null, kept)), where).toBeNull();
           if (step.keep) kept.set(step.keep, outcome.value);
         }
       }
