@@ -4,6 +4,7 @@
 //   bash bench/peers/setup.sh                                   # the peers, once
 //   TEVRA_EXE=build/tevra-terminal node bench/peers/peers_bench.mjs [--runs 3] [--mib 32] [--only Tevra,xterm]
 //   node bench/peers/peers_bench.mjs --check-foot               # whether foot runs here
+//   --screenshots keeps the screen after each one-shell cat in test-artifacts/peers/.
 //
 // Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
 // first command runs. Commands are typed with real X key events (xdotool) into the focused
@@ -16,6 +17,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { testDisplay } from '../../tests/e2e/display.mjs';
+import { ARTIFACTS } from '../../tests/e2e/harness.mjs';
 import { until } from '../../tests/e2e/poll.mjs';
 import { xtool } from '../../tests/e2e/x11.mjs';
 import { COLS, ROWS, TERMINALS } from './terminals.mjs';
@@ -37,6 +39,7 @@ const { values: options } = parseArgs({
     mib: { type: 'string', default: '32' },
     only: { type: 'string' },
     'check-foot': { type: 'boolean', default: false },
+    screenshots: { type: 'boolean', default: false },
   },
 });
 
@@ -114,14 +117,18 @@ async function launch(terminal, display, shell, data, share = null) {
   const stamps = path.join(dir, 'stamps');
   const before = stampCount(stamps);
   const out = fs.openSync(path.join(dir, `${terminal.name}.log`), 'a');
-  const [command, ...args] = terminal.command();
+  const [command, ...args] = terminal.command(shell);
   const startMs = Date.now();
   // A process group of its own: whatever the terminal signals stays among its processes.
   const child = spawn(command, args, { env, cwd: env.HOME, stdio: ['ignore', out, out], detached: true });
   fs.closeSync(out);
-  child.on('error', () => {}); // seen below as a shell that never stamps
-  instance.roots.push(child.pid);
-  const stamp = await waitForStamp(instance, before, child);
+  let failure = null;
+  child.on('error', (error) => (failure = error));
+  if (child.pid) instance.roots.push(child.pid);
+  const stamp = await waitForStamp(instance, before, () => {
+    if (failure) throw new Error(`${command} did not start: ${failure.message}`);
+    if (child.exitCode !== null) throw new Error(`${command} ended (${child.exitCode}) before its shell ran; see ${dir}`);
+  });
   return { instance, launchMs: stamp - startMs };
 }
 
@@ -134,11 +141,11 @@ function readStamps(file) {
 }
 
 /** Waits until one more shell than before stamped; resolves to its time (ms since the epoch). */
-async function waitForStamp(instance, before, child = null) {
+async function waitForStamp(instance, before, check = () => {}) {
   const file = path.join(instance.dir, 'stamps');
   return until(
     () => {
-      if (child && child.exitCode !== null) throw new Error(`${child.spawnfile} ended (${child.exitCode}) before its shell ran; see ${instance.dir}`);
+      check();
       const stamps = fs.existsSync(file) ? readStamps(file) : [];
       return stamps.length > before ? stamps[before] : null;
     },
@@ -187,6 +194,12 @@ async function timeCat(instance, display, window, data, sample = () => {}) {
   return record;
 }
 
+async function screenshot(display, name) {
+  const folder = path.join(ARTIFACTS, 'peers');
+  fs.mkdirSync(folder, { recursive: true });
+  await xtool(display, 'import', ['-window', 'root', path.join(folder, `${name}.png`)]);
+}
+
 async function end(instance) {
   live.delete(instance);
   await endTrees(instance.roots);
@@ -223,10 +236,15 @@ async function tevraWindowSize(terminal, display, shell) {
   }
 }
 
+let webKitWarnings = 0;
+
 function warnOtherWebKit(instance) {
+  if (instance.terminal.name !== 'Tevra') return;
   const others = otherWebKitProcesses(instance.roots);
-  if (others > 0) log(`warning: ${others} other WebKit web process(es) running: ${instance.terminal.name}'s PSS comes out too low`);
-  return others;
+  if (others > 0) {
+    webKitWarnings++;
+    log(`warning: ${others} other WebKit web process(es) running: Tevra's PSS comes out too low`);
+  }
 }
 
 /** One terminal's figures for one run: one shell, then ten. Failures become lines. */
@@ -251,6 +269,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
       const cat = await timeCat(instance, display, window, data);
       if (cat.cols !== COLS || cat.rows !== ROWS) log(`warning: ${terminal.name} had ${cat.cols} × ${cat.rows} cells, not ${COLS} × ${ROWS}`);
       figures.throughput = cat.bytes / 1e6 / (cat.ns / 1e9);
+      if (options.screenshots) await screenshot(display, `${terminal.name}-${cats}`);
     } finally {
       await end(instance);
     }
@@ -295,7 +314,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
 }
 
 const FIGURES = [
-  ['throughput', 'throughput, MB/s (32 MiB cat until the position reply)', 1],
+  ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
   ['launch', 'launch to the first command running in the shell, ms', 0],
   ['pss1', 'idle PSS, one shell, MB', 0],
   ['pss10', 'idle PSS, ten shells, MB', 0],
@@ -332,6 +351,11 @@ function report(terminals, results, runs, mib) {
         return tevra === null || !peer ? '—' : (tevra / peer).toFixed(2);
       }).join(' | ')} |`);
     }
+  }
+  if (medians.has('Tevra')) {
+    lines.push('', webKitWarnings === 0
+      ? 'Tevra\'s PSS: no other WebKit web process was running at any of its measurements.'
+      : `Tevra's PSS: other WebKit web processes were running at ${webKitWarnings} of its measurements; those figures are too low.`);
   }
   lines.push('', `Ten shells: ${terminals.map((t) => `${t.name} ${t.newTabs === 'keys' ? 'tabs (Ctrl+Shift+T)' : 'windows'}`).join(', ')}.`);
   console.log(lines.join('\n'));

@@ -59,7 +59,8 @@ export const TERMINALS = [
     name: 'kitty',
     newTabs: 'keys',
     missing: () => (installed('kitty') ? null : 'kitty is not installed (bench/peers/setup.sh)'),
-    command: () => ['kitty', '-o', `initial_window_width=${COLS}c`, '-o', `initial_window_height=${ROWS}c`, '-o', 'remember_window_size=no'],
+    // kitty takes the account's shell, not SHELL, unless told.
+    command: (shell) => ['kitty', '-o', `shell=${shell}`, '-o', `initial_window_width=${COLS}c`, '-o', `initial_window_height=${ROWS}c`, '-o', 'remember_window_size=no'],
   },
   {
     name: 'foot',

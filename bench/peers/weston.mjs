@@ -36,7 +36,7 @@ export async function startWeston(display, root) {
       return fs.existsSync(path.join(runtime, SOCKET));
     }, 'weston to open its socket', START_LIMIT_MS);
     const window = await until(async () => {
-      const found = await xtool(display, 'xdotool', ['search', '--onlyvisible', '--name', '^Weston Compositor']).catch(() => '');
+      const found = await xtool(display, 'xdotool', ['search', '--onlyvisible', '--class', '^Weston Compositor$']).catch(() => '');
       return found.trim().split('\n')[0];
     }, 'the weston window', START_LIMIT_MS);
     return { env: { WAYLAND_DISPLAY: SOCKET, XDG_RUNTIME_DIR: runtime }, window, stop };
