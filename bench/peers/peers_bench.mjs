@@ -395,16 +395,18 @@ async function main() {
   }
   const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   console.log(`${os.cpus().length} cores, load average ${load} at the start`);
-  const others = otherWebKitProcesses([]);
-  console.log(
-    others === 0
-      ? 'no other WebKit program running: Tevra\'s PSS is its own'
-      : `warning: ${others} WebKit web process(es) of other programs running: Tevra's PSS comes out too low`,
-  );
+  const tevra = terminals.find((t) => t.name === 'Tevra');
+  if (tevra) {
+    const others = otherWebKitProcesses([]);
+    console.log(
+      others === 0
+        ? 'no other WebKit program running: Tevra\'s PSS is its own'
+        : `warning: ${others} WebKit web process(es) of other programs running: Tevra's PSS comes out too low`,
+    );
+  }
   const data = path.join(root, 'data.txt');
   writeData(data, mib);
   const shell = writeShell();
-  const tevra = terminals.find((t) => t.name === 'Tevra');
   const tevraSize = tevra && (await tevraWindowSize(tevra, display, shell));
   const results = new Map(terminals.map((t) => [t.name, []]));
   for (let run = 1; run <= runs; run++) {
