@@ -407,7 +407,15 @@ async function main() {
   const data = path.join(root, 'data.txt');
   writeData(data, mib);
   const shell = writeShell();
-  const tevraSize = tevra && (await tevraWindowSize(tevra, display, shell));
+  let tevraSize = null;
+  if (tevra) {
+    try {
+      tevraSize = await tevraWindowSize(tevra, display, shell);
+    } catch (error) {
+      console.log(`Tevra skipped: its window could not be sized to ${COLS} × ${ROWS} cells: ${error.message}`);
+      terminals.splice(terminals.indexOf(tevra), 1);
+    }
+  }
   const results = new Map(terminals.map((t) => [t.name, []]));
   for (let run = 1; run <= runs; run++) {
     for (const terminal of terminals) {
