@@ -92,14 +92,18 @@ let instances = 0;
  * more windows or tabs of it stamp into the same folder (share). */
 async function launch(terminal, display, shell, data, share = null) {
   const dir = share?.dir ?? path.join(root, `${terminal.name}-${++instances}`);
+  // One home per terminal for the whole invocation: its caches (fonts, shaders, the web
+  // engine's) stay warm from launch to launch, as on a desktop.
+  const home = path.join(root, `home-${terminal.name}`);
   if (!share) {
-    for (const sub of ['config', 'state', 'home']) fs.mkdirSync(path.join(dir, sub), { recursive: true });
+    for (const sub of ['config', 'state']) fs.mkdirSync(path.join(dir, sub), { recursive: true });
     fs.mkdirSync(path.join(dir, 'runtime'), { mode: 0o700 });
+    fs.mkdirSync(home, { recursive: true });
   }
   const env = {
     ...process.env,
     DISPLAY: display,
-    HOME: path.join(dir, 'home'),
+    HOME: home,
     XDG_CONFIG_HOME: path.join(dir, 'config'),
     XDG_STATE_HOME: path.join(dir, 'state'),
     XDG_RUNTIME_DIR: path.join(dir, 'runtime'),
@@ -414,6 +418,18 @@ async function main() {
     } catch (error) {
       console.log(`Tevra skipped: its window could not be sized to ${COLS} × ${ROWS} cells: ${error.message}`);
       terminals.splice(terminals.indexOf(tevra), 1);
+    }
+  }
+  // A first launch of each fills its caches; none of the runs is a first start.
+  for (const terminal of [...terminals]) {
+    try {
+      const { instance } = await launch(terminal, display, shell, data);
+      await windowOf(instance, display);
+      await sleep(SETTLE_MS);
+      await end(instance);
+    } catch (error) {
+      console.log(`${terminal.name} skipped: its first launch failed: ${error.message}`);
+      terminals.splice(terminals.indexOf(terminal), 1);
     }
   }
   const results = new Map(terminals.map((t) => [t.name, []]));
