@@ -389,6 +389,8 @@ async function main() {
   }
   const runs = Number(options.runs);
   const mib = Number(options.mib);
+  if (!Number.isInteger(runs) || runs < 1) throw new Error(`--runs needs a whole number of runs, not ${options.runs}`);
+  if (!(mib > 0)) throw new Error(`--mib needs a size in MiB, not ${options.mib}`);
   const wanted = options.only?.split(',');
   const terminals = [];
   for (const terminal of TERMINALS) {
