@@ -1,0 +1,455 @@
+// Tevra Terminal beside peer terminals (not a test): throughput, launch, memory and idle CPU,
+// every terminal on one Xvfb under openbox, interleaved (A B C … A B C …), medians of N runs.
+//
+//   bash bench/peers/setup.sh                                   # the peers, once
+//   TEVRA_EXE=build/tevra-terminal node bench/peers/peers_bench.mjs [--runs 3] [--mib 32] [--only Tevra,xterm]
+//   node bench/peers/peers_bench.mjs --check-foot               # whether foot runs here
+//   --screenshots keeps the screen after each one-shell cat in test-artifacts/peers/.
+//
+// Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
+// first command runs. Commands are typed with real X key events (xdotool) into the focused
+// window; the throughput helper (helper.py) times a cat until the terminal answers a
+// cursor-position request sent after the data.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { testDisplay } from '../../tests/e2e/display.mjs';
+import { ARTIFACTS } from '../../tests/e2e/harness.mjs';
+import { until } from '../../tests/e2e/poll.mjs';
+import { xtool } from '../../tests/e2e/x11.mjs';
+import { COLS, ROWS, TERMINALS } from './terminals.mjs';
+import { endTrees, otherWebKitProcesses, treeCpuPercent, treePssMB } from './tree.mjs';
+import { startWeston } from './weston.mjs';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+const SETTLE_MS = 5000; // after the last shell started, before anything counts as idle
+const CPU_WINDOW_MS = 10000;
+const AFTER_CAT_MS = 10000;
+const LAUNCH_LIMIT_MS = 60000;
+const CAT_LIMIT_MS = 600000;
+const PEAK_SAMPLE_MS = 250;
+const TEN = 10;
+
+const { values: options } = parseArgs({
+  options: {
+    runs: { type: 'string', default: '3' },
+    mib: { type: 'string', default: '32' },
+    only: { type: 'string' },
+    'check-foot': { type: 'boolean', default: false },
+    screenshots: { type: 'boolean', default: false },
+  },
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const log = (line) => process.stderr.write(`${line}\n`);
+
+const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tpb-'));
+const live = new Set(); // instances still running, for the clean-up
+let weston = null;
+
+async function cleanUp() {
+  for (const instance of live) await endTrees(instance.roots).catch((e) => log(`clean-up: ${e.message}`));
+  live.clear();
+  await weston?.stop();
+  fs.rmSync(root, { recursive: true, force: true });
+}
+
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => {
+    log(`${signal}: ending the terminals`);
+    cleanUp().finally(() => process.exit(130));
+  });
+}
+
+/** The benchmark's text: lines of 78 columns, as close to mib MiB as whole lines allow. */
+function writeData(file, mib) {
+  const line = 79; // 78 columns and the newline
+  const lines = Math.floor((mib * 1048576) / line);
+  const alphabet = 'abcdefghijklmnopqrstuvwxyz0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ.,;:-+=()[]{}';
+  const text = Buffer.alloc(lines * line);
+  for (let i = 0; i < lines; i++) {
+    for (let c = 0; c < 78; c++) text[i * line + c] = alphabet.charCodeAt((i + c * 7) % alphabet.length);
+    text[i * line + 78] = 10;
+  }
+  fs.writeFileSync(file, text);
+}
+
+/** The shell every terminal runs: bash with a start-up file that stamps the time. */
+function writeShell() {
+  const rc = path.join(root, 'rc.bash');
+  fs.writeFileSync(rc, `printf '%s\\n' "$EPOCHREALTIME" >> "$TPB_RUN/stamps"\nPS1='$ '\n`);
+  const shell = path.join(root, 'shell.sh');
+  fs.writeFileSync(shell, `#!/bin/sh\nexec /bin/bash --rcfile ${rc} -i\n`, { mode: 0o755 });
+  return shell;
+}
+
+let instances = 0;
+
+/** Starts one window of terminal; resolves once its shell stamped the time. The shells of
+ * more windows or tabs of it stamp into the same folder (share). */
+async function launch(terminal, display, shell, data, share = null) {
+  const dir = share?.dir ?? path.join(root, `${terminal.name}-${++instances}`);
+  // One home per terminal for the whole invocation: its caches (fonts, shaders, the web
+  // engine's) stay warm from launch to launch, as on a desktop.
+  const home = path.join(root, `home-${terminal.name}`);
+  if (!share) {
+    for (const sub of ['config', 'state']) fs.mkdirSync(path.join(dir, sub), { recursive: true });
+    fs.mkdirSync(path.join(dir, 'runtime'), { mode: 0o700 });
+    fs.mkdirSync(home, { recursive: true });
+  }
+  const env = {
+    ...process.env,
+    DISPLAY: display,
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(dir, 'config'),
+    XDG_STATE_HOME: path.join(dir, 'state'),
+    XDG_RUNTIME_DIR: path.join(dir, 'runtime'),
+    SHELL: shell,
+    TPB_RUN: dir,
+    TPB_HELPER: path.join(HERE, 'helper.py'),
+    TPB_DATA: data,
+    ...(terminal.wayland ? weston.env : {}),
+  };
+  // WebKit's sandbox cannot start as root (as in the end-to-end harness).
+  if (process.getuid?.() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
+  if (!share) terminal.prepare?.({ env });
+  const instance = share ?? { terminal, dir, env, roots: [], window: null };
+  live.add(instance);
+  const stamps = path.join(dir, 'stamps');
+  const before = stampCount(stamps);
+  const out = fs.openSync(path.join(dir, `${terminal.name}.log`), 'a');
+  const [command, ...args] = terminal.command(shell);
+  const startMs = Date.now();
+  // A process group of its own: whatever the terminal signals stays among its processes.
+  const child = spawn(command, args, { env, cwd: env.HOME, stdio: ['ignore', out, out], detached: true });
+  fs.closeSync(out);
+  let failure = null;
+  child.on('error', (error) => (failure = error));
+  if (child.pid) instance.roots.push(child.pid);
+  const stamp = await waitForStamp(instance, before, () => {
+    if (failure) throw new Error(`${command} did not start: ${failure.message}`);
+    if (child.exitCode !== null) throw new Error(`${command} ended (${child.exitCode}) before its shell ran; see ${dir}`);
+  });
+  return { instance, launchMs: stamp - startMs };
+}
+
+function stampCount(file) {
+  return fs.existsSync(file) ? readStamps(file).length : 0;
+}
+
+function readStamps(file) {
+  return fs.readFileSync(file, 'utf8').split('\n').filter(Boolean).map((s) => Number(s) * 1000);
+}
+
+/** Waits until one more shell than before stamped; resolves to its time (ms since the epoch). */
+async function waitForStamp(instance, before, check = () => {}) {
+  const file = path.join(instance.dir, 'stamps');
+  return until(
+    () => {
+      check();
+      const stamps = fs.existsSync(file) ? readStamps(file) : [];
+      return stamps.length > before ? stamps[before] : null;
+    },
+    `a shell of ${instance.terminal.name} to run its first command`,
+    LAUNCH_LIMIT_MS,
+  );
+}
+
+/** The window to type into: the newest top-level window of the newest root (foot's is weston's). */
+async function windowOf(instance, display) {
+  if (instance.terminal.wayland) return weston.window;
+  const pid = instance.roots.at(-1);
+  return until(async () => {
+    const found = await xtool(display, 'xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).catch(() => '');
+    return found.trim().split('\n').filter(Boolean).at(-1);
+  }, `a window of ${instance.terminal.name} (process ${pid})`, LAUNCH_LIMIT_MS);
+}
+
+async function activate(display, window) {
+  await xtool(display, 'xdotool', ['windowactivate', window]);
+  await until(async () => (await xtool(display, 'xdotool', ['getactivewindow']).catch(() => '')).trim() === window, `window ${window} to be active`, 10000);
+}
+
+/** Types a command into the window with real X key events. */
+async function typeLine(display, window, text) {
+  await activate(display, window);
+  await xtool(display, 'xdotool', ['type', '--delay', '12', '--', `${text}\n`]);
+}
+
+let cats = 0;
+
+/** Types the helper's command; resolves to its record once written. sample() runs while
+ * the terminal works. */
+async function timeCat(instance, display, window, data, sample = () => {}) {
+  const result = path.join(instance.dir, `cat-${++cats}`);
+  await typeLine(display, window, `python3 $TPB_HELPER ${data} ${result}`);
+  const record = await until(
+    () => {
+      sample();
+      return fs.existsSync(result) && JSON.parse(fs.readFileSync(result, 'utf8'));
+    },
+    `${instance.terminal.name} to finish the cat`,
+    CAT_LIMIT_MS,
+  );
+  if (record.error) throw new Error(`the helper failed in ${instance.terminal.name}: ${record.error}`);
+  return record;
+}
+
+async function screenshot(display, name) {
+  const folder = path.join(ARTIFACTS, 'peers');
+  fs.mkdirSync(folder, { recursive: true });
+  await xtool(display, 'import', ['-window', 'root', path.join(folder, `${name}.png`)]);
+}
+
+async function end(instance) {
+  live.delete(instance);
+  await endTrees(instance.roots);
+}
+
+/** The window size that gives Tevra's terminal 130 × 35 cells, found once by resizing its
+ * window and asking the shell for its size (two sizes give the cell size). */
+async function tevraWindowSize(terminal, display, shell) {
+  const { instance } = await launch(terminal, display, shell, '/dev/null');
+  try {
+    const window = await windowOf(instance, display);
+    const geometry = await xtool(display, 'xdotool', ['getwindowgeometry', window]);
+    let [, width, height] = /Geometry: (\d+)x(\d+)/.exec(geometry).map(Number);
+    const cellsAt = async (w, h) => {
+      await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(w), String(h)]);
+      await sleep(1000); // the page refits the pane and resizes the pty after the window
+      return timeCat(instance, display, window, '/dev/null');
+    };
+    const first = await cellsAt(width, height);
+    const second = await cellsAt(width + 150, height + 150);
+    const cell = { w: 150 / (second.cols - first.cols), h: 150 / (second.rows - first.rows) };
+    if (!Number.isFinite(cell.w) || !Number.isFinite(cell.h)) throw new Error('Tevra did not resize its terminal with its window');
+    width = Math.round(width + (COLS - first.cols + 0.5) * cell.w);
+    height = Math.round(height + (ROWS - first.rows + 0.5) * cell.h);
+    for (let attempt = 0; attempt < 5; attempt++) {
+      const got = await cellsAt(width, height);
+      if (got.cols === COLS && got.rows === ROWS) return { width, height };
+      width += Math.round((COLS - got.cols) * cell.w);
+      height += Math.round((ROWS - got.rows) * cell.h);
+    }
+    throw new Error(`no window size gave Tevra ${COLS} × ${ROWS} cells`);
+  } finally {
+    await end(instance);
+  }
+}
+
+let webKitWarnings = 0;
+
+function warnOtherWebKit(instance) {
+  if (instance.terminal.name !== 'Tevra') return;
+  const others = otherWebKitProcesses(instance.roots);
+  if (others > 0) {
+    webKitWarnings++;
+    log(`warning: ${others} other WebKit web process(es) running: Tevra's PSS comes out too low`);
+  }
+}
+
+/** One terminal's figures for one run: one shell, then ten. Failures become lines. */
+async function cycle(terminal, display, shell, data, tevraSize) {
+  const figures = {};
+  const prepareWindow = async (instance) => {
+    const window = await windowOf(instance, display);
+    if (terminal.name === 'Tevra') {
+      await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
+    }
+    return window;
+  };
+  try {
+    const { instance, launchMs } = await launch(terminal, display, shell, data);
+    try {
+      figures.launch = launchMs;
+      const window = await prepareWindow(instance);
+      await sleep(SETTLE_MS);
+      warnOtherWebKit(instance);
+      figures.pss1 = treePssMB(instance.roots);
+      figures.cpu1 = await treeCpuPercent(instance.roots, CPU_WINDOW_MS);
+      const cat = await timeCat(instance, display, window, data);
+      if (cat.cols !== COLS || cat.rows !== ROWS) log(`warning: ${terminal.name} had ${cat.cols} × ${cat.rows} cells, not ${COLS} × ${ROWS}`);
+      figures.throughput = cat.bytes / 1e6 / (cat.ns / 1e9);
+      if (options.screenshots) await screenshot(display, `${terminal.name}-${cats}`);
+    } finally {
+      await end(instance);
+    }
+  } catch (error) {
+    log(`${terminal.name}: one shell failed: ${error.message}`);
+  }
+  try {
+    const { instance } = await launch(terminal, display, shell, data);
+    try {
+      let window = await prepareWindow(instance);
+      for (let n = 1; n < TEN; n++) {
+        if (terminal.newTabs === 'keys') {
+          await activate(display, window);
+          await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
+          await waitForStamp(instance, n);
+        } else {
+          await launch(terminal, display, shell, data, instance);
+        }
+      }
+      window = await windowOf(instance, display);
+      await sleep(SETTLE_MS);
+      warnOtherWebKit(instance);
+      figures.pss10 = treePssMB(instance.roots);
+      figures.cpu10 = await treeCpuPercent(instance.roots, CPU_WINDOW_MS);
+      let peak = 0;
+      let lastSample = 0;
+      await timeCat(instance, display, window, data, () => {
+        if (Date.now() - lastSample < PEAK_SAMPLE_MS) return;
+        lastSample = Date.now();
+        peak = Math.max(peak, treePssMB(instance.roots));
+      });
+      figures.peak10 = Math.max(peak, treePssMB(instance.roots));
+      await sleep(AFTER_CAT_MS);
+      figures.after10 = treePssMB(instance.roots);
+    } finally {
+      await end(instance);
+    }
+  } catch (error) {
+    log(`${terminal.name}: ten shells failed: ${error.message}`);
+  }
+  return figures;
+}
+
+const FIGURES = [
+  ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
+  ['launch', 'launch to the first command running in the shell, ms', 0],
+  ['pss1', 'idle PSS, one shell, MB', 0],
+  ['pss10', 'idle PSS, ten shells, MB', 0],
+  ['peak10', 'peak PSS during the cat in one of ten, MB', 0],
+  ['after10', 'PSS ten seconds after that cat, MB', 0],
+  ['cpu1', 'idle CPU over 10 s, one shell, % of one core', 1],
+  ['cpu10', 'idle CPU over 10 s, ten shells, % of one core', 1],
+];
+
+function median(values) {
+  if (values.length === 0) return null;
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+function report(terminals, results, runs, mib) {
+  const medians = new Map(
+    terminals.map((t) => [t.name, Object.fromEntries(FIGURES.map(([key]) => [key, median(results.get(t.name).map((r) => r[key]).filter((v) => v !== undefined))]))]),
+  );
+  const cell = (value, digits) => (value === null ? '—' : value.toFixed(digits));
+  const header = `| | ${terminals.map((t) => t.name).join(' | ')} |\n|---|${terminals.map(() => '---|').join('')}`;
+  const lines = [`Medians of ${runs} interleaved run(s), ${mib} MiB of 78-column text, ${COLS} × ${ROWS} cells:`, '', header];
+  for (const [key, label, digits] of FIGURES) {
+    lines.push(`| ${label} | ${terminals.map((t) => cell(medians.get(t.name)[key], digits)).join(' | ')} |`);
+  }
+  const peers = terminals.filter((t) => t.name !== 'Tevra');
+  if (medians.has('Tevra') && peers.length > 0) {
+    lines.push('', `Tevra / peer:`, '', `| | ${peers.map((t) => t.name).join(' | ')} |\n|---|${peers.map(() => '---|').join('')}`);
+    for (const [key, label] of FIGURES) {
+      const tevra = medians.get('Tevra')[key];
+      lines.push(`| ${label} | ${peers.map((t) => {
+        const peer = medians.get(t.name)[key];
+        return tevra === null || !peer ? '—' : (tevra / peer).toFixed(2);
+      }).join(' | ')} |`);
+    }
+  }
+  if (medians.has('Tevra')) {
+    lines.push('', webKitWarnings === 0
+      ? 'Tevra\'s PSS: no other WebKit web process was running at any of its measurements.'
+      : `Tevra's PSS: other WebKit web processes were running at ${webKitWarnings} of its measurements; those figures are too low.`);
+  }
+  lines.push('', `Ten shells: ${terminals.map((t) => `${t.name} ${t.newTabs === 'keys' ? 'tabs (Ctrl+Shift+T)' : 'windows'}`).join(', ')}.`);
+  console.log(lines.join('\n'));
+}
+
+async function checkFoot(display) {
+  const foot = TERMINALS.find((t) => t.name === 'foot');
+  const missing = foot.missing();
+  if (missing) return `foot skipped: ${missing}`;
+  try {
+    weston = await startWeston(display, root);
+    const { instance } = await launch(foot, display, writeShell(), '/dev/null');
+    await end(instance);
+    return null;
+  } catch (error) {
+    await weston?.stop();
+    weston = null;
+    return `foot skipped: it does not run here inside weston: ${error.message}`;
+  }
+}
+
+async function main() {
+  const display = await testDisplay();
+  if (options['check-foot']) {
+    console.log((await checkFoot(display)) ?? 'foot runs here inside weston');
+    return;
+  }
+  const runs = Number(options.runs);
+  const mib = Number(options.mib);
+  if (!Number.isInteger(runs) || runs < 1) throw new Error(`--runs needs a whole number of runs, not ${options.runs}`);
+  if (!(mib > 0)) throw new Error(`--mib needs a size in MiB, not ${options.mib}`);
+  const wanted = options.only?.split(',');
+  const terminals = [];
+  for (const terminal of TERMINALS) {
+    if (wanted && !wanted.includes(terminal.name)) continue;
+    const missing = terminal.wayland ? await checkFoot(display) : terminal.missing() && `${terminal.name} skipped: ${terminal.missing()}`;
+    if (missing) console.log(missing);
+    else terminals.push(terminal);
+  }
+  const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+  console.log(`${os.cpus().length} cores, load average ${load} at the start`);
+  const tevra = terminals.find((t) => t.name === 'Tevra');
+  if (tevra) {
+    const others = otherWebKitProcesses([]);
+    console.log(
+      others === 0
+        ? 'no other WebKit program running: Tevra\'s PSS is its own'
+        : `warning: ${others} WebKit web process(es) of other programs running: Tevra's PSS comes out too low`,
+    );
+  }
+  const data = path.join(root, 'data.txt');
+  writeData(data, mib);
+  const shell = writeShell();
+  let tevraSize = null;
+  if (tevra) {
+    try {
+      tevraSize = await tevraWindowSize(tevra, display, shell);
+    } catch (error) {
+      console.log(`Tevra skipped: its window could not be sized to ${COLS} × ${ROWS} cells: ${error.message}`);
+      terminals.splice(terminals.indexOf(tevra), 1);
+    }
+  }
+  // A first launch of each fills its caches; none of the runs is a first start.
+  for (const terminal of [...terminals]) {
+    try {
+      const { instance } = await launch(terminal, display, shell, data);
+      await windowOf(instance, display);
+      await sleep(SETTLE_MS);
+      await end(instance);
+    } catch (error) {
+      console.log(`${terminal.name} skipped: its first launch failed: ${error.message}`);
+      terminals.splice(terminals.indexOf(terminal), 1);
+    }
+  }
+  const results = new Map(terminals.map((t) => [t.name, []]));
+  for (let run = 1; run <= runs; run++) {
+    for (const terminal of terminals) {
+      log(`run ${run}/${runs}: ${terminal.name}`);
+      const figures = await cycle(terminal, display, shell, data, tevraSize);
+      log(`  ${JSON.stringify(figures, (k, v) => (typeof v === 'number' ? Number(v.toFixed(1)) : v))}`);
+      results.get(terminal.name).push(figures);
+    }
+  }
+  const endLoad = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+  console.log(`load average ${endLoad} at the end`);
+  report(terminals, results, runs, mib);
+}
+
+try {
+  await main();
+} finally {
+  await cleanUp();
+}

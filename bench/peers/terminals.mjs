@@ -1,0 +1,72 @@
+// The terminals compared, and how each is started with a window of 130 × 35 cells and its
+// default settings. Every one runs the benchmark's shell (SHELL, or Tevra's profile), so the
+// shell's first command can stamp the time and the helper can be typed in any of them.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { EXE } from '../../tests/e2e/harness.mjs';
+
+export const COLS = 130;
+export const ROWS = 35;
+
+function installed(command) {
+  try {
+    execFileSync('sh', ['-c', 'command -v "$0"', command], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Tevra's settings document: one profile, the benchmark's shell, everything else default. */
+function writeTevraSettings(configHome, shell) {
+  const folder = path.join(configHome, 'TevraTerminal');
+  fs.mkdirSync(folder, { recursive: true });
+  const profile = { id: 'bench', name: 'Bench', command: shell, args: [], source: 'custom' };
+  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify({ general: { defaultProfile: 'bench' }, profiles: [profile] }));
+}
+
+// newTabs: how more shells are opened for the ten-shell figures: 'keys' presses
+// Ctrl+Shift+T in the window (its tabs), 'windows' starts more instances.
+export const TERMINALS = [
+  {
+    name: 'Tevra',
+    newTabs: 'keys',
+    missing: () => (fs.existsSync(EXE) ? null : `${EXE} not found (set TEVRA_EXE to a release build)`),
+    command: () => [EXE],
+    prepare: (instance) => writeTevraSettings(instance.env.XDG_CONFIG_HOME, instance.env.SHELL),
+  },
+  {
+    name: 'xterm',
+    newTabs: 'windows',
+    missing: () => (installed('xterm') ? null : 'xterm is not installed (bench/peers/setup.sh)'),
+    command: () => ['xterm', '-geometry', `${COLS}x${ROWS}`],
+  },
+  {
+    name: 'xfce4-terminal',
+    newTabs: 'keys',
+    missing: () => (installed('xfce4-terminal') ? null : 'xfce4-terminal is not installed (bench/peers/setup.sh)'),
+    // Its own process, not a window of a shared server, so its tree is its own.
+    command: () => ['xfce4-terminal', '--disable-server', `--geometry=${COLS}x${ROWS}`],
+  },
+  {
+    name: 'Alacritty',
+    newTabs: 'windows',
+    missing: () => (installed('alacritty') ? null : 'alacritty is not installed (bench/peers/setup.sh)'),
+    command: () => ['alacritty', '-o', `window.dimensions.columns=${COLS}`, '-o', `window.dimensions.lines=${ROWS}`],
+  },
+  {
+    name: 'kitty',
+    newTabs: 'keys',
+    missing: () => (installed('kitty') ? null : 'kitty is not installed (bench/peers/setup.sh)'),
+    // kitty takes the account's shell, not SHELL, unless told.
+    command: (shell) => ['kitty', '-o', `shell=${shell}`, '-o', `initial_window_width=${COLS}c`, '-o', `initial_window_height=${ROWS}c`, '-o', 'remember_window_size=no'],
+  },
+  {
+    name: 'foot',
+    newTabs: 'windows',
+    wayland: true,
+    missing: () => (installed('foot') && installed('weston') ? null : 'foot or weston is not installed (bench/peers/setup.sh)'),
+    command: () => ['foot', `--window-size-chars=${COLS}x${ROWS}`],
+  },
+];
