@@ -39,11 +39,13 @@ const waitStatus = (page, pattern) =>
     (source) => new RegExp(source).test(document.querySelector('.search-bar__status')?.textContent ?? '\u0000'),
     pattern.source,
   );
-/** Highlighted matches drawn in the pane of the tab. */
-const highlights = (page, tabId) =>
-  page.evaluate(
-    (id) => window.__t.term(id).element.querySelectorAll('.xterm-find-result-decoration').length,
-    tabId,
+/** Waits until the pane of the tab draws highlighted matches (some: true) or none; the
+ * decorations are drawn in the widget's next frame, not with the status. */
+const highlightsShown = (page, tabId, some) =>
+  page.waitForFunction(
+    ([id, wanted]) =>
+      window.__t.term(id).element.querySelectorAll('.xterm-find-result-decoration').length > 0 === wanted,
+    [tabId, some],
   );
 const inputFocused = (page) => page.evaluate(() => document.activeElement?.classList.contains('search-bar__input'));
 const inputSelection = (page) =>
@@ -70,7 +72,7 @@ describe('find bar', () => {
     await waitStatus(page, /^[123] of 3$/);
     const position = async () => Number((await status(page)).split(' ')[0]);
     const first = await position();
-    assert.ok((await highlights(page, tabId)) > 0);
+    await highlightsShown(page, tabId, true);
 
     await page.keyboard.press('Enter');
     await waitStatus(page, new RegExp(`^${(first % 3) + 1} of 3$`));
@@ -82,13 +84,13 @@ describe('find bar', () => {
     await page.keyboard.press('Escape');
     await page.waitForSelector('.search-bar', { state: 'detached' });
     assert.equal(await terminalFocused(page, tabId), true);
-    assert.equal(await highlights(page, tabId), 0);
+    await highlightsShown(page, tabId, false);
 
     // Reopening shows the old text selected and searches at once.
     await openBar(page);
     assert.deepEqual(await inputSelection(page), { value: 'alpha', start: 0, end: 5 });
     await waitStatus(page, /^[123] of 3$/);
-    assert.ok((await highlights(page, tabId)) > 0);
+    await highlightsShown(page, tabId, true);
     assert.deepEqual(page.errors, []);
   });
 
@@ -109,7 +111,7 @@ describe('find bar', () => {
 
     await page.fill('.search-bar__input', '');
     await waitStatus(page, /^$/);
-    assert.equal(await highlights(page, tabId), 0);
+    await highlightsShown(page, tabId, false);
   });
 
   it('counts at most 1000 matches and shows "?" for a match beyond them', async () => {
@@ -134,12 +136,12 @@ describe('find bar', () => {
     await openBar(page);
     await page.keyboard.type('needle');
     await waitStatus(page, /^1 of 1$/);
-    assert.ok((await highlights(page, first)) > 0);
+    await highlightsShown(page, first, true);
 
     await page.evaluate((id) => window.__t.tabStore.getState().activate(id), second);
     await waitStatus(page, /^[12] of 2$/);
-    assert.equal(await highlights(page, first), 0);
-    assert.ok((await highlights(page, second)) > 0);
+    await highlightsShown(page, first, false);
+    await highlightsShown(page, second, true);
   });
 
   it('the shortcut while open puts the focus back into the input with its text selected', async () => {
