@@ -13,7 +13,7 @@ struct GlProbe {
     std::string failure;  // why there is none
 };
 
-// window must be realized. Runs on the main thread; the context is dropped at once.
-GlProbe probe_gl(GtkWidget* window);
+// Runs on the main thread; the context and its window are dropped at once.
+GlProbe probe_gl();
 
 }  // namespace tevra::window

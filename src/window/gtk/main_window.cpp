@@ -118,8 +118,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&Callbacks::window_state_event), this);
 
     channel_.listen(web_.content());
-    gtk_widget_realize(window_);
-    const auto probe = probe_gl(window_);
+    const auto probe = probe_gl();
     const auto acceleration = choose_acceleration(probe.renderer, probe.failure);
     log::get(log::kLibTarget)->info("{}", acceleration.reason);
     hardware_acceleration_ = acceleration.hardware;
