@@ -1,12 +1,18 @@
-// Process entry: the headless stdio bridge for automation and tests, or the desktop app.
-#include <cstring>
+// Process entry: the command line's own answers (help, version, usage errors), then the
+// headless stdio bridge for automation and tests, or the desktop app.
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "app/stdio_bridge.h"
 #include "window/gtk/run.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--stdio-bridge") == 0) return tevra::app::run_stdio_bridge(argc, argv);
+    const auto line = tevra::app::parse_command_line({argv, argv + argc});
+    if (line.answer) {
+        std::fputs(line.answer->out.c_str(), stdout);
+        std::fputs(line.answer->err.c_str(), stderr);
+        return line.answer->status;
     }
+    if (line.mode == tevra::app::RunMode::StdioBridge) return tevra::app::run_stdio_bridge(argc, argv);
     return tevra::window::run(argc, argv);
 }
