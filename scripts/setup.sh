@@ -10,6 +10,8 @@ PACKAGES=(
   # host libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libepoxy-dev
+  # the app's icon, rendered from the page's logo at the icon theme's sizes
+  librsvg2-bin
   # host tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end and browser tests: virtual display, WebKit's WebDriver, Chromium, fonts
@@ -30,8 +32,11 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  echo "setup: Node.js 20 or newer with npm is required" >&2
+# The README's sentence, word for word: the one prerequisite this script cannot install.
+NODE_REQUIRED="The view's build needs Node.js 20 or newer with npm; Debian 12 ships Node.js 18, so install Node.js 20 or newer (for example from nodejs.org) before running these commands."
+node_major="$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)"
+if ! command -v npm >/dev/null || [ "$node_major" -lt 20 ]; then
+  echo "setup: $NODE_REQUIRED" >&2
   exit 1
 fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test suite: host unit + integration tests (CTest, ASan+UBSan build), view unit
 # tests (Vitest), browser tests (playwright-core + Chromium), and end-to-end tests of the
-# real app under Xvfb and openbox, and the check of the third-party notices. Ends with one line "N passed, N failed" summing all
+# real app under Xvfb and openbox, the check of the third-party notices, and the Debian package
+# (scripts/test_package.sh). Ends with one line "N passed, N failed" summing all
 # suites and exits non-zero when anything failed or could not run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -94,6 +95,16 @@ if ls tests/e2e/*.test.mjs >/dev/null 2>&1; then
     tail -30 "$LOGS/build-release.log"
     broken+=("app build"); add 0 1 "app build failed"
   fi
+fi
+
+# ---- the Debian package: build, lintian, install, the installed app, removal ----------------
+note "Debian package (scripts/test_package.sh)"
+bash scripts/test_package.sh 2>&1 | tee "$LOGS/package.log"
+package_summary="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$LOGS/package.log" | tail -1)"
+if [ -n "$package_summary" ]; then
+  add "$(awk '{print $1}' <<<"$package_summary")" "$(awk '{print $3}' <<<"$package_summary")" "Debian package"
+else
+  broken+=("Debian package"); add 0 1 "Debian package (did not report)"
 fi
 
 echo

@@ -14,6 +14,7 @@
 #include "window/gtk/main_loop.h"
 #include "window/gtk/main_window.h"
 #include "window/gtk/opener.h"
+#include "window/gtk/window_icon.h"
 
 namespace tevra::window {
 
@@ -63,6 +64,7 @@ int run(int argc, char** argv) {
         app::report_startup_failure(kNoDisplay);
         return 1;
     }
+    set_default_window_icon();
 
     MainWindow window({app::native_app_folders().config, &main_loop, &opener, automation});
     host.attach(app::Embedding{&main_loop, &window, &opener, &window});
