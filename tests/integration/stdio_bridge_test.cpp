@@ -224,7 +224,7 @@ TEST_F(StdioBridge, SecondLaunchOpensATabInTheRunningInstance) {
         std::string logged;
     } cases[] = {
         {{"-d", "/some/dir"}, "/some/dir", "Some(\"/some/dir\")"},
-        {{"--Directory=x"}, nullptr, "None"},
+        {{"--directory=  "}, nullptr, "None"},
         {{"-d", "rel"}, home.root() + "/rel", "Some(\"" + home.root() + "/rel\")"},
     };
     for (const auto& c : cases) {
@@ -234,6 +234,15 @@ TEST_F(StdioBridge, SecondLaunchOpensATabInTheRunningInstance) {
         EXPECT_EQ(wait_exit(second.pid), 0);
         EXPECT_EQ(first.wait_event(), (Json{{"event", "open-tab"}, {"payload", {{"cwd", c.cwd}}}}));
     }
+    // A launch with an argument the program does not take ends with a usage error before
+    // any hand-off: the next event is the next good launch's.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--stdio-bridge", "--Directory=x"},
+                                                 std::vector<std::string>{"--stdio-bridge", "-d", "/a", "/b"},
+                                                 std::vector<std::string>{"--stdio-bridge", "-d", "/after"}}) {
+        Child launch = start_exe(home, args, home.root(), false, home.root() + "/second-stderr.txt");
+        EXPECT_EQ(wait_exit(launch.pid), args.back() == "/after" ? 0 : 2);
+    }
+    EXPECT_EQ(first.wait_event(), (Json{{"event", "open-tab"}, {"payload", {{"cwd", "/after"}}}}));
     first.ok("app_start_dir");  // the hand-off log lines are written before the events
     std::string log = home.read_log();
     for (const auto& c : cases)
