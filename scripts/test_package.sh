@@ -30,6 +30,7 @@ remove_package() {
   fi
 }
 trap remove_package EXIT
+trap 'exit 1' INT TERM
 
 echo "== packages the checks need"
 NEEDED=(lintian desktop-file-utils appstream dpkg-dev librsvg2-bin)
