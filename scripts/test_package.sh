@@ -55,9 +55,10 @@ build_package() (
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     && cmake --build "$BUILD" -j"$(nproc)" \
-    && rm -rf "$BUILD/package" \
     && (cd "$BUILD" && cpack -G DEB)
 )
+# A package left from an earlier run must not stand in for one this build failed to make.
+rm -rf "$BUILD/package"
 check package-build build_package
 deb="$(ls "$BUILD"/package/tevra-terminal_*.deb 2>/dev/null | head -1)"
 [ -n "$deb" ] || finish
