@@ -11,6 +11,7 @@
 #include "window/gtk/file_dialog.h"
 #include "window/gtk/gl_probe.h"
 #include "window/graphics/acceleration.h"
+#include "window/graphics/gpu_devices.h"
 #include "window/gtk/move_resize.h"
 
 namespace tevra::window {
@@ -118,7 +119,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&Callbacks::window_state_event), this);
 
     channel_.listen(web_.content());
-    const auto probe = probe_gl();
+    const auto probe = has_gpu_device("/dev") ? probe_gl() : GlProbe{std::nullopt, "nenhuma GPU em /dev"};
     const auto acceleration = choose_acceleration(probe.renderer, probe.failure);
     log::get(log::kLibTarget)->info("{}", acceleration.reason);
     hardware_acceleration_ = acceleration.hardware;
