@@ -70,7 +70,14 @@ async function startXvfb() {
 /** The name a running EWMH window manager gives itself on display, or null when none runs. */
 export async function windowManagerName(display) {
   const env = { ...process.env, DISPLAY: display };
-  const check = await run('xprop', ['-root', '-notype', '_NET_SUPPORTING_WM_CHECK'], { env, timeout: 10000 });
+  let check;
+  try {
+    check = await run('xprop', ['-root', '-notype', '_NET_SUPPORTING_WM_CHECK'], { env, timeout: 10000 });
+  } catch {
+    // Seen once on a busy machine just after Xvfb gave its number: the display could not
+    // be opened yet. Not managed yet; the caller's bound decides.
+    return null;
+  }
   const id = /window id # (0x[0-9a-f]+)/i.exec(check.stdout)?.[1];
   if (!id) return null;
   // The check window can be stale (a window manager that ended); its own name proves it lives.
@@ -117,8 +124,14 @@ async function startWindowManager(display) {
 }
 
 async function start() {
-  const display = await startXvfb();
-  await startWindowManager(display);
-  letProcessEnd();
-  return display;
+  try {
+    const display = await startXvfb();
+    await startWindowManager(display);
+    letProcessEnd();
+    return display;
+  } catch (error) {
+    // Children left running would keep this test process (and the whole run) from ending.
+    for (const child of children) child.kill();
+    throw error;
+  }
 }
