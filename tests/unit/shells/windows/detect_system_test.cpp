@@ -98,7 +98,9 @@ TEST(DetectOnWindows, AListingThatNeverEndsIsEndedByTaskkill) {
     // (its exit code is taskkill's choice: 1 on Windows, 0 under Wine).
     ASSERT_NE(machine.started_pid, 0u);
     platform::windows::UniqueHandle listing(OpenProcess(SYNCHRONIZE, FALSE, machine.started_pid));
-    if (listing.valid()) EXPECT_EQ(WaitForSingleObject(listing.get(), INFINITE), WAIT_OBJECT_0);
+    if (listing.valid()) {
+        EXPECT_EQ(WaitForSingleObject(listing.get(), INFINITE), WAIT_OBJECT_0);
+    }
 }
 
 }  // namespace
