@@ -18,7 +18,8 @@ target_include_directories(fmt::fmt SYSTEM INTERFACE ${_deps_include})
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 add_library(spdlog::spdlog INTERFACE IMPORTED)
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
-target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
+# File names as UTF-16, the system's own: a narrow name would be read in the legacy code page.
+target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL SPDLOG_WCHAR_FILENAMES)
 
 if(TEVRA_BUILD_TESTS)
   set(_gtest_src /usr/src/googletest)

@@ -53,7 +53,8 @@ Status init_logging(const std::filesystem::path& log_dir, ConsoleStream console)
     else
         sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
     try {
-        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((log_dir / kLogFileName).string(),
+        // The system's own form of the name (UTF-16 on Windows), never a narrow re-encoding.
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((log_dir / kLogFileName).native(),
                                                                                 kLogFileLimit, kLogFilesKept));
     } catch (const spdlog::spdlog_ex& e) {
         return HostError::io(e.what());
