@@ -15,8 +15,8 @@ namespace {
 
 UniqueHandle null_device() {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return UniqueHandle(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                              OPEN_EXISTING, 0, nullptr));
+    return UniqueHandle(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inherit, OPEN_EXISTING, 0, nullptr));
 }
 
 struct Started {
@@ -60,8 +60,7 @@ std::optional<Started> start(const std::string& program, const std::vector<std::
     si.lpAttributeList = attributes;
     PROCESS_INFORMATION pi{};
     const BOOL created = listed && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                                  CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
-                                                      EXTENDED_STARTUPINFO_PRESENT,
+                                                  CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
                                                   nullptr, nullptr, &si.StartupInfo, &pi);
     DeleteProcThreadAttributeList(attributes);
     if (!created) return std::nullopt;
