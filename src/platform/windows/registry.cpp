@@ -1,5 +1,5 @@
 // The real registry: keys opened for reading in the 64-bit view, values enumerated in
-// the system's order and read without expansion, so REG_EXPAND_SZ data arrives as stored.
+// the system's order and read as stored (REG_EXPAND_SZ data unexpanded, no NUL added).
 #include "platform/registry.h"
 
 #include <windows.h>
@@ -40,16 +40,17 @@ RegistryValueType type_of(DWORD type) {
     }
 }
 
-// One value of an open key; nothing when it is missing or cannot be read.
+// One value of an open key; nothing when it is missing or cannot be read. Read with
+// RegQueryValueExW, which hands over the stored bytes: RegGetValueW would add a NUL to
+// text stored without one.
 std::optional<RegistryValue> read_value(HKEY key, const std::wstring& name) {
-    const DWORD flags = RRF_RT_ANY | RRF_NOEXPAND;
     // The value may grow between asking its size and reading it: ask again then.
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD type = 0;
         DWORD size = 0;
-        if (RegGetValueW(key, nullptr, name.c_str(), flags, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+        if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
         std::u16string data((size + 1) / 2, u'\0');
-        LSTATUS st = RegGetValueW(key, nullptr, name.c_str(), flags, &type, data.data(), &size);
+        LSTATUS st = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
         if (st == ERROR_MORE_DATA) continue;
         if (st != ERROR_SUCCESS) return std::nullopt;
         data.resize(size / 2);  // whole UTF-16 units; an odd last byte is not text
