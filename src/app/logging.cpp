@@ -37,7 +37,8 @@ private:
 }  // namespace
 
 std::unique_ptr<spdlog::formatter> make_log_formatter() {
-    auto f = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local);
+    // One line feed ends a line on every system (spdlog would end them with CR LF on Windows).
+    auto f = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local, "\n");
     f->add_flag<UpperLevelFlag>('*');
     f->set_pattern("[%Y-%m-%d][%H:%M:%S][%*][%n] %v");
     return f;

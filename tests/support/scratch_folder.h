@@ -17,8 +17,8 @@ namespace tevra::testing {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        // A new folder of a random name (mkdtemp is POSIX only); creating it fails when
-        // the name is taken, so each folder belongs to one test.
+#if defined(_WIN32)
+        // No mkdtemp here: a random name, taken only when this call creates the folder.
         std::random_device random;
         for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
             auto candidate = std::filesystem::temp_directory_path() / ("tevra-test-" + std::to_string(random()));
@@ -26,6 +26,11 @@ public:
             if (std::filesystem::create_directory(candidate, ec)) root_ = candidate;
         }
         if (root_.empty()) ADD_FAILURE() << "no scratch folder could be created";
+#else
+        std::string pattern = (std::filesystem::temp_directory_path() / "tevra-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        root_ = pattern;
+#endif
     }
     ~ScratchFolder() {
         std::error_code ec;
