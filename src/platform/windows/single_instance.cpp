@@ -13,7 +13,6 @@
 
 #include "platform/files.h"
 #include "platform/windows/unique_handle.h"
-#include "platform/windows/wide.h"
 
 namespace tevra::platform {
 
@@ -27,30 +26,11 @@ constexpr DWORD kLaunchWait = 5000;   // ms the running instance waits for a lau
 
 std::string error_text(DWORD code) { return HostError::os_error_text(static_cast<int>(code)); }
 
-// The SID of this process's user in its text form ("S-1-5-21-…").
-Result<std::wstring> user_sid_text() {
+// The SID of a process's user in its text form ("S-1-5-21-…"); nothing when it cannot
+// be read (the system's error code is left for GetLastError).
+std::optional<std::wstring> process_user(HANDLE process) {
     HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return HostError::io(error_text(GetLastError()));
-    UniqueHandle token(raw);
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
-        return HostError::io(error_text(GetLastError()));
-    wchar_t* text = nullptr;
-    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return HostError::io(error_text(GetLastError()));
-    std::wstring out(text);
-    LocalFree(text);
-    return out;
-}
-
-// The user SID of a process, as text; nothing when it cannot be read.
-std::optional<std::wstring> process_user(DWORD pid) {
-    UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    if (!process.valid()) return std::nullopt;
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(process.get(), TOKEN_QUERY, &raw)) return std::nullopt;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return std::nullopt;
     UniqueHandle token(raw);
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
@@ -61,6 +41,12 @@ std::optional<std::wstring> process_user(DWORD pid) {
     std::wstring out(text);
     LocalFree(text);
     return out;
+}
+
+std::optional<std::wstring> process_user(DWORD pid) {
+    UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process.valid()) return std::nullopt;
+    return process_user(process.get());
 }
 
 // FNV-1a of the place's text without regard to ASCII case (Windows paths ignore it), so
@@ -231,8 +217,8 @@ Result<std::filesystem::path> instance_dir(const std::optional<std::string>& run
 
 Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                                      const std::string& cwd, HandoffCallback on_handoff) {
-    auto sid = user_sid_text();
-    if (!sid) return sid.error();
+    const auto sid = process_user(GetCurrentProcess());
+    if (!sid) return HostError::io(error_text(GetLastError()));
     const std::wstring name = L"\\\\.\\pipe\\tevra-terminal-" + *sid + L"-" + place_tag(dir);
     nlohmann::json msg{{"argv", argv}, {"cwd", cwd}};
     const std::string payload = msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
