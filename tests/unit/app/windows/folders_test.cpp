@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "app/host.h"
-#include "platform/files.h"
 #include "platform/windows/wide.h"
 #include "support/log.h"
 
@@ -68,14 +67,13 @@ TEST(FoldersOnWindows, TheLogIsWrittenInTheLogFolder) {
         log::get(log::kLibTarget)->info("linha de teste");
         log::set_sinks({});  // closes the file
     }
-    const auto file = platform::files::path_from_utf8(platform::windows::to_utf8(root)) / "TevraTerminal" / "logs" /
-                      "tevra-terminal.log";
+    const auto file = std::filesystem::path(root) / "TevraTerminal" / "logs" / "tevra-terminal.log";
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("[INFO][tevra_terminal_lib] linha de teste"), std::string::npos) << text.str();
     std::error_code ec;
-    std::filesystem::remove_all(platform::files::path_from_utf8(platform::windows::to_utf8(root)), ec);
+    std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace
