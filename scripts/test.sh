@@ -107,6 +107,16 @@ else
   broken+=("Debian package"); add 0 1 "Debian package (did not report)"
 fi
 
+# ---- Windows host: cross build, tests under Wine (a stage of its own) -------------------
+note "Windows host (mingw-w64 cross build, tests under Wine)"
+TEVRA_LOGS="$LOGS" bash scripts/test_windows.sh 2>&1 | tee "$LOGS/windows.log"
+win_line="$(grep -E '^windows: ([0-9]+ passed|skipped)' "$LOGS/windows.log" | tail -1)"
+if [[ "$win_line" =~ ^windows:\ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+  add "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "windows (wine)"
+elif [ -z "$win_line" ]; then
+  broken+=("windows"); add 0 1 "windows (did not report)"
+fi
+
 echo
 ((${#broken[@]})) && echo "suites that could not run: ${broken[*]}"
 echo "$passed passed, $failed failed"

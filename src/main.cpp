@@ -4,7 +4,9 @@
 
 #include "app/command_line.h"
 #include "app/stdio_bridge.h"
+#if !defined(_WIN32)
 #include "window/gtk/run.h"
+#endif
 
 int main(int argc, char** argv) {
     const auto line = tevra::app::parse_command_line({argv, argv + argc});
@@ -13,6 +15,11 @@ int main(int argc, char** argv) {
         std::fputs(line.answer->err.c_str(), stderr);
         return line.answer->status;
     }
+#if defined(_WIN32)
+    // The Windows build has no window; it runs only as the stdio bridge.
+    return tevra::app::run_stdio_bridge(argc, argv);
+#else
     if (line.mode == tevra::app::RunMode::StdioBridge) return tevra::app::run_stdio_bridge(argc, argv);
     return tevra::window::run(argc, argv);
+#endif
 }

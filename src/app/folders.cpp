@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace tevra::app {
 
 namespace {
@@ -30,8 +32,8 @@ AppFolders app_folders(const shells::EnvLookup& env, const std::string& temp_dir
 
 AppFolders native_app_folders() {
     std::error_code ec;
-    std::string temp = std::filesystem::temp_directory_path(ec).string();
-    if (ec) temp = "/tmp";
+    const auto temp_path = std::filesystem::temp_directory_path(ec);
+    const std::string temp = ec ? std::string("/tmp") : platform::files::path_to_utf8(temp_path);
     const auto& conv = shells::Conventions::native();
     return app_folders(shells::host_env(conv), temp, conv);
 }

@@ -14,6 +14,7 @@
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
 #include "commands/settings.h"
+#include "platform/files.h"
 #include "platform/single_instance.h"
 #include "pty/manager.h"
 #include "shells/conventions.h"
@@ -97,7 +98,7 @@ Result<Claim> Host::claim_instance() {
 
 Status Host::init_logging() {
     auto folders = native_app_folders();
-    return app::init_logging(folders.logs, impl_->options.log_to_stderr ? ConsoleStream::Stderr : ConsoleStream::Stdout);
+    return app::init_logging(platform::files::path_from_utf8(folders.logs), impl_->options.log_to_stderr ? ConsoleStream::Stderr : ConsoleStream::Stdout);
 }
 
 void Host::attach(const Embedding& embedding) {
@@ -122,7 +123,7 @@ void Host::attach(const Embedding& embedding) {
 void Host::startup() {
     log::get(log::kLibTarget)->info("Tevra Terminal {} iniciando", kVersion);
     auto& s = impl_->services;
-    std::filesystem::path config = s.folders.config;
+    const std::filesystem::path config = platform::files::path_from_utf8(s.folders.config);
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
 }

@@ -29,8 +29,8 @@ struct HostOptions {
     std::vector<std::string> argv;           // program path first
     std::string cwd;                         // the process's current folder ("" when unreadable)
     bool log_to_stderr = false;              // stdio mode keeps stdout for the protocol
-    // Folder of the single-instance socket; empty = $XDG_RUNTIME_DIR, else a private
-    // folder under the temporary folder.
+    // The single-instance meeting place; empty = the platform's choice from
+    // $XDG_RUNTIME_DIR and the temporary folder (platform::instance_dir).
     std::filesystem::path instance_dir;
 
     static HostOptions from_process(int argc, char** argv);

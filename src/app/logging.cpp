@@ -37,7 +37,8 @@ private:
 }  // namespace
 
 std::unique_ptr<spdlog::formatter> make_log_formatter() {
-    auto f = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local);
+    // One line feed ends a line on every system (spdlog would end them with CR LF on Windows).
+    auto f = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local, "\n");
     f->add_flag<UpperLevelFlag>('*');
     f->set_pattern("[%Y-%m-%d][%H:%M:%S][%*][%n] %v");
     return f;
@@ -53,7 +54,8 @@ Status init_logging(const std::filesystem::path& log_dir, ConsoleStream console)
     else
         sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
     try {
-        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((log_dir / kLogFileName).string(),
+        // The system's own form of the name (UTF-16 on Windows), never a narrow re-encoding.
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((log_dir / kLogFileName).native(),
                                                                                 kLogFileLimit, kLogFilesKept));
     } catch (const spdlog::spdlog_ex& e) {
         return HostError::io(e.what());

@@ -36,4 +36,15 @@ Status remove_if_present(const std::filesystem::path& path);
 // An existing regular file (links followed) that this process may execute.
 bool is_executable(const std::string& path);
 
+// Paths from and to the host's UTF-8 texts. A plain std::string is converted in the
+// system's narrow encoding, which on Windows need not be UTF-8 (a log folder under a
+// user name such as "José" was lost that way).
+inline std::filesystem::path path_from_utf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+inline std::string path_to_utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace tevra::platform::files

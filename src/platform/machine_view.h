@@ -49,4 +49,9 @@ public:
                                              const std::vector<std::string>& args) const = 0;
 };
 
+#ifdef _WIN32
+// The running system.
+const MachineView& system_machine();
+#endif
+
 }  // namespace tevra::platform

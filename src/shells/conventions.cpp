@@ -3,9 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/environment.h"
 #include "support/utf8.h"
-
-extern "C" char** environ;
 
 namespace tevra::shells {
 
@@ -58,17 +57,7 @@ std::string Conventions::env_key(std::string_view name) const {
     return key;
 }
 
-EnvPairs host_environment() {
-    EnvPairs pairs;
-    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-        std::string_view entry(*e);
-        // Windows keeps per-drive folders as "=C:=C:\x"; the name may start with '='.
-        const auto eq = entry.find('=', 1);
-        if (eq == std::string_view::npos) continue;
-        pairs.emplace_back(std::string(entry.substr(0, eq)), std::string(entry.substr(eq + 1)));
-    }
-    return pairs;
-}
+EnvPairs host_environment() { return platform::process_environment(); }
 
 EnvLookup host_env(const Conventions& conv) {
     if (!conv.case_insensitive_names) {

@@ -1,5 +1,6 @@
 // Shell detection on POSIX systems (/etc/shells and the login shell) and the merge of
-// detected profiles into a profile list. Windows detection is detect_windows.h.
+// detected profiles into a profile list. Windows detection is detect_windows.h, run here
+// on the real machine.
 #include "shells/detect.h"
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/machine_view.h"
 #include "platform/user_account.h"
+#include "shells/detect_windows.h"
 #include "shells/slug.h"
 
 namespace tevra::shells {
@@ -81,7 +84,11 @@ std::vector<Profile> detect_linux_profiles(const std::filesystem::path& shells_f
 
 std::vector<Profile> detect_profiles() { return detect_linux_profiles("/etc/shells", login_shell()); }
 
-#endif  // the Windows build's detect_profiles runs detect_windows_profiles on the real machine
+#else
+
+std::vector<Profile> detect_profiles() { return detect_windows_profiles(platform::system_machine()); }
+
+#endif
 
 void merge_detected(std::vector<Profile>& profiles, const std::vector<Profile>& detected) {
     for (const Profile& d : detected) {

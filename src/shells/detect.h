@@ -12,7 +12,7 @@ namespace tevra::shells {
 
 // The detected profiles of this machine, in order. Never fails: whatever cannot be
 // determined yields no profile. On Linux this is detect_linux_profiles("/etc/shells",
-// login_shell()).
+// login_shell()); on Windows detect_windows_profiles of the running system.
 std::vector<Profile> detect_profiles();
 
 // The user's login shell: SHELL when set and not empty, else the password database.

@@ -65,11 +65,21 @@ public:
     std::map<std::string, std::string> vars;  // looked up without regard to case
     ListingScript listing;
 
-    // Where a Windows path lives on this disk.
+    // Where a Windows path lives on this disk: "C:\x" at <disk>/C/x (without the colon,
+    // which would make the path absolute under Windows and leave the disk folder), and
+    // control characters, which no Windows file name holds, written as %XX.
     std::string real(const std::string& windows_path) const {
-        std::string p = windows_path;
-        for (char& c : p) {
-            if (c == '\\') c = '/';
+        std::string p;
+        for (const char c : windows_path) {
+            if (c == ':') continue;
+            if (c == '\\') {
+                p.push_back('/');
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                static const char hex[] = "0123456789ABCDEF";
+                p += {'%', hex[c >> 4], hex[c & 0xF]};
+            } else {
+                p.push_back(c);
+            }
         }
         return (disk.root() / p).string();
     }

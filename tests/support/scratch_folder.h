@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -16,9 +17,20 @@ namespace tevra::testing {
 class ScratchFolder {
 public:
     ScratchFolder() {
+#if defined(_WIN32)
+        // No mkdtemp here: a random name, taken only when this call creates the folder.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+            auto candidate = std::filesystem::temp_directory_path() / ("tevra-test-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) root_ = candidate;
+        }
+        if (root_.empty()) ADD_FAILURE() << "no scratch folder could be created";
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "tevra-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         root_ = pattern;
+#endif
     }
     ~ScratchFolder() {
         std::error_code ec;

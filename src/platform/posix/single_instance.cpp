@@ -12,8 +12,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/posix/unique_fd.h"
 
 namespace tevra::platform {
 
@@ -78,6 +81,25 @@ void set_timeout(int fd, int seconds) {
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
+// Serves later launches on its own thread until destroyed, then removes the socket.
+class SocketListener final : public InstanceListener {
+public:
+    SocketListener(UniqueFd listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff);
+    ~SocketListener() override;
+    SocketListener(const SocketListener&) = delete;
+    SocketListener& operator=(const SocketListener&) = delete;
+
+private:
+    void run();
+    void serve_one(int fd);
+
+    UniqueFd listen_fd_;
+    UniqueFd wake_read_, wake_write_;
+    std::filesystem::path socket_path_;
+    HandoffCallback on_handoff_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 Result<std::filesystem::path> instance_dir(const std::optional<std::string>& runtime_dir,
@@ -96,7 +118,7 @@ Result<std::filesystem::path> instance_dir(const std::optional<std::string>& run
     return dir;
 }
 
-InstanceListener::InstanceListener(UniqueFd listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff)
+SocketListener::SocketListener(UniqueFd listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff)
     : listen_fd_(std::move(listen_fd)), socket_path_(std::move(socket_path)), on_handoff_(std::move(on_handoff)) {
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC) == 0) {
@@ -106,7 +128,7 @@ InstanceListener::InstanceListener(UniqueFd listen_fd, std::filesystem::path soc
     thread_ = std::thread([this] { run(); });
 }
 
-InstanceListener::~InstanceListener() {
+SocketListener::~SocketListener() {
     if (wake_write_.valid()) {
         char c = 0;
         [[maybe_unused]] auto n = ::write(wake_write_.get(), &c, 1);
@@ -117,7 +139,7 @@ InstanceListener::~InstanceListener() {
     std::filesystem::remove(socket_path_, ec);
 }
 
-void InstanceListener::run() {
+void SocketListener::run() {
     for (;;) {
         pollfd fds[2] = {{listen_fd_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
         int n = ::poll(fds, wake_read_.valid() ? 2 : 1, -1);
@@ -133,7 +155,7 @@ void InstanceListener::run() {
     }
 }
 
-void InstanceListener::serve_one(int fd) {
+void SocketListener::serve_one(int fd) {
     if (!same_user(fd)) return;  // another user's process: not heard
     set_timeout(fd, 5);
     std::string line;
@@ -181,7 +203,7 @@ Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std
         }
         ::chmod(path.c_str(), 0600);
         if (::listen(s.get(), 16) != 0) return HostError::os(errno);
-        return InstanceClaim{false, std::make_unique<InstanceListener>(std::move(s), path, std::move(on_handoff))};
+        return InstanceClaim{false, std::make_unique<SocketListener>(std::move(s), path, std::move(on_handoff))};
     }
     return HostError::io("não foi possível registrar a instância única");
 }

@@ -3,11 +3,24 @@
 #include "bridge/stdio_transport.h"
 
 #include <unistd.h>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <csignal>
+#endif
 
 #include <gtest/gtest.h>
 
 namespace tevra::bridge {
 namespace {
+
+#if defined(_WIN32)
+// The C runtime's pipes: descriptors over anonymous pipe handles, without text translation.
+int make_pipe(int fds[2]) { return ::_pipe(fds, 1 << 16, _O_BINARY); }
+#else
+int make_pipe(int fds[2]) { return ::pipe(fds); }
+#endif
 
 // Answers every call at once: "echo" returns its arguments, "talk" sends two messages
 // on its channel before answering, anything else fails.
@@ -28,8 +41,8 @@ struct EchoDispatcher final : Dispatcher {
 struct Pipes {
     int in[2], out[2];
     Pipes() {
-        EXPECT_EQ(::pipe(in), 0);
-        EXPECT_EQ(::pipe(out), 0);
+        EXPECT_EQ(make_pipe(in), 0);
+        EXPECT_EQ(make_pipe(out), 0);
     }
     ~Pipes() {
         for (int fd : {in[0], in[1], out[0], out[1]})
@@ -112,15 +125,19 @@ TEST(StdioTransport, ChannelIdsMustBeNonNegativeIntegers) {
 
 TEST(LineWriter, WritesFailOnceTheReaderIsGone) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(make_pipe(fds), 0);
     ::close(fds[0]);
+#if !defined(_WIN32)
     struct sigaction sa {}, old{};
     sa.sa_handler = [](int) {};
     sigaction(SIGPIPE, &sa, &old);
+#endif
     LineWriter w(fds[1]);
     EXPECT_FALSE(w.write(Json{{"id", 1}}));
     EXPECT_FALSE(w.write(Json{{"id", 2}}));
+#if !defined(_WIN32)
     sigaction(SIGPIPE, &old, nullptr);
+#endif
     ::close(fds[1]);
 }
 

@@ -13,7 +13,9 @@
 #include "commands/settings.h"
 #include "commands/settings_state.h"
 #include "commands/shells.h"
+#if !defined(_WIN32)  // a save killed midway: the killed saver is a forked copy of the test
 #include "support/kill_while_saving.h"
+#endif
 #include "support/profiles.h"
 #include "support/scratch_folder.h"
 
@@ -334,6 +336,7 @@ TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
     EXPECT_EQ(*on_disk, state.settings());
 }
 
+#if !defined(_WIN32)
 // A child saves in a loop and reports each save it starts on a pipe; it is killed right
 // after a random number of reports, so the kill lands inside a save.
 TEST(SaveSettings, AKilledSaveNeverLeavesAHalfWrittenFile) {
@@ -355,6 +358,8 @@ TEST(SaveSettings, AKilledSaveNeverLeavesAHalfWrittenFile) {
         EXPECT_TRUE(*on_disk == small || *on_disk == large) << "round " << round;
     }
 }
+
+#endif
 
 }  // namespace
 }  // namespace tevra::commands

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "commands/themes.h"
+#if !defined(_WIN32)  // a save killed midway: the killed saver is a forked copy of the test
 #include "support/kill_while_saving.h"
+#endif
 #include "support/scratch_folder.h"
 
 namespace tevra::commands {
@@ -174,6 +176,7 @@ TEST(ThemesList, KeepsReadableJsonFilesInByteOrder) {
               json::parse(R"([["upper case sorts first"], {"id": "a"}, {"id": "b"}])"));
 }
 
+#if !defined(_WIN32)
 TEST(ThemesSave, AKilledSaveNeverLeavesAHalfWrittenFile) {
     ScratchFolder dir;
     const json small = {{"id", "t"}};
@@ -192,6 +195,8 @@ TEST(ThemesSave, AKilledSaveNeverLeavesAHalfWrittenFile) {
     }
     EXPECT_EQ(themes_list(dir.root()).size(), std::filesystem::exists(dir / "t.json") ? 1u : 0u);
 }
+
+#endif
 
 }  // namespace
 }  // namespace tevra::commands

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session_fixture.h"
+#include "../session_fixture.h"
 
 namespace tevra::pty {
 namespace {

@@ -11,7 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "pty/manager.h"
-#include "session_fixture.h"
+#include "../session_fixture.h"
 #include "support/log.h"
 #include "support/scratch_folder.h"
 
