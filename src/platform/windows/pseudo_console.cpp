@@ -32,15 +32,19 @@ COORD size_of(std::uint16_t cols, std::uint16_t rows) {
 }
 
 // A console's output reaches its pipe only when the process that creates it has a
-// console of its own. A host started without one (a pipe-driven automation run, Wine
-// without a terminal) gets a fresh, hidden one. Its standard handles then name that
-// console, so a shell started on a pseudo-console takes the pseudo-console's handles
-// instead of inheriting the host's redirected ones; the C runtime's descriptors 0-2,
-// which the bridge and the log use, keep the handles the host was given.
+// console of its own: a host started without one (a pipe-driven automation run, Wine
+// without a terminal) gets a fresh, hidden one. Its standard handles become that
+// console's, which a shell started on a pseudo-console takes as the pseudo-console's;
+// left as the host's redirected pipes, the shell would inherit those instead. The C
+// runtime's descriptors 0-2, which the bridge and the log use, keep the handles the
+// host was given.
 void ensure_own_console() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (::GetConsoleWindow() != nullptr) return;
+        // Cleared first, so the new console fills in all three even in a process that was
+        // started with handles of its own.
+        for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) ::SetStdHandle(which, nullptr);
         ::FreeConsole();
         if (::AllocConsole()) {
             if (HWND window = ::GetConsoleWindow()) ::ShowWindow(window, SW_HIDE);

@@ -22,6 +22,7 @@
 #include "platform/windows/unique_handle.h"
 #include "platform/windows/wide.h"
 #include "support/scratch_folder.h"
+#include "support/terminal_text.h"
 
 namespace tevra::itest {
 
@@ -151,10 +152,11 @@ public:
             return false;
         });
     }
+    // Waits until the text the channel's data shows contains `text`.
     std::string wait_data(int channel, const std::string& text) {
         std::string data;
         wait_channel(channel, [&](const std::vector<Json>& m) {
-            data = joined_data(m);
+            data = testing::terminal_text(joined_data(m));
             return data.find(text) != std::string::npos;
         });
         return data;

@@ -131,6 +131,8 @@ TEST(LoadSettings, ExistingFileOutcomes) {
     }
 }
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheFirstStartDocument) {
     ScratchFolder first;
     const Settings first_start = load_settings(first.root(), two_detected).settings;
@@ -144,6 +146,7 @@ TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheFirstStartDocument) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.json"));
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
 }
+#endif
 
 TEST(SaveSettings, BacksUpOnlyAnInvalidFile) {
     struct Case {
@@ -169,6 +172,8 @@ TEST(SaveSettings, BacksUpOnlyAnInvalidFile) {
     }
 }
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
     ScratchFolder dir;
     ScratchFolder::write(dir / "file", "x");
@@ -193,6 +198,7 @@ TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
     EXPECT_EQ(ScratchFolder::read(dir / "ok/settings.json"), "{}");
     EXPECT_FALSE(std::filesystem::exists(dir / "ok/settings.json.tmp"));
 }
+#endif
 
 TEST(SettingsCommands, SaveAfterAnInvalidFileKeepsItAsBackupAndClearsTheWarning) {
     ScratchFolder dir;
@@ -233,6 +239,8 @@ TEST(SettingsCommands, UnknownMembersSurviveSavesInByteOrder) {
     EXPECT_TRUE(profiles < zzz && zzz < a && a < b) << text;
 }
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(SettingsCommands, SaveNormalizesAndAFailedSaveLeavesTheStateAlone) {
     ScratchFolder dir;
     ScratchFolder::write(dir / "settings.json", "{}");
@@ -261,6 +269,7 @@ TEST(SettingsCommands, SaveNormalizesAndAFailedSaveLeavesTheStateAlone) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message(), "configuração inválida: invalid type: integer `1`, expected a string");
 }
+#endif
 
 TEST(SettingsState, FindProfileIsExactAndIncludesHidden) {
     Settings s;
@@ -303,6 +312,8 @@ TEST(ShellsRedetect, MergesSavesAndPublishes) {
     EXPECT_EQ(*read_settings_document(ScratchFolder::read(dir / "settings.json")), now);
 }
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(ShellsRedetect, AFailedSaveIsTheAnswerAndChangesNothing) {
     ScratchFolder dir;
     std::filesystem::create_directories(dir / "settings.json/keep");
@@ -313,6 +324,7 @@ TEST(ShellsRedetect, AFailedSaveIsTheAnswerAndChangesNothing) {
     EXPECT_EQ(state.settings(), default_settings());
     EXPECT_EQ(state.warning(), "w");
 }
+#endif
 
 TEST(SettingsCommands, OverlappingSavesNeverMixTheirFiles) {
     ScratchFolder dir;

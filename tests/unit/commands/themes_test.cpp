@@ -81,6 +81,8 @@ TEST(ThemesSave, StoresTheWholeValueSortedAndReplacesBySameId) {
     EXPECT_EQ(*read_theme_file(themes / "mine.json"), second);
 }
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(ThemesSave, AFailedWriteKeepsTheEarlierFile) {
     ScratchFolder dir;
     ASSERT_TRUE(themes_save(dir.root(), json{{"id", "t"}, {"v", 1}}).ok());
@@ -95,7 +97,10 @@ TEST(ThemesSave, AFailedWriteKeepsTheEarlierFile) {
     ASSERT_FALSE(no_folder.ok());
     EXPECT_EQ(no_folder.error().kind, HostErrorKind::Io);
 }
+#endif
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(ThemesDelete, RemovesOnlyValidIdsAndMissingIsFine) {
     ScratchFolder dir;
     ScratchFolder::write(dir / "themes/dark.json", "{}");
@@ -117,7 +122,10 @@ TEST(ThemesDelete, RemovesOnlyValidIdsAndMissingIsFine) {
     ASSERT_FALSE(folder.ok());
     EXPECT_EQ(folder.error().message(), HostError::os_error_text(EISDIR));
 }
+#endif
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
     ScratchFolder dir;
     const std::string bom = "\xEF\xBB\xBF";
@@ -156,7 +164,10 @@ TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
     std::filesystem::create_directories(dir / "folder.json");
     EXPECT_EQ(read_theme_file(dir / "folder.json").error().message(), HostError::os_error_text(EISDIR));
 }
+#endif
 
+// Expects the POSIX errno texts of these failures (EISDIR and the like); Windows reports other codes.
+#if !defined(_WIN32)
 TEST(ThemesList, KeepsReadableJsonFilesInByteOrder) {
     ScratchFolder dir;
     EXPECT_EQ(themes_list(dir / "themes"), json::array());  // no folder yet
@@ -175,6 +186,7 @@ TEST(ThemesList, KeepsReadableJsonFilesInByteOrder) {
     EXPECT_EQ(themes_list(themes),
               json::parse(R"([["upper case sorts first"], {"id": "a"}, {"id": "b"}])"));
 }
+#endif
 
 #if !defined(_WIN32)
 TEST(ThemesSave, AKilledSaveNeverLeavesAHalfWrittenFile) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scratch_folder.h"
+#include "support/terminal_text.h"
 #include "support/windows_shell.h"
 #include "support/wine.h"
 
@@ -42,7 +43,7 @@ std::string read_all(OutputReader& reader) {
     }
 }
 
-// Runs a command to its end: (output, exit code). The output is read while the child
+// Runs a command to its end: (the text shown, exit code). The output is read while the child
 // runs, as a session does: a console whose output nobody reads stalls its child.
 std::pair<std::string, std::optional<std::uint32_t>> run(const ChildCommand& command) {
     auto console = open_console();
@@ -53,7 +54,7 @@ std::pair<std::string, std::optional<std::uint32_t>> run(const ChildCommand& com
     std::optional<std::uint32_t> code;
     if (child.ok()) code = (*child)->wait();
     console.reset();
-    return {output.get(), code};
+    return {tevra::testing::terminal_text(output.get()), code};
 }
 
 TEST(ConPty, ExitCodes) {
@@ -97,7 +98,7 @@ TEST(ConPty, TypedInputReachesTheShellInOrder) {
     ASSERT_TRUE(writer->flush().ok());
     EXPECT_EQ(child->wait(), 7u);
     console.reset();
-    const std::string out = output.get();
+    const std::string out = tevra::testing::terminal_text(output.get());
     const auto first = out.find("first-line\r\n");
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_NE(out.find("second-line\r\n", first), std::string::npos) << out;
