@@ -2,17 +2,11 @@
 // configuration, state and runtime folders) and talks to it line by line.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <mutex>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -25,16 +19,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "integration/host_lines.h"
 #include "support/scratch_folder.h"
 
 extern char** environ;
 
 namespace tevra::itest {
-
-using Json = nlohmann::ordered_json;
-
-// Nothing here measures time: the limit only turns a hang into a failure.
-inline constexpr auto kGiveUp = std::chrono::seconds(60);
 
 // An isolated user: HOME, XDG folders and the instance socket folder in one scratch folder.
 class Home {
@@ -135,7 +125,7 @@ inline int wait_exit(pid_t pid) {
 }
 
 // One headless host and everything it has written so far.
-class StdioHost {
+class StdioHost : public HostLines {
 public:
     explicit StdioHost(const Home& home, std::vector<std::string> extra_args = {}, std::string cwd = "/")
         : home_(home) {
@@ -145,7 +135,7 @@ public:
         child_ = start_exe(home, args, cwd, true, stderr_file());
         reader_ = std::thread([this] { read_output(); });
     }
-    ~StdioHost() {
+    ~StdioHost() override {
         close_input();
         if (child_.pid > 0 && !exited_) itest::wait_exit(child_.pid);
         reader_.join();
@@ -155,76 +145,9 @@ public:
     std::string stderr_file() const { return home_.root() + "/stderr.txt"; }
     pid_t pid() const { return child_.pid; }
 
-    void send_line(const std::string& line) {
+    void send_line(const std::string& line) override {
         std::string text = line + "\n";
         ASSERT_EQ(::write(child_.in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-
-    // Sends a request and waits for its answer line.
-    Json call(const std::string& cmd, Json args = Json::object()) {
-        int id = next_id_++;
-        send_line(Json{{"id", id}, {"cmd", cmd}, {"args", std::move(args)}}.dump());
-        return wait_for([id](const Json& l) { return l.contains("id") && l["id"] == id; });
-    }
-    // The value of a successful call (fails the test otherwise).
-    Json ok(const std::string& cmd, Json args = Json::object()) {
-        Json answer = call(cmd, std::move(args));
-        EXPECT_TRUE(answer.contains("ok")) << cmd << ": " << answer.dump();
-        return answer.value("ok", Json());
-    }
-    // The error text of a failed call (fails the test otherwise).
-    std::string error(const std::string& cmd, Json args = Json::object()) {
-        Json answer = call(cmd, std::move(args));
-        EXPECT_TRUE(answer.contains("error")) << cmd << ": " << answer.dump();
-        return answer.contains("error") ? answer["error"].get<std::string>() : "";
-    }
-
-    // Starts a session of `profile` on channel `channel`; answers the session id.
-    std::string spawn(const std::string& profile, int channel, Json cwd = nullptr) {
-        return ok("pty_spawn", {{"profileId", profile}, {"cwd", cwd}, {"cols", 80}, {"rows", 24}, {"onEvent", channel}})
-            .get<std::string>();
-    }
-
-    // The messages of a channel so far.
-    std::vector<Json> messages(int channel) {
-        std::lock_guard lock(mutex_);
-        return messages_locked(channel);
-    }
-    // Waits until the channel's exit message has arrived; answers all its messages.
-    std::vector<Json> wait_exit_message(int channel) {
-        return wait_channel(channel, [](const std::vector<Json>& m) {
-            for (const auto& x : m)
-                if (x["type"] == "exit") return true;
-            return false;
-        });
-    }
-    // Waits until the channel's data so far contains `text`; answers the data.
-    std::string wait_data(int channel, const std::string& text) {
-        std::string data;
-        wait_channel(channel, [&](const std::vector<Json>& m) {
-            data = joined_data(m);
-            return data.find(text) != std::string::npos;
-        });
-        return data;
-    }
-    // Waits until the channel's data so far matches `pattern`; answers the match.
-    std::smatch wait_match(int channel, const std::regex& pattern) {
-        std::smatch match;
-        wait_channel(channel, [&](const std::vector<Json>& m) {
-            data_ = joined_data(m);
-            return std::regex_search(data_, match, pattern);
-        });
-        return match;
-    }
-    static std::string joined_data(const std::vector<Json>& m) {
-        std::string s;
-        for (const auto& x : m)
-            if (x["type"] == "data") s += x["data"].get<std::string>();
-        return s;
-    }
-
-    Json wait_event() {
-        return wait_for([](const Json& l) { return l.contains("event"); });
     }
 
     void close_input() {
@@ -235,90 +158,26 @@ public:
     int wait_exit() {
         int rc = itest::wait_exit(child_.pid);
         exited_ = true;
-        std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, kGiveUp, [this] { return eof_; })) << "output still open";
+        wait_end_of_output();
         return rc;
     }
 
-    std::vector<Json> lines() {
-        std::lock_guard lock(mutex_);
-        return {lines_.begin(), lines_.end()};
-    }
-
 private:
-    std::vector<Json> messages_locked(int channel) const {
-        std::vector<Json> out;
-        for (const auto& l : lines_)
-            if (l.contains("channel") && l["channel"] == channel) out.push_back(l["message"]);
-        return out;
-    }
-
-    std::vector<Json> wait_channel(int channel, const std::function<bool(const std::vector<Json>&)>& done) {
-        std::unique_lock lock(mutex_);
-        std::vector<Json> m;
-        bool ok = changed_.wait_for(lock, kGiveUp, [&] {
-            m = messages_locked(channel);
-            return done(m) || eof_;
-        });
-        m = messages_locked(channel);
-        EXPECT_TRUE(ok && done(m)) << "channel " << channel << " never got there; data: " << joined_data(m);
-        return m;
-    }
-
-    Json wait_for(const std::function<bool(const Json&)>& match) {
-        std::unique_lock lock(mutex_);
-        Json found;
-        bool ok = changed_.wait_for(lock, kGiveUp, [&] {
-            for (auto it = lines_.begin(); it != lines_.end(); ++it) {
-                std::size_t i = static_cast<std::size_t>(it - lines_.begin());
-                if (consumed_.size() <= i) consumed_.resize(i + 1, false);
-                if (!consumed_[i] && match(*it)) {
-                    consumed_[i] = true;
-                    found = *it;
-                    return true;
-                }
-            }
-            return eof_;
-        });
-        EXPECT_TRUE(ok && !found.is_null()) << "no matching line from the host";
-        return found;
-    }
-
     void read_output() {
-        std::string pending;
         char buf[65536];
         for (;;) {
             ssize_t n = ::read(child_.out, buf, sizeof buf);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            pending.append(buf, static_cast<std::size_t>(n));
-            std::size_t start = 0;
-            std::lock_guard lock(mutex_);
-            for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-                Json line = Json::parse(pending.substr(start, nl - start), nullptr, false);
-                if (line.is_discarded()) ADD_FAILURE() << "not JSON: " << pending.substr(start, nl - start);
-                else lines_.push_back(std::move(line));
-            }
-            pending.erase(0, start);
-            changed_.notify_all();
+            feed(buf, static_cast<std::size_t>(n));
         }
-        std::lock_guard lock(mutex_);
-        if (!pending.empty()) ADD_FAILURE() << "output ended inside a line: " << pending;
-        eof_ = true;
-        changed_.notify_all();
+        end_of_output();
     }
 
     const Home& home_;
     Child child_;
     bool exited_ = false;
-    std::string data_;  // the text a returned match points into
-    int next_id_ = 1;
     std::thread reader_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Json> lines_;
-    std::vector<bool> consumed_;
-    bool eof_ = false;
 };
 
 }  // namespace tevra::itest

@@ -5,13 +5,9 @@
 #include <windows.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "integration/host_lines.h"
 #include "platform/windows/unique_handle.h"
 #include "platform/windows/wide.h"
 #include "support/scratch_folder.h"
@@ -26,11 +23,7 @@
 
 namespace tevra::itest {
 
-using Json = nlohmann::ordered_json;
 using platform::windows::UniqueHandle;
-
-// Nothing here measures time: the limit only turns a hang into a failure.
-inline constexpr auto kGiveUp = std::chrono::seconds(60);
 
 // An isolated user: the roaming and local application folders and the meeting place.
 class Home {
@@ -74,7 +67,7 @@ private:
 };
 
 // One headless host and everything it has written so far.
-class StdioHost {
+class StdioHost : public HostLines {
 public:
     explicit StdioHost(const Home& home) {
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -110,7 +103,7 @@ public:
         pid_ = process.dwProcessId;
         reader_ = std::thread([this] { read_output(); });
     }
-    ~StdioHost() {
+    ~StdioHost() override {
         close_input();
         if (process_.valid()) ::WaitForSingleObject(process_.get(), INFINITE);
         reader_.join();
@@ -119,53 +112,11 @@ public:
     DWORD pid() const { return pid_; }
     std::string stderr_file() const { return stderr_file_; }
 
-    void send_line(const std::string& line) {
+    void send_line(const std::string& line) override {
         const std::string text = line + "\n";
         DWORD n = 0;
         ASSERT_TRUE(::WriteFile(in_.get(), text.data(), static_cast<DWORD>(text.size()), &n, nullptr));
         ASSERT_EQ(n, text.size());
-    }
-
-    Json call(const std::string& cmd, Json args = Json::object()) {
-        const int id = next_id_++;
-        send_line(Json{{"id", id}, {"cmd", cmd}, {"args", std::move(args)}}.dump());
-        return wait_for([id](const Json& l) { return l.contains("id") && l["id"] == id; });
-    }
-    Json ok(const std::string& cmd, Json args = Json::object()) {
-        Json answer = call(cmd, std::move(args));
-        EXPECT_TRUE(answer.contains("ok")) << cmd << ": " << answer.dump();
-        return answer.value("ok", Json());
-    }
-    std::string spawn(const std::string& profile, int channel) {
-        Json id = ok("pty_spawn", {{"profileId", profile}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", channel}});
-        return id.is_string() ? id.get<std::string>() : std::string();
-    }
-
-    std::vector<Json> messages(int channel) {
-        std::lock_guard lock(mutex_);
-        return messages_locked(channel);
-    }
-    std::vector<Json> wait_exit_message(int channel) {
-        return wait_channel(channel, [](const std::vector<Json>& m) {
-            for (const auto& x : m)
-                if (x["type"] == "exit") return true;
-            return false;
-        });
-    }
-    // Waits until the text the channel's data shows contains `text`.
-    std::string wait_data(int channel, const std::string& text) {
-        std::string data;
-        wait_channel(channel, [&](const std::vector<Json>& m) {
-            data = testing::terminal_text(joined_data(m));
-            return data.find(text) != std::string::npos;
-        });
-        return data;
-    }
-    static std::string joined_data(const std::vector<Json>& m) {
-        std::string s;
-        for (const auto& x : m)
-            if (x["type"] == "data") s += x["data"].get<std::string>();
-        return s;
     }
 
     void close_input() { in_.reset(); }
@@ -175,81 +126,29 @@ public:
                   WAIT_OBJECT_0);
         DWORD code = 0;
         ::GetExitCodeProcess(process_.get(), &code);
-        std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, kGiveUp, [this] { return eof_; })) << "output still open";
+        wait_end_of_output();
         return code;
     }
 
+protected:
+    // A pseudo-console draws the shell's output on its own screen: compare what it shows.
+    std::string data_text(const std::string& data) const override { return testing::terminal_text(data); }
+
 private:
-    std::vector<Json> messages_locked(int channel) const {
-        std::vector<Json> out;
-        for (const auto& l : lines_)
-            if (l.contains("channel") && l["channel"] == channel) out.push_back(l["message"]);
-        return out;
-    }
-
-    std::vector<Json> wait_channel(int channel, const std::function<bool(const std::vector<Json>&)>& done) {
-        std::unique_lock lock(mutex_);
-        std::vector<Json> m;
-        const bool ok = changed_.wait_for(lock, kGiveUp, [&] {
-            m = messages_locked(channel);
-            return done(m) || eof_;
-        });
-        m = messages_locked(channel);
-        EXPECT_TRUE(ok && done(m)) << "channel " << channel << " never got there; data: " << joined_data(m);
-        return m;
-    }
-
-    Json wait_for(const std::function<bool(const Json&)>& match) {
-        std::unique_lock lock(mutex_);
-        Json found;
-        const bool ok = changed_.wait_for(lock, kGiveUp, [&] {
-            for (std::size_t i = 0; i < lines_.size(); ++i) {
-                if (consumed_.size() <= i) consumed_.resize(i + 1, false);
-                if (!consumed_[i] && match(lines_[i])) {
-                    consumed_[i] = true;
-                    found = lines_[i];
-                    return true;
-                }
-            }
-            return eof_;
-        });
-        EXPECT_TRUE(ok && !found.is_null()) << "no matching line from the host";
-        return found;
-    }
-
     void read_output() {
-        std::string pending;
         char buf[65536];
         for (;;) {
             DWORD n = 0;
             if (!::ReadFile(out_.get(), buf, sizeof buf, &n, nullptr) || n == 0) break;
-            pending.append(buf, n);
-            std::size_t start = 0;
-            std::lock_guard lock(mutex_);
-            for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-                Json line = Json::parse(pending.substr(start, nl - start), nullptr, false);
-                if (line.is_discarded()) ADD_FAILURE() << "not JSON: " << pending.substr(start, nl - start);
-                else lines_.push_back(std::move(line));
-            }
-            pending.erase(0, start);
-            changed_.notify_all();
+            feed(buf, n);
         }
-        std::lock_guard lock(mutex_);
-        eof_ = true;
-        changed_.notify_all();
+        end_of_output();
     }
 
     UniqueHandle in_, out_, process_;
     DWORD pid_ = 0;
     std::string stderr_file_;
     std::thread reader_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Json> lines_;
-    std::vector<bool> consumed_;
-    bool eof_ = false;
-    int next_id_ = 1;
 };
 
 }  // namespace tevra::itest
