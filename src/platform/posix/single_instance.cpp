@@ -14,8 +14,7 @@
 
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/handoff_message.h"
 #include "platform/posix/unique_fd.h"
 
 namespace tevra::platform {
@@ -160,13 +159,9 @@ void SocketListener::serve_one(int fd) {
     set_timeout(fd, 5);
     std::string line;
     if (!read_line(fd, line)) return;
-    auto msg = nlohmann::json::parse(line, nullptr, false);
-    if (msg.is_discarded() || !msg.is_object() || !msg.contains("argv") || !msg["argv"].is_array()) return;
-    std::vector<std::string> argv;
-    for (const auto& a : msg["argv"])
-        if (a.is_string()) argv.push_back(a.get<std::string>());
-    std::string cwd = msg.contains("cwd") && msg["cwd"].is_string() ? msg["cwd"].get<std::string>() : "";
-    on_handoff_(std::move(argv), std::move(cwd));
+    auto msg = read_handoff_line(line);
+    if (!msg) return;
+    on_handoff_(std::move(msg->argv), std::move(msg->cwd));
     write_all(fd, "ok\n");
 }
 
@@ -175,8 +170,7 @@ Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std
     auto path = dir / kInstanceSocketName;
     auto addr = socket_address(path);
     if (!addr) return addr.error();
-    nlohmann::json msg{{"argv", argv}, {"cwd", cwd}};
-    const std::string payload = msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string payload = handoff_line(argv, cwd);
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         // A running instance answers on the socket.

@@ -9,9 +9,8 @@
 
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/files.h"
+#include "platform/handoff_message.h"
 #include "platform/windows/unique_handle.h"
 
 namespace tevra::platform {
@@ -188,13 +187,9 @@ private:
         if (!GetNamedPipeClientProcessId(pipe_.get(), &client) || process_user(client) != sid_) return;
         std::string line;
         if (!read_line(pipe_.get(), line, kLaunchWait, stop_.get())) return;
-        auto msg = nlohmann::json::parse(line, nullptr, false);
-        if (msg.is_discarded() || !msg.is_object() || !msg.contains("argv") || !msg["argv"].is_array()) return;
-        std::vector<std::string> argv;
-        for (const auto& a : msg["argv"])
-            if (a.is_string()) argv.push_back(a.get<std::string>());
-        std::string cwd = msg.contains("cwd") && msg["cwd"].is_string() ? msg["cwd"].get<std::string>() : "";
-        on_handoff_(std::move(argv), std::move(cwd));
+        auto msg = read_handoff_line(line);
+        if (!msg) return;
+        on_handoff_(std::move(msg->argv), std::move(msg->cwd));
         write_all(pipe_.get(), "ok\n", kLaunchWait, stop_.get());
         FlushFileBuffers(pipe_.get());
     }
@@ -220,8 +215,7 @@ Result<InstanceClaim> claim_instance(const std::filesystem::path& dir, const std
     const auto sid = process_user(GetCurrentProcess());
     if (!sid) return HostError::io(error_text(GetLastError()));
     const std::wstring name = L"\\\\.\\pipe\\tevra-terminal-" + *sid + L"-" + place_tag(dir);
-    nlohmann::json msg{{"argv", argv}, {"cwd", cwd}};
-    const std::string payload = msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string payload = handoff_line(argv, cwd);
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         // A running instance answers on the pipe.
