@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/pseudo_console_io.h"
 #include "support/scratch_folder.h"
 
 namespace tevra::platform {
@@ -30,23 +31,8 @@ std::vector<std::string> host_environment_block() {
 
 ChildCommand sh(const std::string& script) { return {"/bin/sh", {"-c", script}, host_environment_block(), {}}; }
 
-std::unique_ptr<PseudoConsole> open_console(std::uint16_t cols = 80, std::uint16_t rows = 24) {
-    auto console = open_pseudo_console(cols, rows);
-    EXPECT_TRUE(console.ok()) << (console.ok() ? "" : console.error().message());
-    return std::move(console).value();
-}
-
-// Everything the reader yields until its stream ends.
-std::string read_all(OutputReader& reader) {
-    std::string out;
-    char buf[16384];
-    for (;;) {
-        auto n = reader.read(buf);
-        EXPECT_TRUE(n.ok());
-        if (!n.ok() || *n == 0) return out;
-        out.append(buf, *n);
-    }
-}
+using tevra::testing::open_console;
+using tevra::testing::read_all;
 
 // Runs a command to its end: (output, exit code).
 std::pair<std::string, std::optional<std::uint32_t>> run(const ChildCommand& command, std::uint16_t cols = 80,

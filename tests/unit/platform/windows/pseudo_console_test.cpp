@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/pseudo_console_io.h"
 #include "support/scratch_folder.h"
 #include "support/terminal_text.h"
 #include "support/windows_shell.h"
@@ -25,23 +26,8 @@ using tevra::testing::host_environment_block;
 // cmd.exe running one command line and ending with its status.
 ChildCommand cmd(const std::string& line) { return {cmd_exe(), {"/d", "/c", line}, host_environment_block(), {}}; }
 
-std::unique_ptr<PseudoConsole> open_console(std::uint16_t cols = 80, std::uint16_t rows = 24) {
-    auto console = open_pseudo_console(cols, rows);
-    EXPECT_TRUE(console.ok()) << (console.ok() ? "" : console.error().message());
-    return std::move(console).value();
-}
-
-// Everything the reader yields until its stream ends.
-std::string read_all(OutputReader& reader) {
-    std::string out;
-    char buf[16384];
-    for (;;) {
-        auto n = reader.read(buf);
-        EXPECT_TRUE(n.ok());
-        if (!n.ok() || *n == 0) return out;
-        out.append(buf, *n);
-    }
-}
+using tevra::testing::open_console;
+using tevra::testing::read_all;
 
 // Runs a command to its end: (the text shown, exit code). The output is read while the child
 // runs, as a session does: a console whose output nobody reads stalls its child.
