@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../session_fixture.h"
+#include "support/program_below.h"
 
 namespace tevra::pty {
 namespace {
@@ -48,27 +49,9 @@ TEST(ProcessTree, LooksThroughShellsAndFindsAnyOtherProgramBelow) {
 
 class RunningProgram : public SessionTest {};
 
-// Waits (with a generous bound against a hang) until a process named `name` runs
-// somewhere below this test process, as the process snapshot shows it.
+// Whether a process named `name` comes to run below this test process.
 bool wait_for_program_below_us(const std::string& name) {
-    const auto self = static_cast<std::uint32_t>(::getpid());
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < give_up) {
-        const auto all = platform::process_snapshot();
-        std::map<std::uint32_t, std::uint32_t> parent_of;
-        for (const auto& p : all) parent_of[p.pid] = p.parent_pid;
-        for (const auto& p : all) {
-            if (p.name != name) continue;
-            std::uint32_t at = p.parent_pid;
-            for (int hops = 0; at != 0 && at != self && hops < 64; ++hops) {
-                const auto up = parent_of.find(at);
-                at = up == parent_of.end() ? 0 : up->second;
-            }
-            if (at == self) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return tevra::testing::wait_for_program_below(static_cast<std::uint32_t>(::getpid()), name);
 }
 
 TEST_F(RunningProgram, NestedShellsAreLookedThroughAndProgramsBelowCount) {

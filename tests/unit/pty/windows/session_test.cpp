@@ -12,6 +12,7 @@
 #include "../session_fixture.h"
 #include "platform/process_snapshot.h"
 #include "pty/process_tree.h"
+#include "support/program_below.h"
 #include "support/scratch_folder.h"
 #include "support/terminal_text.h"
 #include "support/windows_shell.h"
@@ -88,27 +89,9 @@ TEST_F(CmdSession, StartingFolderAndEnvironment) {
     EXPECT_NE(out.find("[from the profile]"), std::string::npos) << out;
 }
 
-// Waits (with a generous bound against a hang) until a process named `name` runs
-// somewhere below this test process, as the process snapshot shows it.
+// Whether a process named `name` comes to run below this test process.
 bool wait_for_program_below_us(const std::string& name) {
-    const auto self = static_cast<std::uint32_t>(::GetCurrentProcessId());
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < give_up) {
-        const auto all = platform::process_snapshot();
-        std::map<std::uint32_t, std::uint32_t> parent_of;
-        for (const auto& p : all) parent_of[p.pid] = p.parent_pid;
-        for (const auto& p : all) {
-            if (p.name != name) continue;
-            std::uint32_t at = p.parent_pid;
-            for (int hops = 0; at != 0 && at != self && hops < 64; ++hops) {
-                const auto up = parent_of.find(at);
-                at = up == parent_of.end() ? 0 : up->second;
-            }
-            if (at == self) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return tevra::testing::wait_for_program_below(static_cast<std::uint32_t>(::GetCurrentProcessId()), name);
 }
 
 TEST_F(CmdSession, ANestedShellIsLookedThroughAndAProgramBelowItCounts) {
