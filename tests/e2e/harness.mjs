@@ -137,9 +137,21 @@ export class App {
 
   /** Saves a PNG of the page (WebDriver) to file. */
   async screenshot(file) {
-    const png = await this.request('GET', this.s('/screenshot'));
-    fs.mkdirSync(path.dirname(file), { recursive: true });
-    fs.writeFileSync(file, Buffer.from(png, 'base64'));
+    // The engine's screenshot waits for the page's next drawing, and an idle page (no
+    // output, no blinking) draws nothing: while it is taken, one pixel of the page keeps
+    // changing, invisibly.
+    await this.execute(`const mark = document.body.appendChild(document.createElement('div'));
+      mark.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;background:#000;opacity:0';
+      let step = 0;
+      const timer = setInterval(() => (mark.style.opacity = String((++step % 2) / 100)), 50);
+      window.__e2eStopNudge = () => { clearInterval(timer); mark.remove(); };`);
+    try {
+      const png = await this.request('GET', this.s('/screenshot'));
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, Buffer.from(png, 'base64'));
+    } finally {
+      await this.execute('window.__e2eStopNudge?.(); delete window.__e2eStopNudge;').catch(() => {});
+    }
   }
 
   /** Launches the executable again with args (same user folders); resolves to its exit. */

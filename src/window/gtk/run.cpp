@@ -11,6 +11,7 @@
 
 #include "app/folders.h"
 #include "app/host.h"
+#include "window/gtk/caret_blink.h"
 #include "window/gtk/main_loop.h"
 #include "window/gtk/main_window.h"
 #include "window/gtk/opener.h"
@@ -65,6 +66,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     set_default_window_icon();
+    keep_page_caret_steady();
 
     MainWindow window({app::native_app_folders().config, &main_loop, &opener, automation});
     host.attach(app::Embedding{&main_loop, &window, &opener, &window});
