@@ -2,24 +2,29 @@
 // block on the receiver's flow control, and discard() must still get through.
 #include "support/held_channel.h"
 
+#include <optional>
+
 namespace tevra {
 
 bool HeldChannel::send(const nlohmann::ordered_json& message) {
-    const std::size_t size = message.dump().size();
     std::shared_ptr<SessionChannel> target;
     {
         std::unique_lock lock(mutex_);
-        // One message larger than the limit is still taken when nothing else is held,
-        // so the limit never stops a sender for good.
-        changed_.wait(lock, [&] {
-            return state_ == State::Attached || state_ == State::Discarded ||
-                   (state_ == State::Holding && (held_.empty() || held_bytes_ + size <= limit_));
-        });
-        if (state_ == State::Discarded) return false;
-        if (state_ == State::Holding) {
-            held_.emplace_back(message, size);
-            held_bytes_ += size;
-            return true;
+        std::optional<std::size_t> size;  // measured only while holding: passing on is the hot path
+        for (;;) {
+            if (state_ == State::Discarded) return false;
+            if (state_ == State::Attached) break;
+            if (state_ == State::Holding) {
+                if (!size) size = message.dump().size();
+                // One message larger than the limit is still taken when nothing else is
+                // held, so the limit never stops a sender for good.
+                if (held_.empty() || held_bytes_ + *size <= limit_) {
+                    held_.emplace_back(message, *size);
+                    held_bytes_ += *size;
+                    return true;
+                }
+            }
+            changed_.wait(lock);
         }
         target = target_;
     }

@@ -4,6 +4,7 @@
 // the drop at shutdown.
 #include "app/first_session.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -46,9 +47,15 @@ protected:
             return it->second;
         };
     }
-    // Waits, without a clock, for the held shell to have gone.
-    void wait_until_no_session() {
-        while (manager->session_count() != 0) std::this_thread::yield();
+    // Waits for a condition; the clock only guards against a hang.
+    template <class Done>
+    static bool eventually(Done done) {
+        const auto guard = std::chrono::steady_clock::now() + RecordingChannel::kHangGuard;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > guard) return false;
+            std::this_thread::yield();
+        }
+        return true;
     }
     bool logged(const std::string& text) const {
         for (const auto& r : log.records())
@@ -69,7 +76,7 @@ TEST_F(FirstSessionTest, TheClaimHandsOverTheHeldOutputFirstAndSizesTheSession) 
     add_profile("sh", "echo early-1; echo early-2; : > '" + marker + "'; read x; echo after:$x");
     first.start("sh", lookup(), dir.path());
     ASSERT_TRUE(logged("terminal da primeira aba iniciado antes da página: perfil sh"));
-    while (!std::filesystem::exists(marker)) std::this_thread::yield();
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); }));
 
     auto ch = std::make_shared<RecordingChannel>();
     auto id = first.claim("sh", dir.path(), 100, 40, ch);
@@ -140,7 +147,7 @@ TEST_F(FirstSessionTest, AShellThatEndedBeforeItsClaimHandsOverItsOutputThenItsE
     p.args = {"-c", "echo last words; exit 3"};
     profiles["brief"] = p;
     first.start("brief", lookup(), std::nullopt);
-    wait_until_no_session();
+    ASSERT_TRUE(eventually([&] { return manager->session_count() == 0; }));
 
     auto ch = std::make_shared<RecordingChannel>();
     auto id = first.claim("brief", std::nullopt, 100, 40, ch);
@@ -157,15 +164,15 @@ TEST_F(FirstSessionTest, AStartThatFailsHoldsNothing) {
     EXPECT_FALSE(first.claim("missing", std::nullopt, 80, 24, std::make_shared<RecordingChannel>()));
 }
 
-// A shell writing far more than is held pauses on the held output; dropping it lets the
-// shutdown end the shell and its threads.
-TEST_F(FirstSessionTest, TheDropAtShutdownNeverLeavesTheShellBlocked) {
-    const std::string marker = dir.path("begun");
-    add_profile("loud", ": > '" + marker + "'; head -c 4000000 /dev/zero | tr '\\0' x");
+// A shell writing far more than may be held is paused until the held output is dropped;
+// it then goes on, and the shutdown ends it and its threads.
+TEST_F(FirstSessionTest, TheDropAtShutdownReleasesAShellPausedOnHeldOutput) {
+    const std::string marker = dir.path("written");
+    add_profile("loud", "head -c 4000000 /dev/zero | tr '\\0' x; : > '" + marker + "'");
     first.start("loud", lookup(), std::nullopt);
-    while (!std::filesystem::exists(marker)) std::this_thread::yield();
     first.drop();
     EXPECT_TRUE(logged("terminal da primeira aba descartado no encerramento"));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); })) << "the shell is still paused";
     manager->kill_all();
     manager->wait_idle();
     EXPECT_EQ(manager->session_count(), 0u);
