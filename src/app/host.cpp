@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "app/build_info.h"
-#include "app/folder_option.h"
 #include "app/first_session.h"
+#include "app/folder_option.h"
 #include "app/folders.h"
 #include "app/handoff.h"
 #include "app/host_commands.h"

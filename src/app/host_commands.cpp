@@ -60,6 +60,7 @@ bridge::Commands host_commands(const HostServices& s) {
             return {};
         }
         return [&s, profile, cwd, cols, rows, channel] {
+            // The process's first request may take over the shell started ahead for it.
             if (s.first_session) {
                 if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel)) return Outcome::success(*id);
             }
