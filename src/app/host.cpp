@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "app/build_info.h"
+#include "app/first_session.h"
 #include "app/folder_option.h"
 #include "app/folders.h"
 #include "app/handoff.h"
@@ -104,6 +105,7 @@ Status Host::init_logging() {
 void Host::attach(const Embedding& embedding) {
     auto& services = impl_->services;
     services.sessions = std::make_shared<pty::PtyManager>();  // empty session table
+    services.first_session = std::make_shared<FirstSession>(services.sessions);
     services.opener = embedding.opener;
     services.folders = native_app_folders();
     impl_->workers = std::make_unique<bridge::WorkerPool>(kWorkers);
@@ -128,6 +130,13 @@ void Host::startup() {
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
 }
 
+void Host::start_first_session() {
+    const auto& s = impl_->services;
+    const auto& settings = *s.settings;
+    auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
+    s.first_session->start(settings.settings().general.default_profile, find, s.start_dir);
+}
+
 bridge::Dispatcher& Host::dispatcher() { return *impl_->dispatcher; }
 
 void Host::shutdown() {
@@ -136,6 +145,8 @@ void Host::shutdown() {
 }
 
 void Host::end_all_sessions() {
+    // First, so that a shell pausing on held output is not left blocked by it.
+    if (impl_->services.first_session) impl_->services.first_session->drop();
     if (impl_->services.sessions) impl_->services.sessions->kill_all();
 }
 

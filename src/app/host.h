@@ -9,6 +9,7 @@
 //   host.init_logging();                      // step 2
 //   host.attach(embedding);                   // opener, events, main loop, window
 //   host.startup();                           // start line, folders, settings
+//   host.start_first_session();               // desktop only: the first tab's shell
 //   ... serve host.dispatcher() from the main loop ...
 //   host.shutdown();                          // when the application exits
 #pragma once
@@ -61,13 +62,19 @@ public:
     // warning. No request may be served before it has returned.
     void startup();
 
+    // After startup(), in the desktop app: starts the default profile's shell in the start
+    // folder for the page's first tab, to be claimed by the first pty_spawn. A failure is
+    // only logged. Never in a launch that handed off (there is no window to load).
+    void start_first_session();
+
     // Valid after attach(). Serve requests only after startup().
     bridge::Dispatcher& dispatcher();
 
     // Logs the shutdown line and ends every shell still running; does not wait.
     void shutdown();
 
-    // Ends every shell still in the session table, without logging; does not wait.
+    // Ends every shell still in the session table, the one started ahead included (its
+    // held output is dropped), without logging; does not wait.
     void end_all_sessions();
 
     // Stops hearing later launches (removes the instance socket).

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/build_info.h"
+#include "app/first_session.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
 #include "pty/manager.h"
@@ -59,6 +60,10 @@ bridge::Commands host_commands(const HostServices& s) {
             return {};
         }
         return [&s, profile, cwd, cols, rows, channel] {
+            // The process's first request may take over the shell started ahead for it.
+            if (s.first_session) {
+                if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel)) return Outcome::success(*id);
+            }
             // The lookup takes the settings lock only to copy the profile, before any
             // session work starts.
             const auto& settings = *s.settings;

@@ -19,10 +19,15 @@ class PtyManager;
 
 namespace tevra::app {
 
+class FirstSession;
+
 // What the commands work on. Read at each call: the startup step fills in the settings
 // and the themes folder before any call is served.
 struct HostServices {
     std::shared_ptr<pty::PtyManager> sessions;
+    // The session started ahead for the first tab, offered to the first pty_spawn; null
+    // where nothing is started ahead.
+    std::shared_ptr<FirstSession> first_session;
     std::shared_ptr<commands::SettingsState> settings;
     std::filesystem::path themes_dir;
     AppFolders folders;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/build_info.h"
+#include "app/first_session.h"
 #include "pty/manager.h"
 #include "support/captured_log.h"
 #include "support/inline_calls.h"
@@ -225,6 +226,27 @@ TEST_F(HostCommandsTest, TheProfileIsLookedUpInTheCurrentDocument) {
     auto ch = std::make_shared<RecordingChannel>();
     ASSERT_TRUE(call("pty_spawn", spawn_args("later"), ch).ok);
     EXPECT_EQ(ch->wait_exit(), 7u);
+}
+
+// The shell started ahead answers the first pty_spawn; later ones start their own.
+TEST_F(HostCommandsTest, TheFirstSpawnTakesOverTheSessionStartedAhead) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    services.first_session = std::make_shared<FirstSession>(manager);
+    const auto& settings = *services.settings;
+    services.first_session->start("sh", [&settings](const std::string& id) { return settings.find_profile(id); },
+                                  std::nullopt);
+    ASSERT_EQ(manager->session_count(), 1u);
+
+    auto ch = std::make_shared<RecordingChannel>();
+    auto first = call("pty_spawn", spawn_args("sh"), ch);
+    ASSERT_TRUE(first.ok) << first.value.dump();
+    EXPECT_EQ(manager->session_count(), 1u);
+    EXPECT_THAT(ch->wait_for_output("tv> "), ::testing::HasSubstr("tv> "));
+
+    auto second = call("pty_spawn", spawn_args("sh"), std::make_shared<RecordingChannel>());
+    ASSERT_TRUE(second.ok) << second.value.dump();
+    EXPECT_NE(second.value, first.value);
+    EXPECT_EQ(manager->session_count(), 2u);
 }
 
 TEST_F(HostCommandsTest, OpenAppFolderCreatesTheFolderThenOpensIt) {
