@@ -104,10 +104,7 @@ Status Host::init_logging() {
 
 void Host::attach(const Embedding& embedding) {
     auto& services = impl_->services;
-    services.sessions = std::make_shared<pty::PtyManager>();  // empty session table
-    services.first_session = std::make_shared<FirstSession>(services.sessions);
     services.opener = embedding.opener;
-    services.folders = native_app_folders();
     impl_->workers = std::make_unique<bridge::WorkerPool>(kWorkers);
     impl_->dispatcher =
         std::make_unique<bridge::CommandDispatcher>(host_commands(services), *embedding.main_loop, *impl_->workers);
@@ -125,6 +122,9 @@ void Host::attach(const Embedding& embedding) {
 void Host::startup() {
     log::get(log::kLibTarget)->info("Tevra Terminal {} iniciando", kVersion);
     auto& s = impl_->services;
+    s.sessions = std::make_shared<pty::PtyManager>();  // empty session table
+    s.first_session = std::make_shared<FirstSession>(s.sessions);
+    s.folders = native_app_folders();
     const std::filesystem::path config = platform::files::path_from_utf8(s.folders.config);
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));

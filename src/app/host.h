@@ -7,9 +7,9 @@
 //   Host host(HostOptions::from_process(argc, argv));
 //   auto claim = host.claim_instance();       // step 1; HandedOff -> exit 0, no window
 //   host.init_logging();                      // step 2
-//   host.attach(embedding);                   // opener, events, main loop, window
-//   host.startup();                           // start line, folders, settings
+//   host.startup();                           // start line, folders, sessions, settings
 //   host.start_first_session();               // desktop only: the first tab's shell
+//   host.attach(embedding);                   // opener, events, main loop, window
 //   ... serve host.dispatcher() from the main loop ...
 //   host.shutdown();                          // when the application exits
 #pragma once
@@ -54,13 +54,13 @@ public:
     // tevra-terminal.log in the log folder.
     Status init_logging();
 
-    // The embedding's parts; must be called before startup().
-    void attach(const Embedding& embedding);
-
-    // The startup step: start line, configuration and themes folders, settings load.
-    // It cannot fail: a settings file that cannot be read becomes the defaults and a
-    // warning. No request may be served before it has returned.
+    // The startup step: start line, configuration and themes folders, the empty session
+    // table, settings load. It cannot fail: a settings file that cannot be read becomes
+    // the defaults and a warning. No request may be served before it has returned.
     void startup();
+
+    // The embedding's parts; after startup().
+    void attach(const Embedding& embedding);
 
     // After startup(), in the desktop app: starts the default profile's shell in the start
     // folder for the page's first tab, to be claimed by the first pty_spawn. A failure is

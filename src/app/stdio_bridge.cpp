@@ -46,8 +46,8 @@ int run_stdio_bridge(int argc, char** argv) {
     bridge::LoopThread main_loop;
     bridge::StdioTransport transport(platform::kStandardInput, platform::kStandardOutput);
     XdgOpener opener;
-    host.attach(Embedding{&main_loop, &transport, &opener, nullptr});
     host.startup();
+    host.attach(Embedding{&main_loop, &transport, &opener, nullptr});
 
     transport.serve(host.dispatcher());
 

@@ -68,11 +68,12 @@ int run(int argc, char** argv) {
     set_default_window_icon();
     keep_page_caret_steady();
 
+    host.startup();
+    // The first tab's shell starts before the window and its web view, which take far
+    // longer to be ready than the shell; the page's first pty_spawn takes it over.
+    host.start_first_session();
     MainWindow window({app::native_app_folders().config, &main_loop, &opener, automation});
     host.attach(app::Embedding{&main_loop, &window, &opener, &window});
-    host.startup();
-    // The web view is loading the page by now; the first tab's shell starts meanwhile.
-    host.start_first_session();
     window.serve(&host.dispatcher());
     window.on_destroyed([] { gtk_main_quit(); });
     const guint term = g_unix_signal_add(SIGTERM, &on_termination_signal, &window);
