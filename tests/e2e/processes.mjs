@@ -87,3 +87,14 @@ export function listensOn(pid, port) {
   }
   return false;
 }
+
+/** The files process pid maps into its memory (libraries, loader modules, …), each once. */
+export function mappedFiles(pid) {
+  const files = new Set();
+  for (const line of fs.readFileSync(`/proc/${pid}/maps`, 'utf8').split('\n')) {
+    // address perms offset dev inode path: the path is whatever follows the inode.
+    const file = /^\S+ \S+ \S+ \S+ \d+\s+(\/.*)$/.exec(line)?.[1];
+    if (file) files.add(file);
+  }
+  return [...files];
+}

@@ -1,29 +1,25 @@
-// The embedded logo rendered at the icon sizes and set as the default window icon.
+// The embedded renderings of the logo, decoded and set as the default window icon.
 #include "window/gtk/window_icon.h"
 
 #include <gtk/gtk.h>
 
-#include <array>
 #include <string>
 
 #include "support/log.h"
-#include "window/app_icon_svg.h"
+#include "window/app_icon_png.h"
 
 namespace tevra::window {
 
 namespace {
 
-constexpr std::array<int, 6> kSizes{16, 24, 32, 48, 64, 128};
-
-// The logo drawn at size × size pixels, or the loader's error text.
-GdkPixbuf* render_logo(int size, std::string& error) {
+// The image a PNG holds, or the loader's error text. The PNG loader is built into
+// gdk-pixbuf; the SVG one would bring its rendering library into the process.
+GdkPixbuf* decode_png(const AppIconPng& icon, std::string& error) {
     GError* failure = nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("svg", &failure);
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", &failure);
     GdkPixbuf* pixbuf = nullptr;
     if (loader) {
-        gdk_pixbuf_loader_set_size(loader, size, size);
-        const auto* bytes = reinterpret_cast<const guchar*>(kAppIconSvg.data());
-        if (gdk_pixbuf_loader_write(loader, bytes, kAppIconSvg.size(), &failure) &&
+        if (gdk_pixbuf_loader_write(loader, icon.png.data(), icon.png.size(), &failure) &&
             gdk_pixbuf_loader_close(loader, &failure)) {
             pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
             if (pixbuf) g_object_ref(pixbuf);
@@ -42,12 +38,12 @@ GdkPixbuf* render_logo(int size, std::string& error) {
 
 void set_default_window_icon() {
     GList* icons = nullptr;
-    for (int size : kSizes) {
+    for (const AppIconPng& icon : kAppIconPngs) {
         std::string error;
-        GdkPixbuf* pixbuf = render_logo(size, error);
+        GdkPixbuf* pixbuf = decode_png(icon, error);
         if (!pixbuf) {
-            // The same logo fails at every size: say it once.
-            log::get(log::kLibTarget)->warn("ícone da janela não carregado ({} px): {}", size, error);
+            // A loader that fails fails at every size: say it once.
+            log::get(log::kLibTarget)->warn("ícone da janela não carregado ({} px): {}", icon.size, error);
             break;
         }
         icons = g_list_append(icons, pixbuf);
