@@ -27,8 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not a linked library: the image loader plug-in GDK draws the SVG window icon with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-common")
 # Opens folders and links from the page with the desktop's default program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
