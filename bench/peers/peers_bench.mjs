@@ -256,6 +256,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
   const figures = {};
   const prepareWindow = async (instance) => {
     const window = await windowOf(instance, display);
+    if (terminal.ready) await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
     if (terminal.name === 'Tevra') {
       await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
     }

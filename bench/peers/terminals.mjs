@@ -28,6 +28,8 @@ function writeTevraSettings(configHome, shell) {
 
 // newTabs: how more shells are opened for the ten-shell figures: 'keys' presses
 // Ctrl+Shift+T in the window (its tabs), 'windows' starts more instances.
+// ready: for a terminal whose shell starts before its window takes keys, whether the
+// window takes them now.
 export const TERMINALS = [
   {
     name: 'Tevra',
@@ -35,6 +37,12 @@ export const TERMINALS = [
     missing: () => (fs.existsSync(EXE) ? null : `${EXE} not found (set TEVRA_EXE to a release build)`),
     command: () => [EXE],
     prepare: (instance) => writeTevraSettings(instance.env.XDG_CONFIG_HOME, instance.env.SHELL),
+    // The first tab's shell starts while the page loads; the page is there once it has
+    // taken that shell over, which the log says.
+    ready: (instance) => {
+      const log = path.join(instance.env.XDG_STATE_HOME, 'TevraTerminal', 'logs', 'tevra-terminal.log');
+      return fs.existsSync(log) && fs.readFileSync(log, 'utf8').includes('terminal da primeira aba entregue à página');
+    },
   },
   {
     name: 'xterm',
