@@ -8,6 +8,7 @@
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # ---- generator ------------------------------------------------------------------
+  include("${CMAKE_CURRENT_LIST_DIR}/CBytes.cmake")
   find_program(GZIP_EXE gzip REQUIRED)
   file(GLOB_RECURSE _files RELATIVE "${DIST}" "${DIST}/*")
   list(SORT _files)
@@ -28,13 +29,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT _rc EQUAL 0)
       message(FATAL_ERROR "EmbedPage: gzip failed for ${_f}")
     endif()
-    file(READ "${_gz}" _hex HEX)
+    file(SIZE "${_gz}" _size)
+    tevra_c_bytes(_bytes "${_gz}")
     file(REMOVE "${_gz}")
-    string(LENGTH "${_hex}" _len)
-    math(EXPR _size "${_len} / 2")
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
-    # Break the initializer into lines of 32 bytes to keep the file readable by tools.
-    string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){32})" "\\1\n" _bytes "${_bytes}")
     string(APPEND _out "const unsigned char kFile${_i}[] = {\n${_bytes}\n};\n")
     string(APPEND _table "    {\"/${_f}\", kFile${_i}, ${_size}},\n")
     math(EXPR _i "${_i} + 1")
