@@ -54,9 +54,21 @@ function appEnv(dirs, display, extra = {}) {
     HOME: dirs.home,
     ...extra,
   };
+  // A variable given as undefined is one the app must not have at all.
+  for (const [name, value] of Object.entries(env)) if (value === undefined) delete env[name];
   // WebKit's sandbox cannot start as root; tests only, never the shipped defaults.
   if (process.getuid && process.getuid() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
   return env;
+}
+
+/** A bash that reads no start-up files, as the one profile of most tests. */
+export const BASH = { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], source: 'custom' };
+
+/** Writes the settings document the app will read from dirs (startApp's prepare). */
+export function writeSettings(dirs, document) {
+  const folder = path.join(dirs.config, 'TevraTerminal');
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(document));
 }
 
 class WebDriverError extends Error {}

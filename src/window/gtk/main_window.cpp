@@ -38,6 +38,14 @@ std::vector<ScreenArea> screen_areas(GtkWidget* widget) {
     return areas;
 }
 
+// Asks for an OpenGL context only where a GPU could answer it; logged either way.
+Acceleration decide_acceleration() {
+    const auto probe = has_gpu_device("/dev") ? probe_gl() : GlProbe{std::nullopt, "nenhuma GPU em /dev"};
+    auto acceleration = choose_acceleration(probe.renderer, probe.failure);
+    log::get(log::kLibTarget)->info("{}", acceleration.reason);
+    return acceleration;
+}
+
 }  // namespace
 
 // GTK signal handlers, with access to the window's internals.
@@ -80,7 +88,9 @@ struct MainWindow::Callbacks {
 
 MainWindow::MainWindow(MainWindowOptions options)
     : options_(std::move(options)),
-      web_({options_.opener, options_.automation}, [this](WebKitWebView* view) { view_attached(view); }),
+      acceleration_(decide_acceleration()),
+      web_({options_.opener, options_.automation, acceleration_.hardware},
+           [this](WebKitWebView* view) { view_attached(view); }),
       commands_(*this, options_.opener),
       channel_(*options_.main_loop, commands_) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -119,11 +129,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&Callbacks::window_state_event), this);
 
     channel_.listen(web_.content());
-    const auto probe = has_gpu_device("/dev") ? probe_gl() : GlProbe{std::nullopt, "nenhuma GPU em /dev"};
-    const auto acceleration = choose_acceleration(probe.renderer, probe.failure);
-    log::get(log::kLibTarget)->info("{}", acceleration.reason);
-    hardware_acceleration_ = acceleration.hardware;
-    web_.show_in(win, hardware_acceleration_);
+    web_.show_in(win);
 
     gtk_widget_show_all(window_);
     gtk_window_present(win);

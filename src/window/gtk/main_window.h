@@ -16,6 +16,7 @@
 #include "bridge/dispatcher.h"
 #include "window/commands/window_commands.h"
 #include "window/commands/window_operations.h"
+#include "window/graphics/acceleration.h"
 #include "window/gtk/page_channel.h"
 #include "window/gtk/web_view.h"
 #include "window/state/window_state.h"
@@ -52,7 +53,7 @@ public:
     void minimize() override;
     void toggle_maximize() override;
     bool is_maximized() override;
-    bool hardware_acceleration() override { return hardware_acceleration_; }
+    bool hardware_acceleration() override { return acceleration_.hardware; }
     bool is_fullscreen() override;
     void set_fullscreen(bool fullscreen) override;
     void set_theme(std::optional<WindowTheme> theme) override;
@@ -71,12 +72,12 @@ private:
     void window_gone();
 
     MainWindowOptions options_;
+    Acceleration acceleration_;  // decided before the web view, which is made for it
     WebView web_;
     WindowCommands commands_;
     PageChannel channel_;
     GtkWidget* window_ = nullptr;
     WindowState geometry_;
-    bool hardware_acceleration_ = true;
     Json last_size_;  // the last size told to the page
     bool gone_ = false;
     std::function<void()> on_destroyed_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/log.h"
+#include "window/gtk/context_without_gl.h"
 #include "window/gtk/page_scheme.h"
 #include "window/page/preferred_languages.h"
 
@@ -94,7 +95,7 @@ struct WebView::Callbacks {
 
 WebView::WebView(WebViewOptions options, std::function<void(WebKitWebView*)> attached)
     : options_(options), attached_(std::move(attached)) {
-    context_ = webkit_web_context_new_ephemeral();
+    context_ = options_.hardware_acceleration ? webkit_web_context_new_ephemeral() : new_context_without_gl();
     register_page_scheme(context_);
     webkit_web_context_set_sandbox_enabled(context_, TRUE);
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -113,9 +114,8 @@ WebView::~WebView() {
     g_object_unref(context_);
 }
 
-void WebView::show_in(GtkWindow* window, bool hardware_acceleration) {
+void WebView::show_in(GtkWindow* window) {
     window_ = window;
-    hardware_acceleration_ = hardware_acceleration;
     if (!options_.automation) attach(create_view());
 }
 
@@ -133,7 +133,7 @@ WebKitWebView* WebView::create_view() {
     g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
                  "javascript-can-access-clipboard", TRUE, "enable-back-forward-navigation-gestures", FALSE,
                  "enable-page-cache", FALSE, nullptr);
-    if (!hardware_acceleration_) {
+    if (!options_.hardware_acceleration) {
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
     webkit_web_view_set_background_color(view, &kBackground);

@@ -19,6 +19,9 @@ struct WebViewOptions {
     app::SystemOpener* opener = nullptr;  // links to the outside; may be null
     // The view is made for WebDriver's automation session instead of at once.
     bool automation = false;
+    // Without it the engine composites in software (its default would use a software
+    // GL, which is slower) and this process sets up no OpenGL for it.
+    bool hardware_acceleration = true;
 };
 
 class WebView {
@@ -36,9 +39,8 @@ public:
     WebKitWebView* view() const { return view_; }
 
     // Puts the view in window and loads the page: now, or when an automation session
-    // asks for its view. Without hardware acceleration the engine composites in
-    // software (its default would use a software GL, which is slower).
-    void show_in(GtkWindow* window, bool hardware_acceleration);
+    // asks for its view.
+    void show_in(GtkWindow* window);
     // The window is going, and the view with it: stop listening to it.
     void forget();
 
@@ -49,7 +51,6 @@ private:
     void attach(WebKitWebView* view);
 
     WebViewOptions options_;
-    bool hardware_acceleration_ = true;
     std::function<void(WebKitWebView*)> attached_;
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
