@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/log.h"
-#include "window/gtk/context_without_gl.h"
+#include "window/gtk/engine_environment.h"
 #include "window/gtk/page_scheme.h"
 #include "window/page/preferred_languages.h"
 
@@ -74,7 +74,7 @@ struct WebView::Callbacks {
     static void web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
         logger()->error("o processo da página terminou ({}); recarregando",
                         reason == WEBKIT_WEB_PROCESS_CRASHED ? "falha" : "memória excedida");
-        webkit_web_view_load_uri(view, kPageUrl);
+        start_page_process([view] { webkit_web_view_load_uri(view, kPageUrl); });
     }
 
     static void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
@@ -151,7 +151,7 @@ void WebView::attach(WebKitWebView* view) {
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));
     gtk_widget_grab_focus(GTK_WIDGET(view));
-    webkit_web_view_load_uri(view, kPageUrl);
+    start_page_process([view] { webkit_web_view_load_uri(view, kPageUrl); });
 }
 
 }  // namespace tevra::window

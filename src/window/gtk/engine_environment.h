@@ -1,0 +1,28 @@
+// Variables meant for the web engine alone, set only while the engine reads them, so
+// that shells and programs started later see the environment the user gave the app.
+// Main thread only; nothing else reads the environment at these moments (the first
+// tab's shell has been started before, later shells start when the page asks).
+#pragma once
+
+#include <functional>
+
+#include <webkit2/webkit2.h>
+
+namespace tevra::window {
+
+// A new ephemeral context for a window the engine will not composite with the GPU. The
+// engine sets up an OpenGL display in this process when its context is made, even then;
+// with only a software rasterizer that loads the rasterizer and its compiler (about 30 MB
+// of memory here) for a display nothing in this process draws with. It is made while the
+// GL vendor library finds no EGL vendor; the page process, started later, needs OpenGL
+// for a display of its own and finds it.
+WebKitWebContext* new_context_without_gl();
+
+// Runs start (which makes the engine start a page process: the first load, a reload
+// after the process died) with the page process's script engine told to size its heap
+// for a machine of 512 MB. By default it sizes it by the machine's memory, and with
+// gigabytes it lets a burst of output leave about 80 MB more garbage before collecting
+// (and pays for the fresh memory in time). A value the user set is kept.
+void start_page_process(const std::function<void()>& start);
+
+}  // namespace tevra::window
