@@ -4,11 +4,13 @@
 
 #include "app/command_line.h"
 #include "app/stdio_bridge.h"
+#include "support/large_buffers.h"
 #if !defined(_WIN32)
 #include "window/gtk/run.h"
 #endif
 
 int main(int argc, char** argv) {
+    tevra::support::return_large_buffers_when_freed();
     const auto line = tevra::app::parse_command_line({argv, argv + argc});
     if (line.answer) {
         std::fputs(line.answer->out.c_str(), stdout);
