@@ -9,6 +9,7 @@ import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
 import { BlinkRest } from './blinkRest';
+import { CursorPhase } from './cursorPhase';
 import type { AppearanceOptions, Renderer } from './options';
 
 /** The colours the search facility paints matches with. */
@@ -76,6 +77,9 @@ export interface WidgetSetup {
   onLink(event: MouseEvent, uri: string): void;
 }
 
+/** The widget's cursor colour when the theme names none. */
+const DEFAULT_CURSOR = '#ffffff';
+
 function hasSize(element: HTMLElement): boolean {
   return element.clientWidth > 0 && element.clientHeight > 0;
 }
@@ -130,12 +134,27 @@ export function createWidget(setup: WidgetSetup): Widget {
     }
   }
 
+  // The DOM renderer's blinking cursor is stepped by CursorPhase (its own animation
+  // would keep the page drawing at every frame); it blinks only where the user types.
+  const element = term.element as HTMLElement;
+  const phase = new CursorPhase(element);
+  const showCursorColour = () =>
+    element.style.setProperty('--cursor-phase-off-color', term.options.theme?.cursor ?? DEFAULT_CURSOR);
+  showCursorColour();
+  let blinking = false;
+  const stepPhase = () => phase.set(blinking && !gpu && document.activeElement === term.textarea);
   const blink = new BlinkRest(setup.options.cursorBlink, (on) => {
     term.options.cursorBlink = on;
+    blinking = on;
+    stepPhase();
   });
-  const wake = () => blink.activity();
+  const wake = () => {
+    blink.activity();
+    stepPhase();
+  };
   const blinkWakers = [term.onData(wake), term.onWriteParsed(wake)];
   term.textarea?.addEventListener('focus', wake);
+  term.textarea?.addEventListener('blur', stepPhase);
 
   let disposed = false;
   const widget: Widget = {
@@ -154,14 +173,17 @@ export function createWidget(setup: WidgetSetup): Widget {
         if (key === 'cursorBlink') blink.setWanted(value as boolean);
         else if (target[key] !== value) target[key] = value;
       }
+      showCursorColour();
     },
     renderer: () => (gpu ? 'webgl' : 'dom'),
     dispose() {
       if (disposed) return;
       disposed = true;
       blink.dispose();
+      phase.dispose();
       for (const waker of blinkWakers) waker.dispose();
       term.textarea?.removeEventListener('focus', wake);
+      term.textarea?.removeEventListener('blur', stepPhase);
       dropWebgl(false);
       // Disposing the terminal disposes the add-ons loaded into it.
       term.dispose();

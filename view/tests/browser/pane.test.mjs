@@ -408,4 +408,48 @@ describe('terminal pane', () => {
     assert.deepEqual(await written(page, sessionId), []);
     assert.deepEqual(page.errors, []);
   });
+
+  it('steps a focused blinking cursor without an animation, and keeps it steady once the terminal loses the focus', async () => {
+    const page = await browser.newPage('?dom');
+    const tabId = await firstTab(page);
+    await runningSession(page, tabId);
+    await focusTerminal(page, tabId);
+    const pane = `.terminal-view[data-tab-id="${tabId}"]`;
+    // The default cursor is a bar.
+    await page.waitForSelector(`${pane} .xterm-rows .xterm-cursor.xterm-cursor-blink.xterm-cursor-bar`, { state: 'attached' });
+    const cursorLook = () =>
+      page.evaluate((selector) => {
+        const cursor = document.querySelector(`${selector} .xterm-rows .xterm-cursor`);
+        const style = getComputedStyle(cursor);
+        return { shadow: style.boxShadow, animations: document.getAnimations().length };
+      }, pane);
+    // Both phases come round, each looking as the widget's own would, with nothing animated.
+    const phaseOff = (selector) => document.querySelector(`${selector} .xterm-rows .xterm-cursor`).classList.contains('cursor-phase-off');
+    await page.waitForFunction(phaseOff, pane);
+    const off = await cursorLook();
+    await page.waitForFunction((selector) => !document.querySelector(`${selector} .xterm-rows .xterm-cursor`).classList.contains('cursor-phase-off'), pane);
+    const on = await cursorLook();
+    assert.equal(on.animations, 0);
+    assert.equal(off.animations, 0);
+    assert.match(on.shadow, /inset/);
+    assert.equal(off.shadow, 'none');
+
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.waitForFunction((selector) => !document.querySelector(`${selector} .xterm-cursor-blink`), pane);
+    const phases = await page.evaluate(
+      (selector) =>
+        new Promise((resolve) => {
+          const seen = [];
+          const element = document.querySelector(`${selector} .xterm-rows`);
+          const observer = new MutationObserver((records) => {
+            for (const r of records) if (r.target.classList.contains('cursor-phase-off')) seen.push(r.target.className);
+          });
+          observer.observe(element, { attributes: true, attributeFilter: ['class'], subtree: true });
+          setTimeout(() => resolve(seen), 1800); // three phases
+        }),
+      pane,
+    );
+    assert.deepEqual(phases, [], 'no off phase while the terminal is not focused');
+    assert.deepEqual(page.errors, []);
+  });
 });

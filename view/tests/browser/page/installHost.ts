@@ -1,6 +1,7 @@
 // Puts the fake host behind the page's transport before anything else runs.
 // "?hold=<command>" holds that command's calls from the start (see FakeHost.hold);
-// "?icons" adds one profile per profile icon, and one with an icon nobody knows.
+// "?icons" adds one profile per profile icon, and one with an icon nobody knows;
+// "?dom" has the terminals drawn by the DOM renderer.
 import { installFakeHost } from '../../support/fakeHost';
 
 const query = new URLSearchParams(location.search);
@@ -21,6 +22,7 @@ const iconProfiles = ['powershell', 'cmd', 'git', 'terminal', 'sparkles'].map((i
 export const host = installFakeHost(window, {
   settings: {
     general: { defaultProfile: 'sh' },
+    ...(query.has('dom') ? { terminal: { renderer: 'dom' } } : {}),
     profiles: [profile('sh', 'Shell', 'linux'), ...(query.has('icons') ? iconProfiles : [])],
   },
 });
