@@ -4,14 +4,17 @@
 
 #include <cstdlib>
 
-#if defined(__GLIBC__)
+// With AddressSanitizer the allocator is the sanitizer's own, which glibc's settings and
+// counts do not describe.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define TEVRA_GLIBC_ALLOCATOR 1
 #include <malloc.h>
 #endif
 
 namespace tevra::support {
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(TEVRA_GLIBC_ALLOCATOR)
 // After a large buffer is freed, the next one of the same size still has a mapping of
 // its own, so its memory goes back to the system when it is freed in turn.
 TEST(LargeBuffersTest, ABufferAfterAFreedOneStillHasItsOwnMapping) {
