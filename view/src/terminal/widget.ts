@@ -142,10 +142,16 @@ export function createWidget(setup: WidgetSetup): Widget {
     element.style.setProperty('--cursor-phase-off-color', term.options.theme?.cursor ?? DEFAULT_CURSOR);
   showCursorColour();
   let blinking = false;
+  let blinkWanted = setup.options.cursorBlink;
   const stepPhase = () => phase.set(blinking && !gpu && document.activeElement === term.textarea);
-  const blink = new BlinkRest(setup.options.cursorBlink, (on) => {
-    term.options.cursorBlink = on;
+  const blink = new BlinkRest(blinkWanted, (on) => {
     blinking = on;
+    // The WebGL renderer blinks by itself, so its option follows the rest. The DOM
+    // renderer's blink is the phase above and its option stays as set: any option change
+    // makes that renderer rewrite its style sheet, which restyles every terminal in the
+    // page (tens of ms with ten tabs, at every rest and every wake).
+    const option = gpu ? on : blinkWanted;
+    if (term.options.cursorBlink !== option) term.options.cursorBlink = option;
     stepPhase();
   });
   const wake = () => {
@@ -170,7 +176,10 @@ export function createWidget(setup: WidgetSetup): Widget {
       const target = term.options as Record<string, unknown>;
       for (const [key, value] of Object.entries(options)) {
         // Whether the cursor blinks just now is the rest rule's to say.
-        if (key === 'cursorBlink') blink.setWanted(value as boolean);
+        if (key === 'cursorBlink') {
+          blinkWanted = value as boolean;
+          blink.setWanted(blinkWanted);
+        }
         else if (target[key] !== value) target[key] = value;
       }
       showCursorColour();

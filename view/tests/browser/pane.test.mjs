@@ -452,4 +452,41 @@ describe('terminal pane', () => {
     assert.deepEqual(phases, [], 'no off phase while the terminal is not focused');
     assert.deepEqual(page.errors, []);
   });
+
+  it('lets a blinking cursor rest and wake again without the widget rewriting its style sheet', async () => {
+    // Any option change makes the DOM renderer rewrite its style sheet, which restyles
+    // every terminal in the page: resting and waking must not go through one.
+    const page = await browser.newPage('?dom');
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    const pane = `.terminal-view[data-tab-id="${tabId}"]`;
+    await page.evaluate((selector) => {
+      const record = { styles: 0, phases: [], since: performance.now() };
+      window.__blink = record;
+      new MutationObserver((records) => {
+        for (const r of records) {
+          const target = r.target.nodeType === Node.ELEMENT_NODE ? r.target : r.target.parentElement;
+          if (target?.closest('style') || [...r.addedNodes].some((n) => n.nodeName === 'STYLE')) record.styles++;
+          else if (r.attributeName === 'class' && target.classList.contains('xterm-cursor')) record.phases.push(performance.now());
+        }
+      }).observe(document.querySelector(selector), { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['class'] });
+    }, pane);
+    await focusTerminal(page, tabId);
+    const phaseOff = (selector) => document.querySelector(`${selector} .xterm-rows .xterm-cursor`)?.classList.contains('cursor-phase-off');
+    await page.waitForFunction(phaseOff, pane);
+    // At rest: past the rest time, no phase for longer than two, the cursor shown.
+    const resting = (selector) => {
+      const { phases, since } = window.__blink;
+      const now = performance.now();
+      return now - since > 10_000 && now - (phases.at(-1) ?? since) > 1500 && !document.querySelector(`${selector} .cursor-phase-off`);
+    };
+    await page.waitForFunction(resting, pane, { timeout: 30_000 });
+    assert.equal(await page.evaluate(() => window.__blink.styles), 0, 'the rest rewrote no style sheet');
+
+    await page.keyboard.type('x');
+    await page.waitForFunction((id) => window.__t.host.sessions.get(id)?.written.join('') === 'x', sessionId);
+    await page.waitForFunction(phaseOff, pane);
+    assert.equal(await page.evaluate(() => window.__blink.styles), 0, 'waking rewrote no style sheet');
+    assert.deepEqual(page.errors, []);
+  });
 });
