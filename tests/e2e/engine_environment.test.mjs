@@ -1,8 +1,9 @@
 // Variables the app sets for the web engine alone. Without a GPU the window's own process
 // sets up no OpenGL for the engine, which composites in software, so the rasterizer and
 // its compiler are not loaded for it; the page process is told the memory to size its
-// script heap for. Shells see both variables exactly as the app was started with them
-// (or not at all), and a value the user gave the page process's is kept.
+// script heap for and how far a small heap grows before it is collected. Shells see the
+// variables exactly as the app was started with them (or not at all), and values the user
+// gave the page process's are kept.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,13 +15,21 @@ const PROMPT = 'env$ ';
 const ROWS = '.terminal-view.is-focused .xterm-rows';
 const VENDORS = '__EGL_VENDOR_LIBRARY_FILENAMES';
 const MEMORY = 'JSC_forceRAMSize';
+const GROWTH = 'JSC_smallHeapGrowthFactor';
 // The engine's display is EGL; its vendor library is what loads the rasterizer. (The first
 // GTK program on a display may still load it through GLX once, to pick its visuals.)
 const EGL_VENDOR = /^libEGL_mesa/;
 
 const CASES = [
-  { name: 'unset', vendors: undefined, memory: undefined, pageMemory: '536870912' },
-  { name: 'set by the user', vendors: '/usr/share/glvnd/egl_vendor.d/50_mesa.json', memory: '1073741824', pageMemory: '1073741824' },
+  { name: 'unset', vendors: undefined, memory: undefined, pageMemory: '536870912', growth: undefined, pageGrowth: '1.3' },
+  {
+    name: 'set by the user',
+    vendors: '/usr/share/glvnd/egl_vendor.d/50_mesa.json',
+    memory: '1073741824',
+    pageMemory: '1073741824',
+    growth: '2',
+    pageGrowth: '2',
+  },
 ];
 
 /** One variable of a process's environment, or undefined. */
@@ -30,7 +39,7 @@ function variableOf(pid, name) {
   return entry?.slice(name.length + 1);
 }
 
-for (const { name, vendors, memory, pageMemory } of CASES) {
+for (const { name, vendors, memory, pageMemory, growth, pageGrowth } of CASES) {
   test(`the engine's variables reach only the engine; the user's own ${name}`, (t) =>
     withApp(
       t,
@@ -38,8 +47,8 @@ for (const { name, vendors, memory, pageMemory } of CASES) {
         await app.waitFor(`document.querySelector('${ROWS}')?.textContent.includes('${PROMPT.trim()}')`, 'the prompt');
         const win = await app.window();
         await win.activate();
-        await win.type(`echo "[\${${VENDORS}-unset}] [\${${MEMORY}-unset}]"\n`);
-        const shown = `[${vendors ?? 'unset'}] [${memory ?? 'unset'}]`;
+        await win.type(`echo "[\${${VENDORS}-unset}] [\${${MEMORY}-unset}] [\${${GROWTH}-unset}]"\n`);
+        const shown = `[${vendors ?? 'unset'}] [${memory ?? 'unset'}] [${growth ?? 'unset'}]`;
         await app.waitFor(
           `[...document.querySelectorAll('${ROWS} > div')].some((row) => row.textContent.trim() === ${JSON.stringify(shown)})`,
           `the shell to print ${shown}`,
@@ -48,6 +57,7 @@ for (const { name, vendors, memory, pageMemory } of CASES) {
         const pages = descendants(app.pid).filter((p) => /WebKitWebProcess/.test(p.cmdline.split(' ')[0]));
         assert.equal(pages.length, 1, JSON.stringify(pages));
         assert.equal(variableOf(pages[0].pid, MEMORY), pageMemory);
+        assert.equal(variableOf(pages[0].pid, GROWTH), pageGrowth);
 
         const accelerated = await app.invoke('window:hardware_acceleration');
         assert.equal(accelerated.ok, true, accelerated.error);
@@ -57,7 +67,7 @@ for (const { name, vendors, memory, pageMemory } of CASES) {
         }
       },
       {
-        env: { [VENDORS]: vendors, [MEMORY]: memory },
+        env: { [VENDORS]: vendors, [MEMORY]: memory, [GROWTH]: growth },
         prepare: (dirs) => writeSettings(dirs, { general: { defaultProfile: 'bash' }, profiles: [{ ...BASH, env: { PS1: PROMPT } }] }),
       },
     ));

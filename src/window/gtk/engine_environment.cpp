@@ -13,18 +13,28 @@ namespace {
 constexpr const char* kVendorList = "__EGL_VENDOR_LIBRARY_FILENAMES";
 // No vendor file is found there, so no EGL display can be had and nothing is loaded.
 constexpr const char* kNoVendor = "/dev/null/no-egl-vendor.json";
-// Read by the script engine when its process starts.
+// Read by the script engine when its process starts: the memory it sizes its heap for, and
+// how far a small heap may grow past what the last collection left before the next one.
 constexpr const char* kScriptEngineMemory = "JSC_forceRAMSize";
 constexpr const char* kPageProcessMemory = "536870912";
+constexpr const char* kScriptEngineSmallHeapGrowth = "JSC_smallHeapGrowthFactor";
+constexpr const char* kPageProcessSmallHeapGrowth = "1.3";
 
-// Sets a variable for the lifetime of the object and puts back what was there.
+// Sets a variable for the lifetime of the object and puts back what was there; with
+// Existing::keep a value already set (by the user) is left as it is.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* before = g_getenv(name)) saved_ = before;
+    enum class Existing { replace, keep };
+
+    ScopedVariable(const char* name, const char* value, Existing existing = Existing::replace) : name_(name) {
+        const char* before = g_getenv(name);
+        if (before && existing == Existing::keep) return;
+        if (before) saved_ = before;
+        set_ = true;
         g_setenv(name, value, TRUE);
     }
     ~ScopedVariable() {
+        if (!set_) return;
         if (saved_) {
             g_setenv(name_, saved_->c_str(), TRUE);
         } else {
@@ -36,6 +46,7 @@ public:
 
 private:
     const char* name_;
+    bool set_ = false;
     std::optional<std::string> saved_;
 };
 
@@ -47,11 +58,9 @@ WebKitWebContext* new_context_without_gl() {
 }
 
 void start_page_process(const std::function<void()>& start) {
-    if (g_getenv(kScriptEngineMemory)) {
-        start();
-        return;
-    }
-    ScopedVariable memory(kScriptEngineMemory, kPageProcessMemory);
+    using Existing = ScopedVariable::Existing;
+    ScopedVariable memory(kScriptEngineMemory, kPageProcessMemory, Existing::keep);
+    ScopedVariable growth(kScriptEngineSmallHeapGrowth, kPageProcessSmallHeapGrowth, Existing::keep);
     start();
 }
 

@@ -20,9 +20,10 @@ WebKitWebContext* new_context_without_gl();
 
 // Runs start (which makes the engine start a page process: the first load, a reload
 // after the process died) with the page process's script engine told to size its heap
-// for a machine of 512 MB. By default it sizes it by the machine's memory, and with
-// gigabytes it lets a burst of output leave about 80 MB more garbage before collecting
-// (and pays for the fresh memory in time). A value the user set is kept.
+// for a machine of 512 MB and to let a small heap grow by 30 % before collecting it
+// again (by default by 100 %). Sized by the machine's gigabytes and left to double, it
+// lets a burst of output leave about 100 MB more garbage before collecting (and pays for
+// the fresh memory in time). Values the user set are kept.
 void start_page_process(const std::function<void()>& start);
 
 }  // namespace tevra::window

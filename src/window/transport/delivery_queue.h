@@ -33,7 +33,11 @@ using bridge::Json;
 class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
 public:
     struct Limits {
-        std::size_t channel_bytes = 4u << 20;  // unacknowledged bytes per channel before send blocks
+        // Unacknowledged bytes per channel before send blocks. Each delivery's text is copied
+        // several times in the page before it is garbage, so this bounds a burst's memory
+        // there: 1 MiB gave about 20 MB less at a burst's peak than 4 MiB, and the same
+        // throughput within the spread of runs.
+        std::size_t channel_bytes = 1u << 20;
         int deliveries_in_flight = 3;
     };
 

@@ -10,8 +10,10 @@
 // writes several times faster than many small ones. What arrives in a task goes to
 // the widget as one write at the end of it (or at once when a batch is full), so a
 // keystroke's echo is never held back past the task that brought it.
-export const HIGH_WATERMARK = 4 * 1024 * 1024;
-export const LOW_WATERMARK = 1024 * 1024;
+// The host holds at most 1 MiB per channel unacknowledged; the widget is allowed as much
+// again before the acknowledgement waits, so a burst keeps a few MiB in flight, not tens.
+export const HIGH_WATERMARK = 1024 * 1024;
+export const LOW_WATERMARK = 256 * 1024;
 export const MAX_BATCH = 256 * 1024;
 
 export interface PacedSink {
