@@ -31,6 +31,7 @@ const AFTER_CAT_MS = 10000;
 const LAUNCH_LIMIT_MS = 60000;
 const CAT_LIMIT_MS = 600000;
 const PEAK_SAMPLE_MS = 250;
+const BURST_BEFORE_KEY_MS = 2000; // the burst is well under way when the key is pressed
 const TEN = 10;
 
 const { values: options } = parseArgs({
@@ -110,6 +111,7 @@ async function launch(terminal, display, shell, data, share = null) {
     SHELL: shell,
     TPB_RUN: dir,
     TPB_HELPER: path.join(HERE, 'helper.py'),
+    TPB_KEY_HELPER: path.join(HERE, 'key_during_burst.py'),
     TPB_DATA: data,
     ...(terminal.wayland ? weston.env : {}),
   };
@@ -198,6 +200,25 @@ async function timeCat(instance, display, window, data, sample = () => {}) {
   return record;
 }
 
+/** Starts a burst in the shell, presses a key during it with a real X event; resolves to the
+ * time from the press until the terminal has parsed the key's echo, in ms. */
+async function keyDuringBurst(instance, display, window) {
+  const result = path.join(instance.dir, `burst-${++cats}`);
+  const started = `${result}-started`;
+  await typeLine(display, window, `python3 $TPB_KEY_HELPER ${started} ${result}`);
+  await until(() => fs.existsSync(started), `the burst in ${instance.terminal.name} to start`, LAUNCH_LIMIT_MS);
+  await sleep(BURST_BEFORE_KEY_MS);
+  const pressed = Date.now();
+  await xtool(display, 'xdotool', ['key', 'k']);
+  const record = await until(
+    () => fs.existsSync(result) && JSON.parse(fs.readFileSync(result, 'utf8')),
+    `${instance.terminal.name} to show the key typed during the burst`,
+    CAT_LIMIT_MS,
+  );
+  if (record.error) throw new Error(`the burst helper failed in ${instance.terminal.name}: ${record.error}`);
+  return record.shown * 1000 - pressed;
+}
+
 async function screenshot(display, name) {
   const folder = path.join(ARTIFACTS, 'peers');
   fs.mkdirSync(folder, { recursive: true });
@@ -275,6 +296,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
       if (cat.cols !== COLS || cat.rows !== ROWS) log(`warning: ${terminal.name} had ${cat.cols} × ${cat.rows} cells, not ${COLS} × ${ROWS}`);
       figures.throughput = cat.bytes / 1e6 / (cat.ns / 1e9);
       if (options.screenshots) await screenshot(display, `${terminal.name}-${cats}`);
+      figures.keyMs = await keyDuringBurst(instance, display, window);
     } finally {
       await end(instance);
     }
@@ -320,6 +342,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
 
 const FIGURES = [
   ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
+  ['keyMs', 'a key pressed during a burst, until its echo is parsed, ms', 0],
   ['launch', 'launch to the first command running in the shell, ms', 0],
   ['pss1', 'idle PSS, one shell, MB', 0],
   ['pss10', 'idle PSS, ten shells, MB', 0],
