@@ -102,6 +102,9 @@ export function createWidget(setup: WidgetSetup): Widget {
   // back would only take another pane's: drop to the DOM renderer at once instead.
   // The loss event does not bubble, so it is caught on its way down to the canvas.
   let gpu: { addon: WebglAddon; context: WebGL2RenderingContext | null } | null = null;
+  // Set once the blink below exists: the DOM renderer that takes over draws its blink by
+  // the phase, at once rather than from the next key or output.
+  let blinkOnDom = () => {};
   const onContextLost = (event: Event) => {
     if (event.target instanceof HTMLCanvasElement) dropWebgl(true);
   };
@@ -115,6 +118,7 @@ export function createWidget(setup: WidgetSetup): Widget {
     } catch {
       // The DOM renderer takes over whatever state the GPU renderer was left in.
     }
+    blinkOnDom();
     // A context given up is freed now rather than at garbage collection, so that
     // meanwhile it does not count against the other panes.
     if (!lost) dropped.context?.getExtension('WEBGL_lose_context')?.loseContext();
@@ -156,6 +160,11 @@ export function createWidget(setup: WidgetSetup): Widget {
   });
   const wake = () => {
     blink.activity();
+    stepPhase();
+  };
+  blinkOnDom = () => {
+    if (disposed) return;
+    if (term.options.cursorBlink !== blinkWanted) term.options.cursorBlink = blinkWanted;
     stepPhase();
   };
   const blinkWakers = [term.onData(wake), term.onWriteParsed(wake)];

@@ -58,6 +58,24 @@ describe('GPU context loss', () => {
   });
 });
 
+describe('GPU context loss and the cursor', () => {
+  it('a focused blinking cursor goes on blinking with the DOM renderer, without waiting for a key', async () => {
+    const page = await browser.newPage();
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs[0]?.sessionId);
+    await page.click('.terminal-view .terminal-host');
+    await page.waitForFunction(() => [...document.querySelectorAll('.terminal-view .xterm-screen canvas')].some((c) => c.getContext('webgl2')));
+    await page.evaluate(() => {
+      const canvas = [...document.querySelectorAll('.terminal-view .xterm-screen canvas')].find((c) => c.getContext('webgl2'));
+      canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext();
+    });
+    // No key, no output: both phases come round on the DOM rows.
+    const phase = (off) => document.querySelector('.terminal-view .xterm-rows .xterm-cursor')?.classList.contains('cursor-phase-off') === off;
+    await page.waitForFunction(phase, true);
+    await page.waitForFunction(phase, false);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 /** Opens tabs until there are count; resolves once each has its widget. */
 async function openTabs(page, count) {
   await page.evaluate((count) => {
