@@ -3,6 +3,7 @@
 # parsed. Writes one JSON line to RESULT: bytes, nanoseconds, and the terminal's size.
 #
 #   python3 helper.py FILE RESULT
+import contextlib
 import json
 import os
 import select
@@ -26,25 +27,31 @@ def read_reply(fd):
     return reply
 
 
-def main(data, result):
-    fd = os.open("/dev/tty", os.O_RDWR)
+@contextlib.contextmanager
+def raw_input(fd):
+    """Input raw (no echo, no line buffering) so replies and keys arrive at once and stay off
+    the screen; output processing stays on, so lines still start at column 0."""
     saved = termios.tcgetattr(fd)
-    # Input raw (no echo, no line buffering) so the reply arrives at once and stays off the
-    # screen; output processing stays on, so cat's lines still start at column 0.
     raw = termios.tcgetattr(fd)
     raw[3] &= ~(termios.ICANON | termios.ECHO)
     raw[6][termios.VMIN] = 1
     raw[6][termios.VTIME] = 0
     termios.tcsetattr(fd, termios.TCSANOW, raw)
     try:
+        yield
+    finally:
+        termios.tcsetattr(fd, termios.TCSANOW, saved)
+
+
+def main(data, result):
+    fd = os.open("/dev/tty", os.O_RDWR)
+    with raw_input(fd):
         cols, rows = os.get_terminal_size(fd)
         start = time.monotonic_ns()
         subprocess.run(["cat", data], check=True)
         os.write(fd, b"\x1b[6n")
         read_reply(fd)
         ns = time.monotonic_ns() - start
-    finally:
-        termios.tcsetattr(fd, termios.TCSANOW, saved)
     return {"bytes": os.path.getsize(data), "ns": ns, "cols": cols, "rows": rows}
 
 

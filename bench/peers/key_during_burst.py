@@ -9,11 +9,10 @@
 import os
 import select
 import sys
-import termios
 import threading
 import time
 
-from helper import read_reply, write_result
+from helper import raw_input, read_reply, write_result
 
 LIMIT = 200_000_000
 CHUNK = (b"x" * 78 + b"\n") * 840  # about 64 KiB
@@ -22,13 +21,6 @@ KEY_LIMIT_S = 120
 
 def main(started, result):
     fd = os.open("/dev/tty", os.O_RDWR)
-    saved = termios.tcgetattr(fd)
-    # As helper.py: input raw, so the key and the reply arrive at once and stay off the screen.
-    raw = termios.tcgetattr(fd)
-    raw[3] &= ~(termios.ICANON | termios.ECHO)
-    raw[6][termios.VMIN] = 1
-    raw[6][termios.VTIME] = 0
-    termios.tcsetattr(fd, termios.TCSANOW, raw)
     stop = threading.Event()
     written = 0
 
@@ -38,24 +30,24 @@ def main(started, result):
             written += os.write(fd, CHUNK)
 
     writer = threading.Thread(target=burst)
-    try:
-        writer.start()
-        write_result(started, {"started": time.time()})
-        if not select.select([fd], [], [], KEY_LIMIT_S)[0]:
-            raise TimeoutError(f"no key within {KEY_LIMIT_S} s")
-        key_at = time.time()
-        key = os.read(fd, 16)
-        stop.set()
-        writer.join()
-        before = written
-        os.write(fd, b"\r\n[" + key + b"]\x1b[6n")
-        read_reply(fd)
-        shown_at = time.time()
-    finally:
-        stop.set()
-        if writer.is_alive():
+    with raw_input(fd):
+        try:
+            writer.start()
+            write_result(started, {"started": time.time()})
+            if not select.select([fd], [], [], KEY_LIMIT_S)[0]:
+                raise TimeoutError(f"no key within {KEY_LIMIT_S} s")
+            key_at = time.time()
+            key = os.read(fd, 16)
+            stop.set()
             writer.join()
-        termios.tcsetattr(fd, termios.TCSANOW, saved)
+            before = written
+            os.write(fd, b"\r\n[" + key + b"]\x1b[6n")
+            read_reply(fd)
+            shown_at = time.time()
+        finally:
+            stop.set()
+            if writer.is_alive():
+                writer.join()
     return {"key": key_at, "shown": shown_at, "bytes": before}
 
 

@@ -148,24 +148,25 @@ export function createWidget(setup: WidgetSetup): Widget {
   let blinking = false;
   let blinkWanted = setup.options.cursorBlink;
   const stepPhase = () => phase.set(blinking && !gpu && document.activeElement === term.textarea);
-  const blink = new BlinkRest(blinkWanted, (on) => {
-    blinking = on;
-    // The WebGL renderer blinks by itself, so its option follows the rest. The DOM
-    // renderer's blink is the phase above and its option stays as set: any option change
-    // makes that renderer rewrite its style sheet, which restyles every terminal in the
-    // page (tens of ms with ten tabs, at every rest and every wake).
-    const option = gpu ? on : blinkWanted;
+  // The WebGL renderer blinks by itself, so its option follows the rest. The DOM
+  // renderer's blink is the phase above and its option stays as set: any option change
+  // makes that renderer rewrite its style sheet, which restyles every terminal in the
+  // page (tens of ms with ten tabs, at every rest and every wake).
+  const showBlink = () => {
+    const option = gpu ? blinking : blinkWanted;
     if (term.options.cursorBlink !== option) term.options.cursorBlink = option;
     stepPhase();
+  };
+  const blink = new BlinkRest(blinkWanted, (on) => {
+    blinking = on;
+    showBlink();
   });
   const wake = () => {
     blink.activity();
     stepPhase();
   };
   blinkOnDom = () => {
-    if (disposed) return;
-    if (term.options.cursorBlink !== blinkWanted) term.options.cursorBlink = blinkWanted;
-    stepPhase();
+    if (!disposed) showBlink();
   };
   const blinkWakers = [term.onData(wake), term.onWriteParsed(wake)];
   term.textarea?.addEventListener('focus', wake);
@@ -188,8 +189,7 @@ export function createWidget(setup: WidgetSetup): Widget {
         if (key === 'cursorBlink') {
           blinkWanted = value as boolean;
           blink.setWanted(blinkWanted);
-        }
-        else if (target[key] !== value) target[key] = value;
+        } else if (target[key] !== value) target[key] = value;
       }
       showCursorColour();
     },
