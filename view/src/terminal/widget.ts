@@ -8,6 +8,7 @@ import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
+import { reportUncaught } from '../app/errorForwarding';
 import { BlinkRest } from './blinkRest';
 import { CursorPhase } from './cursorPhase';
 import type { AppearanceOptions, Renderer } from './options';
@@ -84,6 +85,35 @@ function hasSize(element: HTMLElement): boolean {
   return element.clientWidth > 0 && element.clientHeight > 0;
 }
 
+/** The part of the widget's renderer service the selection redraws go through. */
+interface SelectionRedraws {
+  handleSelectionChanged(start: unknown, end: unknown, columnSelectMode: boolean): void;
+}
+
+let selectionRedrawsMissing = false;
+
+// While output scrolls, the widget redraws the selection at every frame, whether anything
+// is selected or not, and its DOM renderer draws every row again for it: a burst drew
+// each frame twice, and the second time outside the widget's own frame pacing. A change
+// from nothing selected to nothing selected has nothing to redraw, so it is dropped.
+function skipEmptySelectionRedraws(term: Terminal): void {
+  const service = (term as unknown as { _core?: { _renderService?: Partial<SelectionRedraws> } })._core?._renderService;
+  const redraw = service?.handleSelectionChanged;
+  if (!service || typeof redraw !== 'function') {
+    // A widget of another make: it still draws right, only slower during bursts.
+    if (!selectionRedrawsMissing) reportUncaught(new Error('terminal widget: selection redraws not found'));
+    selectionRedrawsMissing = true;
+    return;
+  }
+  let shown = false;
+  service.handleSelectionChanged = (start, end, columnSelectMode) => {
+    const selected = start !== undefined && end !== undefined;
+    if (!selected && !shown) return;
+    shown = selected;
+    redraw.call(service, start, end, columnSelectMode);
+  };
+}
+
 export function createWidget(setup: WidgetSetup): Widget {
   const term = new Terminal({ ...setup.options, allowProposedApi: true });
   const fitAddon = new FitAddon();
@@ -95,6 +125,7 @@ export function createWidget(setup: WidgetSetup): Widget {
   term.unicode.activeVersion = '11';
   term.loadAddon(new WebLinksAddon((event, uri) => setup.onLink(event, uri)));
   term.open(setup.host);
+  skipEmptySelectionRedraws(term);
 
   // The engine keeps only so many live GPU contexts (about 16) and takes the oldest
   // away when another pane makes a new one. The add-on would wait three seconds for

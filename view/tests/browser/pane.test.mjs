@@ -239,6 +239,51 @@ describe('terminal pane', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it('draws each row at most once a frame while output scrolls, and still draws a selection', async () => {
+    // The widget redraws the selection at every frame while output scrolls; with nothing
+    // selected that must not draw every row a second time.
+    const page = await browser.newPage('?dom');
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    const pane = `.terminal-view[data-tab-id="${tabId}"]`;
+    const frames = await page.evaluate(
+      ({ selector, id }) =>
+        new Promise((done) => {
+          const rows = document.querySelector(`${selector} .xterm-rows`);
+          let drawn = 0;
+          new MutationObserver((records) => {
+            for (const r of records) if (r.type === 'childList' && r.target.parentElement === rows) drawn++;
+          }).observe(rows, { subtree: true, childList: true });
+          // Every frame's drawing lands between two of these callbacks.
+          const perFrame = [];
+          const frame = () => {
+            perFrame.push(drawn);
+            drawn = 0;
+            if (perFrame.length < 40) requestAnimationFrame(frame);
+            else done({ rows: rows.children.length, perFrame });
+          };
+          requestAnimationFrame(frame);
+          let line = 0;
+          const write = () => {
+            let text = '';
+            for (let i = 0; i < 50; i++) text += `line ${line++}\r\n`;
+            window.__t.host.output(id, text);
+            if (line < 3000) setTimeout(write, 4);
+          };
+          write();
+        }),
+      { selector: pane, id: sessionId },
+    );
+    assert.ok(frames.perFrame.filter((n) => n > 0).length >= 10, `output was drawn in many frames (${frames.perFrame})`);
+    assert.ok(Math.max(...frames.perFrame) <= frames.rows, `no frame drew a row twice (${frames.rows} rows: ${frames.perFrame})`);
+
+    await page.evaluate((id) => window.__t.term(id).selectAll(), tabId);
+    await page.waitForFunction((selector) => document.querySelector(`${selector} .xterm-selection div`) !== null, pane);
+    await page.evaluate((id) => window.__t.term(id).clearSelection(), tabId);
+    await page.waitForFunction((selector) => document.querySelector(`${selector} .xterm-selection div`) === null, pane);
+    assert.deepEqual(page.errors, []);
+  });
+
   it('right click copies a selection and clears it, else pastes the clipboard', async () => {
     const page = await browser.newPage();
     const tabId = await firstTab(page);
