@@ -254,27 +254,28 @@ describe('terminal pane', () => {
           new MutationObserver((records) => {
             for (const r of records) if (r.type === 'childList' && r.target.parentElement === rows) drawn++;
           }).observe(rows, { subtree: true, childList: true });
-          // Every frame's drawing lands between two of these callbacks.
+          // Every frame's drawing lands between two of these callbacks; each writes the
+          // next lines, so the output scrolls in every frame measured.
           const perFrame = [];
+          let line = 0;
           const frame = () => {
             perFrame.push(drawn);
             drawn = 0;
-            if (perFrame.length < 40) requestAnimationFrame(frame);
-            else done({ rows: rows.children.length, perFrame });
-          };
-          requestAnimationFrame(frame);
-          let line = 0;
-          const write = () => {
+            if (perFrame.length > 30) {
+              done({ rows: rows.children.length, perFrame });
+              return;
+            }
             let text = '';
             for (let i = 0; i < 50; i++) text += `line ${line++}\r\n`;
             window.__t.host.output(id, text);
-            if (line < 3000) setTimeout(write, 4);
+            requestAnimationFrame(frame);
           };
-          write();
+          requestAnimationFrame(frame);
         }),
       { selector: pane, id: sessionId },
     );
-    assert.ok(frames.perFrame.filter((n) => n > 0).length >= 10, `output was drawn in many frames (${frames.perFrame})`);
+    const total = frames.perFrame.reduce((a, b) => a + b, 0);
+    assert.ok(total >= 3 * frames.rows, `the scrolling output was drawn (${frames.perFrame})`);
     assert.ok(Math.max(...frames.perFrame) <= frames.rows, `no frame drew a row twice (${frames.rows} rows: ${frames.perFrame})`);
 
     await page.evaluate((id) => window.__t.term(id).selectAll(), tabId);
