@@ -16,6 +16,9 @@ export default defineConfig({
       output: {
         entryFileNames: 'assets/index-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',
+        // A script with a single character beyond Latin-1 is kept by the engine as UTF-16
+        // for the page's whole life: escaped, the bundle's text takes half the memory.
+        charset: 'ascii',
       },
     },
   },

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "window/page/embedded_page.h"
@@ -96,6 +97,21 @@ TEST(EmbeddedPage, ServesTheBuiltPage) {
 
     for (const char* missing : {"/nope.html", "/../index.html", "index.html", "/assets/"}) {
         EXPECT_FALSE(find_page_file(missing)) << missing;
+    }
+}
+
+// The engine keeps a script's text for the page's life, as UTF-16 once one character
+// is beyond Latin-1; the bundle escapes everything outside ASCII so it stays one byte a
+// character.
+TEST(EmbeddedPage, ScriptIsAscii) {
+    for (std::size_t i = 0; i < kEmbeddedFileCount; ++i) {
+        const std::string path = kEmbeddedFiles[i].path;
+        if (!path.ends_with(".js")) continue;
+        auto file = find_page_file(path);
+        ASSERT_TRUE(file) << path;
+        const auto wide = std::find_if(file->body.begin(), file->body.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        EXPECT_EQ(wide, file->body.end()) << path << " has a non-ASCII byte at " << (wide - file->body.begin());
     }
 }
 
