@@ -114,6 +114,31 @@ function skipEmptySelectionRedraws(term: Terminal): void {
   };
 }
 
+/** The part of the widget's viewport that follows the buffer's scrolling. */
+interface ViewportSync {
+  _sync(ydisp?: number): void;
+}
+
+let viewportSyncMissing = false;
+
+// The widget's viewport follows every line that scrolls at once, resizing and moving its
+// scroll bar each time: thousands of times a frame during a burst. The same scroll also
+// queues a sync for the next frame, so the immediate one (the call without a position)
+// is left to it, and the scroll bar moves once a frame, as the rows are drawn.
+function syncViewportOncePerFrame(term: Terminal): void {
+  const viewport = (term as unknown as { _core?: { _viewport?: Partial<ViewportSync> } })._core?._viewport;
+  const sync = viewport?._sync;
+  if (!viewport || typeof sync !== 'function') {
+    if (!viewportSyncMissing) reportUncaught(new Error('terminal widget: viewport sync not found'));
+    viewportSyncMissing = true;
+    return;
+  }
+  viewport._sync = function (this: unknown, ...position: [number?]) {
+    if (position.length === 0) return;
+    sync.apply(viewport, position);
+  };
+}
+
 export function createWidget(setup: WidgetSetup): Widget {
   const term = new Terminal({ ...setup.options, allowProposedApi: true });
   const fitAddon = new FitAddon();
@@ -126,6 +151,7 @@ export function createWidget(setup: WidgetSetup): Widget {
   term.loadAddon(new WebLinksAddon((event, uri) => setup.onLink(event, uri)));
   term.open(setup.host);
   skipEmptySelectionRedraws(term);
+  syncViewportOncePerFrame(term);
 
   // The engine keeps only so many live GPU contexts (about 16) and takes the oldest
   // away when another pane makes a new one. The add-on would wait three seconds for

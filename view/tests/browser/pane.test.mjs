@@ -285,6 +285,61 @@ describe('terminal pane', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it('moves the scroll bar once a frame while output scrolls, and it still follows the output and the wheel', async () => {
+    const page = await browser.newPage('?dom');
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    const pane = `.terminal-view[data-tab-id="${tabId}"]`;
+    const slider = `${pane} .xterm-scrollable-element .scrollbar.vertical .slider`;
+    const perFrame = await page.evaluate(
+      ({ selector, id }) =>
+        new Promise((done) => {
+          let moved = 0;
+          new MutationObserver((records) => (moved += records.length)).observe(document.querySelector(selector), {
+            attributes: true,
+          });
+          const counts = [];
+          let line = 0;
+          const frame = () => {
+            counts.push(moved);
+            moved = 0;
+            if (counts.length > 30) {
+              done(counts);
+              return;
+            }
+            let text = '';
+            for (let i = 0; i < 50; i++) text += `line ${line++}\r\n`;
+            window.__t.host.output(id, text);
+            requestAnimationFrame(frame);
+          };
+          requestAnimationFrame(frame);
+        }),
+      { selector: slider, id: sessionId },
+    );
+    // 50 lines a frame: the bar grows and moves at each of them unless it waits for the frame.
+    assert.ok(perFrame.reduce((a, b) => a + b, 0) > 10, `the scroll bar moved (${perFrame})`);
+    assert.ok(Math.max(...perFrame) <= 4, `at most one move of the scroll bar a frame (${perFrame})`);
+
+    // Once the output stops, the bar sits at the bottom, and the wheel still scrolls back.
+    await page.waitForFunction((selector) => {
+      const s = document.querySelector(selector);
+      return Math.abs(s.parentElement.clientHeight - (s.offsetTop + s.offsetHeight)) <= 1;
+    }, slider);
+    const view = () => page.evaluate((id) => { const b = window.__t.term(id).buffer.active; return [b.viewportY, b.baseY]; }, tabId);
+    const [top, base] = await view();
+    assert.ok(base > 1000 && top === base, `at the bottom (${top} of ${base})`);
+    const atBottom = await page.evaluate((selector) => document.querySelector(selector).offsetTop, slider);
+    const box = await page.locator(`${pane} .terminal-host`).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -600);
+    await page.waitForFunction((id) => { const b = window.__t.term(id).buffer.active; return b.baseY - b.viewportY >= 10; }, tabId);
+    await page.waitForFunction(
+      ({ selector, bottom }) => document.querySelector(selector).offsetTop < bottom - 2,
+      { selector: slider, bottom: atBottom },
+    );
+    assert.deepEqual(page.errors, []);
+  });
+
   it('right click copies a selection and clears it, else pastes the clipboard', async () => {
     const page = await browser.newPage();
     const tabId = await firstTab(page);
