@@ -74,7 +74,7 @@ export class PaneSession {
       },
     });
     const { term } = this.widget;
-    this.pacer = new WritePacer({ write: (data, done) => term.write(data, done) });
+    this.pacer = new WritePacer({ write: (data, done) => this.widget.write(data, done) });
     services.registry.register(tab.id, {
       term,
       search: this.widget.search,

@@ -11,6 +11,7 @@ import '@xterm/xterm/css/xterm.css';
 import { reportUncaught } from '../app/errorForwarding';
 import { BlinkRest } from './blinkRest';
 import { CursorPhase } from './cursorPhase';
+import { FramePacer } from './framePacer';
 import type { AppearanceOptions, Renderer } from './options';
 
 /** The colours the search facility paints matches with. */
@@ -62,6 +63,8 @@ function searchFacility(addon: SearchAddon): SearchFacility {
 export interface Widget {
   readonly term: Terminal;
   readonly search: SearchFacility;
+  /** Output for the terminal; done once the widget has parsed it. */
+  write(data: string, done: () => void): void;
   /** Refits to the host element; false when the element has no size. */
   fit(): boolean;
   applyOptions(options: AppearanceOptions): void;
@@ -139,6 +142,28 @@ function syncViewportOncePerFrame(term: Terminal): void {
   };
 }
 
+/** The part of the widget's renderer service that output's redraws go through. */
+interface RowRefreshes {
+  refreshRows(start: number, end: number, isRedrawOnly?: boolean): void;
+}
+
+let rowRefreshesMissing = false;
+
+// Routes the widget's row redraws through a FramePacer; null where the renderer service
+// is not found (the widget then draws every frame, as it would by itself).
+function paceFrames(term: Terminal): FramePacer | null {
+  const service = (term as unknown as { _core?: { _renderService?: Partial<RowRefreshes> } })._core?._renderService;
+  const refreshRows = service?.refreshRows;
+  if (!service || typeof refreshRows !== 'function') {
+    if (!rowRefreshesMissing) reportUncaught(new Error('terminal widget: row refreshes not found'));
+    rowRefreshesMissing = true;
+    return null;
+  }
+  const pacer = new FramePacer((start, end, redrawOnly) => refreshRows.call(service, start, end, redrawOnly));
+  service.refreshRows = (start, end, isRedrawOnly = false) => pacer.refresh(start, end, isRedrawOnly);
+  return pacer;
+}
+
 export function createWidget(setup: WidgetSetup): Widget {
   const term = new Terminal({ ...setup.options, allowProposedApi: true });
   const fitAddon = new FitAddon();
@@ -152,6 +177,7 @@ export function createWidget(setup: WidgetSetup): Widget {
   term.open(setup.host);
   skipEmptySelectionRedraws(term);
   syncViewportOncePerFrame(term);
+  const frames = paceFrames(term);
 
   // The engine keeps only so many live GPU contexts (about 16) and takes the oldest
   // away when another pane makes a new one. The add-on would wait three seconds for
@@ -232,6 +258,10 @@ export function createWidget(setup: WidgetSetup): Widget {
   let disposed = false;
   const widget: Widget = {
     term,
+    write(data, done) {
+      frames?.wrote(data.length);
+      term.write(data, done);
+    },
     search: searchFacility(search),
     fit() {
       if (disposed || !hasSize(setup.host)) return false;
@@ -260,6 +290,7 @@ export function createWidget(setup: WidgetSetup): Widget {
       term.textarea?.removeEventListener('focus', wake);
       term.textarea?.removeEventListener('blur', stepPhase);
       dropWebgl(false);
+      frames?.dispose();
       // Disposing the terminal disposes the add-ons loaded into it.
       term.dispose();
     },

@@ -1,0 +1,103 @@
+import { describe, expect, it } from 'vitest';
+import { BURST_BYTES, FramePacer, HOLD_MS, WINDOW_MS, type FrameClock } from '../../../src/terminal/framePacer';
+
+/** A clock the test moves by hand; timers fire as it passes them. */
+function manualClock() {
+  let time = 1000;
+  let timers: Array<{ at: number; callback: () => void; id: number }> = [];
+  let nextId = 1;
+  const clock: FrameClock & { advance(ms: number): void } = {
+    now: () => time,
+    setTimeout(callback, ms) {
+      const id = nextId++;
+      timers.push({ at: time + ms, callback, id });
+      return id;
+    },
+    clearTimeout(handle) {
+      timers = timers.filter((t) => t.id !== handle);
+    },
+    advance(ms) {
+      const end = time + ms;
+      for (;;) {
+        const due = timers.filter((t) => t.at <= end).sort((a, b) => a.at - b.at)[0];
+        if (!due) break;
+        timers = timers.filter((t) => t !== due);
+        time = Math.max(time, due.at);
+        due.callback();
+      }
+      time = end;
+    },
+  };
+  return clock;
+}
+
+function setup() {
+  const clock = manualClock();
+  const draws: Array<{ at: number; start: number; end: number; redrawOnly: boolean }> = [];
+  const pacer = new FramePacer((start, end, redrawOnly) => draws.push({ at: clock.now(), start, end, redrawOnly }), clock);
+  return { clock, draws, pacer };
+}
+
+describe('frame pacing during bursts', () => {
+  it('draws every request at once outside a burst, as when typing or after a short command', () => {
+    const { clock, draws, pacer } = setup();
+    for (let i = 0; i < 20; i++) {
+      pacer.wrote(i === 5 ? BURST_BYTES / 2 : 3); // a command's screenful or two stays under the mark
+      pacer.refresh(4, 4, false);
+      expect(draws).toHaveLength(i + 1);
+      clock.advance(30);
+    }
+  });
+
+  it('draws a flood at most once a hold, gathering the rows asked for, and always draws the end', () => {
+    const { clock, draws, pacer } = setup();
+    // One second of output: 16 KiB and a redraw request every 4 ms.
+    for (let t = 0; t < 1000; t += 4) {
+      pacer.wrote(16 * 1024);
+      pacer.refresh(t % 8 === 0 ? 0 : 30, 34, t % 8 !== 0);
+      clock.advance(4);
+    }
+    // Until BURST_BYTES have come, every request is drawn; from then on once a hold.
+    const first = BURST_BYTES / (16 * 1024) - 1;
+    expect(draws.slice(0, first).map((d) => d.at)).toEqual([1000, 1004, 1008]);
+    const paced = draws.slice(first);
+    const during = draws.length;
+    expect(paced.length).toBeGreaterThanOrEqual(1000 / HOLD_MS - 1);
+    expect(paced.length).toBeLessThanOrEqual(1000 / HOLD_MS + 1);
+    for (let i = 1; i < paced.length; i++) expect(paced[i].at - paced[i - 1].at).toBeGreaterThanOrEqual(HOLD_MS);
+    // Held requests are drawn as one: the widest range, and new output is not a redraw only.
+    expect(paced.slice(1).every((d) => d.start === 0 && d.end === 34 && !d.redrawOnly)).toBe(true);
+
+    // The last requests of the flood are drawn within a hold, with no further request.
+    pacer.refresh(34, 34, false);
+    clock.advance(HOLD_MS);
+    expect(draws.length).toBeGreaterThan(during);
+    const settled = draws.length;
+    clock.advance(10 * HOLD_MS);
+    expect(draws).toHaveLength(settled);
+  });
+
+  it('lets a held frame go at the first request after the burst, and draws nothing once disposed', () => {
+    const { clock, draws, pacer } = setup();
+    pacer.wrote(BURST_BYTES);
+    pacer.refresh(0, 34, false); // the first frame of a burst is drawn
+    clock.advance(60);
+    pacer.wrote(BURST_BYTES); // the burst goes on until WINDOW_MS after this
+    clock.advance(HOLD_MS - 60);
+    pacer.refresh(0, 34, false); // a hold after the last draw: drawn
+    clock.advance(20);
+    pacer.refresh(5, 5, false); // held until the next hold ends...
+    expect(draws).toHaveLength(2);
+    clock.advance(60 + WINDOW_MS - HOLD_MS - 20 + 10);
+    pacer.refresh(6, 6, true); // ...or until a request comes once the output stopped
+    expect(draws).toHaveLength(3);
+    expect(draws[2]).toMatchObject({ start: 5, end: 6, redrawOnly: false });
+
+    pacer.wrote(BURST_BYTES);
+    pacer.refresh(0, 34, false); // held behind the draw just made
+    pacer.dispose();
+    clock.advance(10 * HOLD_MS);
+    pacer.refresh(0, 34, false);
+    expect(draws).toHaveLength(3);
+  });
+});
