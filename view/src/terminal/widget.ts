@@ -259,7 +259,9 @@ export function createWidget(setup: WidgetSetup): Widget {
   const widget: Widget = {
     term,
     write(data, done) {
-      frames?.wrote(data.length);
+      // Full-screen programs draw in the alternate screen, which does not scroll; their
+      // frames are theirs to pace, so only output to the normal screen counts.
+      frames?.wrote(term.buffer.active.type === 'alternate' ? 0 : data.length);
       term.write(data, done);
     },
     search: searchFacility(search),

@@ -1,7 +1,8 @@
 // Frame pacing in Chromium: a flood of output is drawn a few times a second, its end at
-// once after it, and output after a quiet spell at the next frame. The page's clock is
-// faked here (frames and timers move only where the test moves them), and the fake stays
-// for every later page of the browser, so these tests have a browser of their own.
+// once after it, a full-screen program at every frame, and output after a quiet spell at
+// the next frame. The page's clock is faked here (frames and timers move only where the
+// test moves them), and the fake stays for every later page of the browser, so these
+// tests have a browser of their own.
 //
 // Run from the repository root:  node --test view/tests/browser/
 import { after, before, describe, it } from 'node:test';
@@ -25,7 +26,7 @@ async function runningSession(page) {
 }
 
 describe('frame pacing', () => {
-  it('draws a flood of output a few times a second, its end at once after it, and an echo at the next frame', async () => {
+  it('draws a flood of output a few times a second and its end at once after it, a full-screen program at every frame, and an echo at the next frame', async () => {
     const page = await browser.newPage('?dom');
     const { tabId, sessionId } = await runningSession(page);
     const rows = `.terminal-view[data-tab-id="${tabId}"] .xterm-rows`;
@@ -54,6 +55,19 @@ describe('frame pacing', () => {
     await output('the end\r\n');
     await page.clock.runFor(200);
     assert.match(await page.locator(rows).textContent(), /the end/);
+
+    // A full-screen program redrawing the alternate screen as fast is drawn at every frame.
+    await output('\x1b[?1049h');
+    await page.clock.runFor(1000);
+    const screen = ('\x1b[H' + 'y'.repeat(78 * 30)).repeat(8);
+    const drawn = await renders();
+    for (let t = 0; t < 1000; t += 4) {
+      await output(screen);
+      await page.clock.runFor(4);
+    }
+    const full = (await renders()) - drawn;
+    assert.ok(full >= 40, `frames drawn in the alternate screen: ${full}`);
+    await output('\x1b[?1049l');
 
     // Once quiet, output is drawn at the next frame.
     await page.clock.runFor(1000);
