@@ -88,26 +88,34 @@ function hasSize(element: HTMLElement): boolean {
   return element.clientWidth > 0 && element.clientHeight > 0;
 }
 
+const missingInternals = new Set<string>();
+
+// The widget's internal part (of its core) whose method the functions below take over, or
+// null, reported once to the log, where a widget of another make has none: it then still
+// draws right, only slower during bursts.
+function internalPart<P extends object>(term: Terminal, part: string, method: keyof P & string): Partial<P> | null {
+  const core = (term as unknown as { _core?: Record<string, Partial<P> | undefined> })._core;
+  const found = core?.[part];
+  if (found && typeof found[method] === 'function') return found;
+  const what = `${part}.${method}`;
+  if (!missingInternals.has(what)) reportUncaught(new Error(`terminal widget: ${what} not found`));
+  missingInternals.add(what);
+  return null;
+}
+
 /** The part of the widget's renderer service the selection redraws go through. */
 interface SelectionRedraws {
   handleSelectionChanged(start: unknown, end: unknown, columnSelectMode: boolean): void;
 }
-
-let selectionRedrawsMissing = false;
 
 // While output scrolls, the widget redraws the selection at every frame, whether anything
 // is selected or not, and its DOM renderer draws every row again for it: a burst drew
 // each frame twice, and the second time outside the widget's own frame pacing. A change
 // from nothing selected to nothing selected has nothing to redraw, so it is dropped.
 function skipEmptySelectionRedraws(term: Terminal): void {
-  const service = (term as unknown as { _core?: { _renderService?: Partial<SelectionRedraws> } })._core?._renderService;
+  const service = internalPart<SelectionRedraws>(term, '_renderService', 'handleSelectionChanged');
   const redraw = service?.handleSelectionChanged;
-  if (!service || typeof redraw !== 'function') {
-    // A widget of another make: it still draws right, only slower during bursts.
-    if (!selectionRedrawsMissing) reportUncaught(new Error('terminal widget: selection redraws not found'));
-    selectionRedrawsMissing = true;
-    return;
-  }
+  if (!service || !redraw) return;
   let shown = false;
   service.handleSelectionChanged = (start, end, columnSelectMode) => {
     const selected = start !== undefined && end !== undefined;
@@ -122,23 +130,16 @@ interface ViewportSync {
   _sync(ydisp?: number): void;
 }
 
-let viewportSyncMissing = false;
-
 // The widget's viewport follows every line that scrolls at once, resizing and moving its
 // scroll bar each time: thousands of times a frame during a burst. The same scroll also
 // queues a sync for the next frame, so the immediate one (the call without a position)
 // is left to it, and the scroll bar moves once a frame, as the rows are drawn.
 function syncViewportOncePerFrame(term: Terminal): void {
-  const viewport = (term as unknown as { _core?: { _viewport?: Partial<ViewportSync> } })._core?._viewport;
+  const viewport = internalPart<ViewportSync>(term, '_viewport', '_sync');
   const sync = viewport?._sync;
-  if (!viewport || typeof sync !== 'function') {
-    if (!viewportSyncMissing) reportUncaught(new Error('terminal widget: viewport sync not found'));
-    viewportSyncMissing = true;
-    return;
-  }
-  viewport._sync = function (this: unknown, ...position: [number?]) {
-    if (position.length === 0) return;
-    sync.apply(viewport, position);
+  if (!viewport || !sync) return;
+  viewport._sync = (...position: [number?]) => {
+    if (position.length > 0) sync.apply(viewport, position);
   };
 }
 
@@ -147,18 +148,12 @@ interface RowRefreshes {
   refreshRows(start: number, end: number, isRedrawOnly?: boolean): void;
 }
 
-let rowRefreshesMissing = false;
-
 // Routes the widget's row redraws through a FramePacer; null where the renderer service
 // is not found (the widget then draws every frame, as it would by itself).
 function paceFrames(term: Terminal): FramePacer | null {
-  const service = (term as unknown as { _core?: { _renderService?: Partial<RowRefreshes> } })._core?._renderService;
+  const service = internalPart<RowRefreshes>(term, '_renderService', 'refreshRows');
   const refreshRows = service?.refreshRows;
-  if (!service || typeof refreshRows !== 'function') {
-    if (!rowRefreshesMissing) reportUncaught(new Error('terminal widget: row refreshes not found'));
-    rowRefreshesMissing = true;
-    return null;
-  }
+  if (!service || !refreshRows) return null;
   const pacer = new FramePacer((start, end, redrawOnly) => refreshRows.call(service, start, end, redrawOnly));
   service.refreshRows = (start, end, isRedrawOnly = false) => pacer.refresh(start, end, isRedrawOnly);
   return pacer;

@@ -37,6 +37,39 @@ async function focusTerminal(page, tabId) {
   await page.click(`.terminal-view[data-tab-id="${tabId}"] .terminal-host`);
 }
 
+/** Writes 50 lines in each of 30 frames and counts, frame by frame, the changes to the
+ * element: 'rows' counts rows drawn (children replaced in its rows), 'attributes' any change
+ * of its attributes. Every frame's drawing lands between two of the counting callbacks, and
+ * each writes the next lines, so the output scrolls in every frame measured. */
+function changesPerFrameWhileScrolling(page, sessionId, selector, watch) {
+  return page.evaluate(
+    ({ selector, id, watch }) =>
+      new Promise((done) => {
+        const target = document.querySelector(selector);
+        let changes = 0;
+        new MutationObserver((records) => {
+          for (const r of records) if (watch === 'attributes' || r.target.parentElement === target) changes++;
+        }).observe(target, watch === 'attributes' ? { attributes: true } : { subtree: true, childList: true });
+        const counts = [];
+        let line = 0;
+        const frame = () => {
+          counts.push(changes);
+          changes = 0;
+          if (counts.length > 30) {
+            done(counts);
+            return;
+          }
+          let text = '';
+          for (let i = 0; i < 50; i++) text += `line ${line++}\r\n`;
+          window.__t.host.output(id, text);
+          requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+      }),
+    { selector, id: sessionId, watch },
+  );
+}
+
 describe('terminal pane', () => {
   it('sends keys typed before the spawn answers, in order, once the session exists', async () => {
     const page = await browser.newPage('?hold=pty_spawn');
@@ -246,37 +279,11 @@ describe('terminal pane', () => {
     const tabId = await firstTab(page);
     const sessionId = await runningSession(page, tabId);
     const pane = `.terminal-view[data-tab-id="${tabId}"]`;
-    const frames = await page.evaluate(
-      ({ selector, id }) =>
-        new Promise((done) => {
-          const rows = document.querySelector(`${selector} .xterm-rows`);
-          let drawn = 0;
-          new MutationObserver((records) => {
-            for (const r of records) if (r.type === 'childList' && r.target.parentElement === rows) drawn++;
-          }).observe(rows, { subtree: true, childList: true });
-          // Every frame's drawing lands between two of these callbacks; each writes the
-          // next lines, so the output scrolls in every frame measured.
-          const perFrame = [];
-          let line = 0;
-          const frame = () => {
-            perFrame.push(drawn);
-            drawn = 0;
-            if (perFrame.length > 30) {
-              done({ rows: rows.children.length, perFrame });
-              return;
-            }
-            let text = '';
-            for (let i = 0; i < 50; i++) text += `line ${line++}\r\n`;
-            window.__t.host.output(id, text);
-            requestAnimationFrame(frame);
-          };
-          requestAnimationFrame(frame);
-        }),
-      { selector: pane, id: sessionId },
-    );
-    const total = frames.perFrame.reduce((a, b) => a + b, 0);
-    assert.ok(total >= 3 * frames.rows, `the scrolling output was drawn (${frames.perFrame})`);
-    assert.ok(Math.max(...frames.perFrame) <= frames.rows, `no frame drew a row twice (${frames.rows} rows: ${frames.perFrame})`);
+    const perFrame = await changesPerFrameWhileScrolling(page, sessionId, `${pane} .xterm-rows`, 'rows');
+    const rows = await page.evaluate((selector) => document.querySelector(`${selector} .xterm-rows`).children.length, pane);
+    const total = perFrame.reduce((a, b) => a + b, 0);
+    assert.ok(total >= 3 * rows, `the scrolling output was drawn (${perFrame})`);
+    assert.ok(Math.max(...perFrame) <= rows, `no frame drew a row twice (${rows} rows: ${perFrame})`);
 
     await page.evaluate((id) => window.__t.term(id).selectAll(), tabId);
     await page.waitForFunction((selector) => document.querySelector(`${selector} .xterm-selection div`) !== null, pane);
@@ -291,31 +298,7 @@ describe('terminal pane', () => {
     const sessionId = await runningSession(page, tabId);
     const pane = `.terminal-view[data-tab-id="${tabId}"]`;
     const slider = `${pane} .xterm-scrollable-element .scrollbar.vertical .slider`;
-    const perFrame = await page.evaluate(
-      ({ selector, id }) =>
-        new Promise((done) => {
-          let moved = 0;
-          new MutationObserver((records) => (moved += records.length)).observe(document.querySelector(selector), {
-            attributes: true,
-          });
-          const counts = [];
-          let line = 0;
-          const frame = () => {
-            counts.push(moved);
-            moved = 0;
-            if (counts.length > 30) {
-              done(counts);
-              return;
-            }
-            let text = '';
-            for (let i = 0; i < 50; i++) text += `line ${line++}\r\n`;
-            window.__t.host.output(id, text);
-            requestAnimationFrame(frame);
-          };
-          requestAnimationFrame(frame);
-        }),
-      { selector: slider, id: sessionId },
-    );
+    const perFrame = await changesPerFrameWhileScrolling(page, sessionId, slider, 'attributes');
     // 50 lines a frame: the bar grows and moves at each of them unless it waits for the frame.
     assert.ok(perFrame.reduce((a, b) => a + b, 0) > 10, `the scroll bar moved (${perFrame})`);
     assert.ok(Math.max(...perFrame) <= 4, `at most one move of the scroll bar a frame (${perFrame})`);
