@@ -72,6 +72,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     registry,
     commands,
     isBoundEvent: (event) => isBoundEvent(bindings, event),
+    report: reportUncaught,
   };
 
   const closeDeps: CloseDeps = {

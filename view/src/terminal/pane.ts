@@ -1,8 +1,7 @@
 // One widget and its session: spawn at the fitted size, paced output, ordered
 // input (queued until the session id is known), exit and spawn-failure display,
 // Enter to restart, the key, paste (middle click included), wheel, selection, title
-// and size rules, and a teardown that is safe in every state and runs once.
-import type { IDisposable } from '@xterm/xterm';
+// and size rules, and one list of what it must undo, run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
@@ -10,6 +9,7 @@ import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
+import { Teardown } from './teardown';
 import { createWidget, type Widget } from './widget';
 import { WritePacer } from './writePacer';
 
@@ -37,21 +37,35 @@ export interface PaneServices {
   commands: TerminalCommands;
   /** True for a key combination bound to an action: the global key handler runs it. */
   isBoundEvent(event: KeyboardEvent): boolean;
+  /** Logs a failure the user does not see (through the page's error forwarding). */
+  report(error: unknown): void;
 }
 
-function ignore(): void {}
+// The failure policies of the work the pane starts and does not wait for. A failure that
+// shows (a shell that cannot start) is written into the terminal where it happens.
+
+/** A resize fails for a session that has just ended (its end shows in the pane); the next resize sends the size again. */
+function ignoreFailure(work: Promise<unknown>): void {
+  work.catch(() => {});
+}
+
+/** Any other failure is logged: the user sees nothing of a lost write, kill or clipboard copy. */
+function logFailure(work: Promise<unknown>, report: (error: unknown) => void): Promise<void> {
+  return work.then(
+    () => {},
+    (error: unknown) => report(error),
+  );
+}
 
 export class PaneSession {
   readonly widget: Widget;
   private sessionId: string | null = null;
-  private removed = false;
   private exited = false;
   private readonly pending: string[] = [];
   private writeChain: Promise<void> = Promise.resolve();
-  private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private readonly pacer: WritePacer;
-  private readonly disposables: IDisposable[] = [];
-  private readonly cleanups: Array<() => void> = [];
+  /** Everything this pane must undo, timers and listeners included, added where each is taken. */
+  private readonly teardown = new Teardown();
   private spawnedSize = { cols: 0, rows: 0 };
 
   private readonly tabs: StoreApi<TabsState>;
@@ -70,11 +84,14 @@ export class PaneSession {
       options: services.options.widgetOptions(),
       renderer: services.options.renderer(),
       onLink: (event, uri) => {
-        if (event.ctrlKey) void services.openUrl(uri);
+        if (event.ctrlKey) this.log(services.openUrl(uri));
       },
+      report: services.report,
     });
+    this.teardown.add(this.widget);
     const { term } = this.widget;
     this.pacer = new WritePacer({ write: (data, done) => this.widget.write(data, done) });
+    this.teardown.add(this.pacer);
     services.registry.register(tab.id, {
       term,
       search: this.widget.search,
@@ -82,6 +99,7 @@ export class PaneSession {
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
     });
+    this.teardown.add(() => services.registry.unregister(tab.id, term));
     this.installRules();
     this.spawn();
     this.watchSize();
@@ -102,7 +120,7 @@ export class PaneSession {
         options.behaviour().ctrlCCopiesSelection
       ) {
         event.preventDefault();
-        void commands.copySelection(term);
+        this.log(commands.copySelection(term));
         return false;
       }
       // Given back unhandled for key down, press and up alike, so a bound combo never
@@ -114,7 +132,7 @@ export class PaneSession {
       const text = event.clipboardData?.getData('text/plain') ?? '';
       event.preventDefault();
       event.stopImmediatePropagation();
-      void commands.pasteText(term, text);
+      this.log(commands.pasteText(term, text));
     };
     // The middle button pastes the primary selection when pressed. The defaults of its
     // press, release and click are prevented always: the webview's own middle-click
@@ -125,7 +143,7 @@ export class PaneSession {
       event.preventDefault();
       if (event.type !== 'mousedown') return;
       if (term.modes.mouseTrackingMode !== 'none' && !event.shiftKey) return;
-      void commands.pasteFromClipboard(term, 'primary');
+      this.log(commands.pasteFromClipboard(term, 'primary'));
     };
     const middleButtonEvents = ['mousedown', 'mouseup', 'auxclick'] as const;
     const onWheel = (event: WheelEvent) => {
@@ -138,26 +156,26 @@ export class PaneSession {
     this.pane.addEventListener('paste', onPaste, true);
     for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
-    this.cleanups.push(() => {
+    this.teardown.add(() => {
       this.pane.removeEventListener('paste', onPaste, true);
       for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
       this.pane.removeEventListener('wheel', onWheel, { capture: true });
     });
 
-    this.disposables.push(
+    this.teardown.add(
       // Selected text becomes the primary selection (and, with copy on select, the
-      // clipboard's); a failed write reaches the log as an unhandled rejection.
+      // clipboard's).
       term.onSelectionChange(() => {
         if (!term.hasSelection()) return;
         const text = term.getSelection();
         if (text === '') return;
-        void clipboard.writeText('primary', text);
-        if (options.behaviour().copyOnSelect) void clipboard.writeText('clipboard', text);
+        this.log(clipboard.writeText('primary', text));
+        if (options.behaviour().copyOnSelect) this.log(clipboard.writeText('clipboard', text));
       }),
       term.onData((data) => this.input(data)),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
       term.onResize(({ cols, rows }) => {
-        if (this.sessionId !== null) session.resize(this.sessionId, cols, rows).catch(ignore);
+        if (this.sessionId !== null) ignoreFailure(session.resize(this.sessionId, cols, rows));
       }),
     );
   }
@@ -170,7 +188,7 @@ export class PaneSession {
       .then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
-          if (this.removed) return;
+          if (this.teardown.ended) return;
           const text = error instanceof Error ? error.message : String(error);
           this.showEnd(RED, this.services.t('terminal.spawnError', { error: text }), null);
         },
@@ -179,23 +197,28 @@ export class PaneSession {
 
   private spawned(sessionId: string): void {
     const { session } = this.services;
-    if (this.removed) {
-      void session.kill(sessionId);
+    if (this.teardown.ended) {
+      this.log(session.kill(sessionId));
       return;
     }
     if (this.exited) return;
     this.sessionId = sessionId;
+    // The session ends with the pane, unless it has ended by itself before.
+    this.teardown.add(() => {
+      if (this.sessionId !== null) this.log(session.kill(this.sessionId));
+      this.sessionId = null;
+    });
     this.tabs.getState().setRunning(this.tab.id, sessionId);
     // A refit while the spawn was pending must still reach the shell.
     const { cols, rows } = this.widget.term;
     if (cols !== this.spawnedSize.cols || rows !== this.spawnedSize.rows) {
-      session.resize(sessionId, cols, rows).catch(ignore);
+      ignoreFailure(session.resize(sessionId, cols, rows));
     }
     for (const data of this.pending.splice(0)) this.send(data);
   }
 
   private onMessage(message: SessionMessage): void | Promise<void> {
-    if (this.removed) return;
+    if (this.teardown.ended) return;
     if (message.type === 'data') return this.pacer.write(message.data);
     const { t } = this.services;
     const code = message.code;
@@ -212,7 +235,7 @@ export class PaneSession {
   }
 
   private input(data: string): void {
-    if (this.removed) return;
+    if (this.teardown.ended) return;
     if (this.exited) {
       if (data === '\r') this.tabs.getState().restart(this.tab.id);
       return;
@@ -225,37 +248,38 @@ export class PaneSession {
   private send(data: string): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(ignore, ignore);
+    this.writeChain = logFailure(
+      this.writeChain.then(() => session.write(sessionId, data)),
+      this.services.report,
+    );
   }
 
+  private log(work: Promise<unknown>): void {
+    void logFailure(work, this.services.report);
+  }
+
+  // The pane refits once its size has settled.
   private watchSize(): void {
     if (typeof ResizeObserver === 'undefined') return;
+    let refit: ReturnType<typeof setTimeout> | null = null;
     const observer = new ResizeObserver(() => {
-      if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
-      this.resizeTimer = setTimeout(() => {
-        this.resizeTimer = null;
+      if (refit !== null) clearTimeout(refit);
+      refit = setTimeout(() => {
+        refit = null;
         this.widget.fit();
       }, RESIZE_DEBOUNCE_MS);
     });
     observer.observe(this.pane);
-    this.cleanups.push(() => observer.disconnect());
+    this.teardown.add(
+      () => observer.disconnect(),
+      () => {
+        if (refit !== null) clearTimeout(refit);
+      },
+    );
   }
 
   /** Tab closed or restarting: end everything this widget owns, once. */
   dispose(): void {
-    if (this.removed) return;
-    this.removed = true;
-    if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
-    this.resizeTimer = null;
-    for (const cleanup of this.cleanups.splice(0)) cleanup();
-    for (const disposable of this.disposables.splice(0)) disposable.dispose();
-    if (this.sessionId !== null) {
-      // A failed kill is not ours to handle: it reaches the host log as an unhandled rejection.
-      void this.services.session.kill(this.sessionId);
-      this.sessionId = null;
-    }
-    this.services.registry.unregister(this.tab.id, this.widget.term);
-    this.pacer.dispose();
-    this.widget.dispose();
+    this.teardown.dispose();
   }
 }

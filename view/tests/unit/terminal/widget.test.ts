@@ -1,0 +1,48 @@
+// The widget built on the real library: our add-ons are loaded into it, and disposing
+// the widget (twice) disposes each of them once.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { CursorBlink } from '../../../src/terminal/cursorBlink';
+import { FramePacing } from '../../../src/terminal/framePacing';
+import { GpuFallback } from '../../../src/terminal/gpuFallback';
+import { createTerminalOptions } from '../../../src/terminal/options';
+import { createWidget } from '../../../src/terminal/widget';
+import type { Renderer } from '../../../src/terminal/options';
+import { provideWidgetEnvironment } from './widgetEnvironment';
+
+beforeEach(() => provideWidgetEnvironment());
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  document.body.replaceChildren();
+});
+
+function build(renderer: Renderer) {
+  const host = document.createElement('div');
+  document.body.append(host);
+  const report = vi.fn();
+  const widget = createWidget({ host, options: createTerminalOptions().widgetOptions(), renderer, onLink() {}, report });
+  return { widget, report };
+}
+
+describe('terminal widget', () => {
+  // Each add-on's count of activations (and, after the end, of disposals), in the order
+  // frame pacing, GPU fall-back, cursor blink.
+  it.each([
+    { renderer: 'webgl' as const, expected: [1, 1, 1] },
+    { renderer: 'dom' as const, expected: [1, 0, 1] },
+  ])('with the $renderer renderer asked for, disposing it disposes each of its add-ons once', ({ renderer, expected }) => {
+    const prototypes = [FramePacing.prototype, GpuFallback.prototype, CursorBlink.prototype];
+    const activated = prototypes.map((prototype) => vi.spyOn(prototype, 'activate'));
+    const disposed = prototypes.map((prototype) => vi.spyOn(prototype, 'dispose'));
+    const { widget, report } = build(renderer);
+    expect(activated.map((spy) => spy.mock.calls.length)).toEqual(expected);
+    expect(disposed.map((spy) => spy.mock.calls.length)).toEqual([0, 0, 0]);
+    // Without a GPU context the DOM renderer draws.
+    expect(widget.renderer()).toBe('dom');
+    widget.dispose();
+    widget.dispose();
+    expect(disposed.map((spy) => spy.mock.calls.length)).toEqual(expected);
+    // The internal parts the widget takes over are found in this make of the library.
+    expect(report).not.toHaveBeenCalled();
+  });
+});
