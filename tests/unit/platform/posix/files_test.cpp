@@ -192,37 +192,37 @@ TEST(CopyAtomically, ASourceThatCannotBeReadWritesNothing) {
     }
 }
 
-TEST(CopyAtomically, WithoutReadPermissionTheErrorIsTheSystemsAndNothingIsWritten) {
-    ScratchFolder dir;
-    ScratchFolder::write(dir / "src", "the user's bytes");
-    ASSERT_EQ(::chmod((dir / "src").c_str(), 0000), 0);
-    ScratchFolder::write(dir / "dst", "earlier copy");
-    // As root modes do not stop reading: the copy runs as an unprivileged user.
-    const std::string answer = testing::in_child([&] {
-        if (!testing::become_unprivileged(dir.root())) return std::string("could not drop privileges");
-        const auto copied = copy_atomically(dir / "src", dir / "dst", dir / "dst.tmp");
-        return copied.ok() ? std::string("copied") : copied.error().message();
-    });
-    EXPECT_EQ(answer, HostError::os_error_text(EACCES));
-    EXPECT_EQ(ScratchFolder::read(dir / "dst"), "earlier copy");
-    EXPECT_EQ(ScratchFolder::read(dir / "src"), "the user's bytes");
-    EXPECT_FALSE(fs::exists(dir / "dst.tmp"));
-}
-
-TEST(CopyAtomically, OnAFullDiskTheEarlierCopyIsNeverEmptied) {
-    ScratchFolder dir;
-    const std::string source(256 << 10, 's');
-    ScratchFolder::write(dir / "src", source);
-    ScratchFolder::write(dir / "dst", "earlier copy");
-    // Writes past 64 KiB fail, as on a disk that fills up in the middle of the copy.
-    const std::string answer = testing::in_child([&] {
-        if (!testing::limit_file_size(64 << 10)) return std::string("no limit");
-        const auto copied = copy_atomically(dir / "src", dir / "dst", dir / "dst.tmp");
-        return copied.ok() ? std::string("copied") : copied.error().message();
-    });
-    EXPECT_EQ(answer, HostError::os_error_text(EFBIG));
-    EXPECT_EQ(ScratchFolder::read(dir / "dst"), "earlier copy");
-    EXPECT_FALSE(fs::exists(dir / "dst.tmp"));
+TEST(CopyAtomically, AFailedCopyReportsTheSystemsTextAndLeavesTheEarlierCopy) {
+    // Each runs in a child: as root, modes do not stop reading, so that copy runs as an
+    // unprivileged user; writes past a file size limit fail as on a disk that fills up
+    // in the middle of the copy.
+    struct Case {
+        const char* name;
+        mode_t source_mode;
+        std::function<bool(const fs::path&)> condition;
+        int error;
+    };
+    const Case cases[] = {
+        {"without read permission", 0000, [](const fs::path& dir) { return testing::become_unprivileged(dir); },
+         EACCES},
+        {"on a full disk", 0600, [](const fs::path&) { return testing::limit_file_size(64 << 10); }, EFBIG},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        const std::string source(256 << 10, 's');
+        ScratchFolder::write(dir / "src", source);
+        ASSERT_EQ(::chmod((dir / "src").c_str(), c.source_mode), 0);
+        ScratchFolder::write(dir / "dst", "earlier copy");
+        const std::string answer = testing::in_child([&] {
+            if (!c.condition(dir.root())) return std::string("the condition could not be set");
+            const auto copied = copy_atomically(dir / "src", dir / "dst", dir / "dst.tmp");
+            return copied.ok() ? std::string("copied") : copied.error().message();
+        });
+        EXPECT_EQ(answer, HostError::os_error_text(c.error)) << c.name;
+        EXPECT_EQ(ScratchFolder::read(dir / "dst"), "earlier copy") << c.name;
+        EXPECT_EQ(ScratchFolder::read(dir / "src"), source) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "dst.tmp")) << c.name;
+    }
 }
 
 // A child copies in a loop and is killed right after a random number of copies, so the
