@@ -161,6 +161,9 @@ Status save_settings(const std::filesystem::path& config_dir, const Settings& se
     // Serialize first: a document that cannot be written touches no file.
     auto text = write_settings_document(settings);
     if (!text) return text.error();
+    // A file the next start would refuse to read is never written.
+    if (text->size() > kSettingsFileLimit)
+        return HostError::config(platform::files::too_large_text(text->size(), kSettingsFileLimit));
 
     if (auto made = platform::files::create_private_folders(config_dir); !made) return made;
 

@@ -77,7 +77,8 @@ std::filesystem::path settings_file_path(const std::filesystem::path& config_dir
 // settings.json.tmp and renames it over settings.json, which keeps its mode. An existing
 // file that cannot be read, or is not a regular file, is never replaced: the save fails
 // with its reason. Errors are Io errors with the system's text (or the refusal), or a
-// Config error when the document cannot be written as JSON.
+// Config error when the document cannot be written as JSON or its text would be over
+// kSettingsFileLimit (a file the next start would refuse).
 // Callers must not run two saves to the same folder at once (SettingsState serializes).
 Status save_settings(const std::filesystem::path& config_dir, const Settings& settings);
 

@@ -338,6 +338,16 @@ TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
     EXPECT_EQ(blocked.error().message(), HostError::os_error_text(EISDIR));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "cfg/settings.json/keep"));
 
+    // A text the next start would refuse to read is not written.
+    Settings huge;
+    huge.extra["padding"] = std::vector<std::string>(kSettingsFileLimit / 8, "ab");
+    ScratchFolder::write(dir / "big/settings.json", "{}");
+    auto too_large = save_settings(dir / "big", huge);
+    ASSERT_FALSE(too_large.ok());
+    EXPECT_EQ(too_large.error().message().rfind("configuração inválida: too large: ", 0), 0u)
+        << too_large.error().message();
+    EXPECT_EQ(ScratchFolder::read(dir / "big/settings.json"), "{}");
+
     Settings bad;
     bad.general.default_profile = "\xFF";
     ScratchFolder::write(dir / "ok/settings.json", "{}");
