@@ -3,12 +3,12 @@
 #include "app/host_commands.h"
 
 #include <exception>
-#include <system_error>
 
 #include "app/build_info.h"
 #include "app/first_session.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
+#include "platform/files.h"
 #include "pty/manager.h"
 #include "shells/expand.h"
 
@@ -29,11 +29,9 @@ Outcome done(const Result<T>& r) {
     return r ? Outcome::success(nullptr) : Outcome::failure(r.error().message());
 }
 
-// Creates the folder when it is missing, then shows it in the desktop's file manager.
+// Creates the folder (private) when it is missing, then shows it in the desktop's file manager.
 Status open_folder(const std::string& path, SystemOpener& opener) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec) return HostError::os(ec);
+    if (auto made = platform::files::create_private_folders(platform::files::path_from_utf8(path)); !made) return made;
     return opener.open(path);
 }
 

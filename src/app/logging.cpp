@@ -1,10 +1,13 @@
 // Sinks, line format and the page's log call.
 #include "app/logging.h"
 
+#include <cstdio>
+
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include "platform/files.h"
 #include "support/log.h"
 
 namespace tevra::app {
@@ -45,18 +48,24 @@ std::unique_ptr<spdlog::formatter> make_log_formatter() {
 }
 
 Status init_logging(const std::filesystem::path& log_dir, ConsoleStream console) {
-    std::error_code ec;
-    std::filesystem::create_directories(log_dir, ec);
-    if (ec) return HostError::os(ec);
+    if (auto made = platform::files::create_private_folders(log_dir); !made) return made;
     std::vector<spdlog::sink_ptr> sinks;
     if (console == ConsoleStream::Stdout)
         sinks.push_back(std::make_shared<spdlog::sinks::stdout_sink_mt>());
     else
         sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+    // The writer opens the file by name, at start and after each rotation: the file is made
+    // owner-only just before, so it never exists with wider modes (the log names folders
+    // and commands the user typed).
+    spdlog::file_event_handlers events;
+    events.before_open = [](const spdlog::filename_t& name) {
+        if (auto made = platform::files::create_owner_only(std::filesystem::path(name)); !made)
+            std::fprintf(stderr, "log: %s\n", made.error().message().c_str());
+    };
     try {
         // The system's own form of the name (UTF-16 on Windows), never a narrow re-encoding.
-        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((log_dir / kLogFileName).native(),
-                                                                                kLogFileLimit, kLogFilesKept));
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (log_dir / kLogFileName).native(), kLogFileLimit, kLogFilesKept, false, events));
     } catch (const spdlog::spdlog_ex& e) {
         return HostError::io(e.what());
     }

@@ -23,7 +23,8 @@ enum class ConsoleStream { Stdout, Stderr };
 // The line formatter every sink uses.
 std::unique_ptr<spdlog::formatter> make_log_formatter();
 
-// Creates the log folder and installs the console and file sinks for every logger.
+// Creates the log folder (private when it is new) and installs the console and file sinks
+// for every logger; a new log file is owner-only.
 Status init_logging(const std::filesystem::path& log_dir, ConsoleStream console);
 
 // The log call the page uses: level 1 trace, 2 debug, 3 info, 4 warn, 5 error

@@ -161,19 +161,26 @@ Status save_settings(const std::filesystem::path& config_dir, const Settings& se
     // Serialize first: a document that cannot be written touches no file.
     auto text = write_settings_document(settings);
     if (!text) return text.error();
+    // A file the next start would refuse to read is never written.
+    if (text->size() > kSettingsFileLimit)
+        return HostError::config(platform::files::too_large_text(text->size(), kSettingsFileLimit));
 
-    std::error_code ec;
-    std::filesystem::create_directories(config_dir, ec);
-    if (ec) return HostError::os(ec);
+    if (auto made = platform::files::create_private_folders(config_dir); !made) return made;
 
     const auto target = settings_file_path(config_dir);
-    // Keep a file we could read but not understand, so the user's hand edits are not lost.
-    if (const auto existing = platform::files::read_whole(target); existing.error == 0) {
-        if (!read_settings_document(existing.data)) {
-            auto bak = target;
-            bak += ".bak";
-            if (auto copied = platform::files::write_whole(bak, existing.data); !copied) return copied;
-        }
+    // An existing file is replaced only when it is a valid document or a whole copy of it
+    // was kept as settings.json.bak, so the user's hand edits are never lost: a file that
+    // cannot be read (no permission, not a regular file) refuses the save.
+    const auto existing = platform::files::read_regular(target, kSettingsFileLimit);
+    const bool backup = existing.ok() ? !read_settings_document(existing.data).ok() : existing.too_large;
+    if (!existing.ok() && !existing.too_large && existing.error != ENOENT)
+        return HostError::io(existing.failure_text());
+    if (backup) {
+        auto bak = target;
+        bak += ".bak";
+        auto bak_tmp = bak;
+        bak_tmp += ".tmp";
+        if (auto copied = platform::files::copy_atomically(target, bak, bak_tmp); !copied) return copied;
     }
 
     auto tmp = target;
@@ -195,7 +202,7 @@ Settings detected_defaults(const ProfileDetector& detect) {
 
 LoadedSettings load_settings(const std::filesystem::path& config_dir, const ProfileDetector& detect) {
     const auto path = settings_file_path(config_dir);
-    const auto content = platform::files::read_whole(path);
+    const auto content = platform::files::read_regular(path, kSettingsFileLimit);
     if (content.error == ENOENT) {
         // First start: offer the installed shells and write the first file.
         Settings s = detected_defaults(detect);
@@ -203,9 +210,7 @@ LoadedSettings load_settings(const std::filesystem::path& config_dir, const Prof
         return {std::move(s), std::nullopt};
     }
     // An unusable file stays as it is until the next save, which keeps it as the backup.
-    if (content.error != 0) {
-        return {detected_defaults(detect), path.string() + ": " + HostError::os_error_text(content.error)};
-    }
+    if (!content.ok()) return {detected_defaults(detect), path.string() + ": " + content.failure_text()};
     auto doc = read_settings_document(content.data);
     if (!doc) return {detected_defaults(detect), path.string() + ": " + doc.error().detail};
     return {normalize_settings(std::move(doc).value()), std::nullopt};

@@ -2,6 +2,7 @@
 // prescribed member order, normalization, and the settings file (load and save).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -63,13 +64,21 @@ Result<std::string> write_settings_document(const Settings& settings);
 // The profile list rules, then `version` 0 -> 1.
 Settings normalize_settings(Settings settings);
 
+// The largest settings file read: far above any document a person keeps, and small enough
+// that reading one (and the copies a save makes of it) costs tens of MB at most.
+inline constexpr std::size_t kSettingsFileLimit = 4u << 20;
+
 // settings.json inside the configuration folder.
 std::filesystem::path settings_file_path(const std::filesystem::path& config_dir);
 
 // Writes `settings` (as given; callers normalize first) to settings.json: creates the
-// folder, backs up an invalid existing file as settings.json.bak, writes
-// settings.json.tmp and renames it over settings.json. Errors are Io errors with the
-// system's text, or a Config error when the document cannot be written as JSON.
+// folder (private), backs up an invalid or too large existing file as settings.json.bak
+// (a whole copy renamed into place, never an old backup emptied), writes
+// settings.json.tmp and renames it over settings.json, which keeps its mode. An existing
+// file that cannot be read, or is not a regular file, is never replaced: the save fails
+// with its reason. Errors are Io errors with the system's text (or the refusal), or a
+// Config error when the document cannot be written as JSON or its text would be over
+// kSettingsFileLimit (a file the next start would refuse).
 // Callers must not run two saves to the same folder at once (SettingsState serializes).
 Status save_settings(const std::filesystem::path& config_dir, const Settings& settings);
 
@@ -80,9 +89,10 @@ struct LoadedSettings {
 };
 
 // Startup loading. A missing file runs `detect` (detect_profiles by default), merges,
-// normalizes and saves (a failed save is ignored); an unreadable or invalid file gives
-// the same detected defaults and a warning and writes nothing; a valid file is
-// normalized in memory only.
+// normalizes and saves (a failed save is ignored); an unreadable or invalid file, one
+// that is not a regular file or is over kSettingsFileLimit gives the same detected
+// defaults and a warning with the reason and writes nothing; a valid file is normalized
+// in memory only. Reading never waits (a FIFO is refused at once).
 using ProfileDetector = std::function<std::vector<shells::Profile>()>;
 LoadedSettings load_settings(const std::filesystem::path& config_dir, const ProfileDetector& detect = {});
 

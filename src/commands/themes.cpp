@@ -34,10 +34,11 @@ bool is_valid_theme_id(const std::string& id) {
 }
 
 Result<nlohmann::json> read_theme_file(const std::filesystem::path& path) {
-    // Reading stops one byte past the limit, so a file of any size costs at most that.
-    const auto content = platform::files::read_whole(path, kThemeFileLimit);
-    if (content.error != 0) return HostError::os(content.error);
-    if (content.data.size() > kThemeFileLimit) return HostError::config("arquivo grande demais para ser um tema");
+    // A file over the limit is refused before a byte is read, a FIFO or a device (the user
+    // may pick any file) without waiting: a worker is never held by one.
+    const auto content = platform::files::read_regular(path, kThemeFileLimit);
+    if (content.too_large) return HostError::config("arquivo grande demais para ser um tema");
+    if (!content.ok()) return HostError::io(content.failure_text());
 
     return parse_theme_text(content.data);
 }
@@ -80,9 +81,7 @@ Result<nlohmann::json> themes_save(const std::filesystem::path& themes_dir, cons
     }
 
     std::lock_guard lock(theme_save_mutex());
-    std::error_code ec;
-    std::filesystem::create_directories(themes_dir, ec);
-    if (ec) return HostError::os(ec);
+    if (auto made = platform::files::create_private_folders(themes_dir); !made) return made.error();
     if (auto saved = platform::files::replace_atomically(themes_dir / name, themes_dir / (name + ".tmp"), text); !saved)
         return saved.error();
     return nlohmann::json(nullptr);

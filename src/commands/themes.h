@@ -20,7 +20,8 @@ bool is_valid_theme_id(const std::string& id);
 
 // Reads one theme file: size limit, leading byte-order marks skipped, strict JSON. Also
 // the body of `themes_read_file` (any file the user picked).
-// Errors: Io (system text), Config "arquivo grande demais para ser um tema",
+// The file is opened without waiting and must be a regular file (not a FIFO or a device).
+// Errors: Io (system text, or "not a regular file"), Config "arquivo grande demais para ser um tema",
 // Config "<description> at line L column C".
 Result<nlohmann::json> read_theme_file(const std::filesystem::path& path);
 
@@ -32,6 +33,7 @@ nlohmann::json themes_list(const std::filesystem::path& themes_dir);
 
 // `themes_save`: answers null when stored. Config "tema sem id válido (use a-z, 0-9 e -)"
 // for a value without a valid `id`; Io errors for the folder, the write or the rename.
+// The folder is made private when it is created; a file keeps its mode when replaced.
 Result<nlohmann::json> themes_save(const std::filesystem::path& themes_dir, const nlohmann::json& theme);
 
 // `themes_delete`: answers null when no file with that id is left. Config

@@ -3,14 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "support/log.h"
 
 namespace tevra::window {
 
@@ -47,11 +44,16 @@ bool position_on_screen(const WindowState& state, const std::vector<ScreenArea>&
 }
 
 std::optional<WindowState> load_window_state(const std::filesystem::path& config_dir) {
-    std::ifstream in(config_dir / kWindowStateFile, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
+    const auto path = config_dir / kWindowStateFile;
+    const auto content = platform::files::read_regular(path, kWindowStateFileLimit);
+    if (content.error == ENOENT) return std::nullopt;
+    if (!content.ok()) {
+        log::get(log::kLibTarget)
+            ->warn("estado da janela ignorado, a janela abre com o tamanho padrão: {}: {}",
+                   platform::files::path_to_utf8(path), content.failure_text());
+        return std::nullopt;
+    }
+    const Json doc = Json::parse(content.data, nullptr, false);
     if (!doc.is_object()) return std::nullopt;
 
     const auto width = read_int(doc, "width");
@@ -71,9 +73,7 @@ std::optional<WindowState> load_window_state(const std::filesystem::path& config
 }
 
 Status save_window_state(const std::filesystem::path& config_dir, const WindowState& state) {
-    std::error_code ec;
-    std::filesystem::create_directories(config_dir, ec);
-    if (ec) return HostError::os(ec);
+    if (auto made = platform::files::create_private_folders(config_dir); !made) return made;
 
     Json doc;
     doc["width"] = state.width;
@@ -88,11 +88,7 @@ Status save_window_state(const std::filesystem::path& config_dir, const WindowSt
     const auto target = config_dir / kWindowStateFile;
     auto tmp = target;
     tmp += ".tmp";
-    if (auto written = platform::files::replace_atomically(target, tmp, text); !written) {
-        std::filesystem::remove(tmp, ec);
-        return written;
-    }
-    return ok_status();
+    return platform::files::replace_atomically(target, tmp, text);
 }
 
 }  // namespace tevra::window

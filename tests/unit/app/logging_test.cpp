@@ -1,5 +1,10 @@
-// Log line format, the page's log levels and the rotation of the log file, on real files.
+// Log line format, the page's log levels, the rotation of the log file and the modes of
+// its folder and files, on real files.
 #include "app/logging.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <regex>
@@ -81,6 +86,34 @@ TEST_F(LoggingTest, RotationKeepsAtMostFiveSetAsideFiles) {
     EXPECT_EQ(set_aside, kLogFilesKept);
     EXPECT_TRUE(std::filesystem::exists(file()));
 }
+
+#if !defined(_WIN32)
+TEST(Logging, TheFolderIsPrivateAndEveryLogFileOwnerOnly) {
+    testing::ScratchFolder dir;
+    auto saved = log::sinks();
+    const mode_t umask_before = ::umask(022);  // the usual umask, under which the log was 0644
+    const auto st = init_logging(dir / "state/logs", ConsoleStream::Stderr);
+    // Enough lines for a rotation, after which the writer opens a new file by name.
+    const std::string line(1023, 'x');
+    for (std::size_t i = 0; i < 3 * kLogFileLimit / 1024; ++i) log::get(log::kLibTarget)->info("{}", line);
+    log::set_sinks(saved);
+    ::umask(umask_before);
+    ASSERT_TRUE(st);
+    const auto mode = [](const std::filesystem::path& p) {
+        struct stat info {};
+        EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(dir / "state"), 0700u);
+    EXPECT_EQ(mode(dir / "state/logs"), 0700u);
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "state/logs")) {
+        EXPECT_EQ(mode(e.path()), 0600u) << e.path();
+        ++files;
+    }
+    EXPECT_GT(files, 1u);
+}
+#endif
 
 TEST(Logging, FolderThatCannotBeCreatedIsReported) {
     testing::ScratchFolder dir;

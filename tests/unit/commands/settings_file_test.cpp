@@ -3,6 +3,7 @@
 // bodies of settings_load, settings_save and shells_redetect.
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -13,7 +14,11 @@
 #include "commands/settings.h"
 #include "commands/settings_state.h"
 #include "commands/shells.h"
-#if !defined(_WIN32)  // a save killed midway: the killed saver is a forked copy of the test
+#if !defined(_WIN32)  // a save killed midway, another user, a full disk: forked copies of the test
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/in_child.h"
 #include "support/kill_while_saving.h"
 #endif
 #include "support/profiles.h"
@@ -148,6 +153,150 @@ TEST(LoadSettings, UnreadableFileGivesTheSystemTextAndTheFirstStartDocument) {
 }
 #endif
 
+#if !defined(_WIN32)
+mode_t mode_of(const std::filesystem::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// Files the host must not read whole, each in place of settings.json.
+struct Unusable {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+};
+
+std::vector<Unusable> unusable_files() {
+    return {
+        {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link loop", [](const auto& p) { std::filesystem::create_symlink(p, p); },
+         HostError::os_error_text(ELOOP)},
+    };
+}
+
+TEST(LoadSettings, AFileThatIsNotARegularFileOrTooLargeGivesItsReasonAndTheDefaults) {
+    ScratchFolder first;
+    const Settings first_start = load_settings(first.root(), two_detected).settings;
+    auto cases = unusable_files();
+    cases.push_back({"64 MiB", [](const auto& p) {
+                         ScratchFolder::write(p, "");
+                         ASSERT_EQ(::truncate(p.c_str(), 64 << 20), 0);
+                     },
+                     "too large: 67108864 bytes, the limit is 4194304 bytes"});
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        c.make(dir / "settings.json");
+        const auto loaded = load_settings(dir.root(), two_detected);  // a FIFO would block a plain open()
+        EXPECT_EQ(loaded.warning, (dir / "settings.json").string() + ": " + c.reason) << c.name;
+        EXPECT_EQ(loaded.settings, first_start) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.bak")) << c.name;
+    }
+}
+
+TEST(SaveSettings, AFileThatCannotBeReadIsNeverReplaced) {
+    // No copy of it can be kept, so the save is refused with the reason.
+    for (const auto& c : unusable_files()) {
+        ScratchFolder dir;
+        c.make(dir / "settings.json");
+        ScratchFolder::write(dir / "settings.json.bak", "earlier backup");
+        const auto saved = save_settings(dir.root(), Settings{});
+        ASSERT_FALSE(saved.ok()) << c.name;
+        EXPECT_EQ(saved.error().kind, HostErrorKind::Io) << c.name;
+        EXPECT_EQ(saved.error().message(), c.reason) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "settings.json") ||
+                    std::filesystem::is_fifo(dir / "settings.json"))
+            << c.name;
+        EXPECT_EQ(ScratchFolder::read(dir / "settings.json.bak"), "earlier backup") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp")) << c.name;
+    }
+}
+
+TEST(SettingsCommands, WithoutReadPermissionAChangeIsRefusedAndTheFileKeepsItsBytes) {
+    ScratchFolder dir;
+    const std::string original = "{\"profiles\": [{\"id\": \"mine\", \"name\": \"Mine\", \"command\": \"sh\"}]}";
+    ScratchFolder::write(dir / "settings.json", original);
+    ASSERT_EQ(::chmod((dir / "settings.json").c_str(), 0000), 0);
+    // As root modes do not stop reading: loading and the change run as an unprivileged user.
+    const std::string answer = testing::in_child([&] {
+        if (!testing::become_unprivileged(dir.root())) return std::string("could not drop privileges");
+        SettingsState state(dir.root(), load_settings(dir.root(), two_detected));
+        std::string out = state.warning().value_or("no warning") + "\n";
+        Settings changed = state.settings();
+        changed.general.confirm_close_running = false;
+        const auto saved = settings_save(state, changed);
+        out += saved.ok() ? std::string("saved") : saved.error().message();
+        return out + "\n" + (state.warning() ? "warning kept" : "warning cleared");
+    });
+    const std::string denied = HostError::os_error_text(EACCES);
+    EXPECT_EQ(answer, (dir / "settings.json").string() + ": " + denied + "\n" + denied + "\nwarning kept");
+    EXPECT_EQ(ScratchFolder::read(dir / "settings.json"), original);
+    EXPECT_EQ(mode_of(dir / "settings.json"), 0000u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.bak"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+}
+
+TEST(SaveSettings, ATooLargeFileIsKeptWholeAsTheBackup) {
+    ScratchFolder dir;
+    const std::string big = "[" + std::string(kSettingsFileLimit, ' ') + "]";
+    ScratchFolder::write(dir / "settings.json", big);
+    ASSERT_TRUE(load_settings(dir.root(), two_detected).warning);
+    ASSERT_TRUE(save_settings(dir.root(), Settings{}).ok());
+    EXPECT_EQ(ScratchFolder::read(dir / "settings.json.bak"), big);
+    EXPECT_EQ(ScratchFolder::read(dir / "settings.json"), *write_settings_document(Settings{}));
+}
+
+TEST(SaveSettings, OnAFullDiskTheEarlierBackupIsNeverEmptied) {
+    ScratchFolder dir;
+    const std::string invalid = "{" + std::string(256 << 10, ' ');
+    ScratchFolder::write(dir / "settings.json", invalid);
+    ScratchFolder::write(dir / "settings.json.bak", "earlier backup");
+    // Writes past 64 KiB fail, as on a disk that fills up while the backup is copied.
+    const std::string answer = testing::in_child([&] {
+        if (!testing::limit_file_size(64 << 10)) return std::string("no limit");
+        const auto saved = save_settings(dir.root(), Settings{});
+        return saved.ok() ? std::string("saved") : saved.error().message();
+    });
+    EXPECT_EQ(answer, HostError::os_error_text(EFBIG));
+    EXPECT_EQ(ScratchFolder::read(dir / "settings.json.bak"), "earlier backup");
+    EXPECT_EQ(ScratchFolder::read(dir / "settings.json"), invalid);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.bak.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+}
+
+TEST(SaveSettings, NewFilesAndFoldersAreOwnerOnlyAndAUsersModeSurvives) {
+    ScratchFolder dir;
+    const mode_t umask_before = ::umask(022);  // the usual umask, under which files were 0644
+    const auto config = dir / "config/TevraTerminal";
+    (void)load_settings(config, two_detected);  // first start
+    EXPECT_EQ(mode_of(dir / "config"), 0700u);
+    EXPECT_EQ(mode_of(config), 0700u);
+    EXPECT_EQ(mode_of(config / "settings.json"), 0600u);
+
+    for (const mode_t chosen : {0600u, 0640u, 0644u}) {
+        ASSERT_EQ(::chmod((config / "settings.json").c_str(), chosen), 0);
+        ASSERT_TRUE(save_settings(config, Settings{}).ok());
+        EXPECT_EQ(mode_of(config / "settings.json"), chosen);
+    }
+    // A backup has the mode of the file it copies.
+    ScratchFolder::write(config / "settings.json", "{{{");
+    ASSERT_EQ(::chmod((config / "settings.json").c_str(), 0640), 0);
+    ASSERT_TRUE(save_settings(config, Settings{}).ok());
+    EXPECT_EQ(mode_of(config / "settings.json.bak"), 0640u);
+
+    // A folder that was there keeps its mode.
+    std::filesystem::create_directories(dir / "open");
+    ASSERT_EQ(::chmod((dir / "open").c_str(), 0755), 0);
+    ASSERT_TRUE(save_settings(dir / "open", Settings{}).ok());
+    EXPECT_EQ(mode_of(dir / "open"), 0755u);
+    EXPECT_EQ(mode_of(dir / "open/settings.json"), 0600u);
+    ::umask(umask_before);
+}
+#endif
+
 TEST(SaveSettings, BacksUpOnlyAnInvalidFile) {
     struct Case {
         const char* name;
@@ -188,6 +337,16 @@ TEST(SaveSettings, FailuresGiveTheSystemTextAndKeepTheOldFile) {
     ASSERT_FALSE(blocked.ok());
     EXPECT_EQ(blocked.error().message(), HostError::os_error_text(EISDIR));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "cfg/settings.json/keep"));
+
+    // A text the next start would refuse to read is not written.
+    Settings huge;
+    huge.extra["padding"] = std::vector<std::string>(kSettingsFileLimit / 8, "ab");
+    ScratchFolder::write(dir / "big/settings.json", "{}");
+    auto too_large = save_settings(dir / "big", huge);
+    ASSERT_FALSE(too_large.ok());
+    EXPECT_EQ(too_large.error().message().rfind("configuração inválida: too large: ", 0), 0u)
+        << too_large.error().message();
+    EXPECT_EQ(ScratchFolder::read(dir / "big/settings.json"), "{}");
 
     Settings bad;
     bad.general.default_profile = "\xFF";

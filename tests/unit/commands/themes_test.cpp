@@ -8,6 +8,8 @@
 
 #include "commands/themes.h"
 #if !defined(_WIN32)  // a save killed midway: the killed saver is a forked copy of the test
+#include <sys/stat.h>
+
 #include "support/kill_while_saving.h"
 #endif
 #include "support/scratch_folder.h"
@@ -163,6 +165,40 @@ TEST(ReadThemeFile, SizeLimitByteOrderMarksAndStrictJson) {
     EXPECT_EQ(read_theme_file(dir / "missing.json").error().message(), HostError::os_error_text(ENOENT));
     std::filesystem::create_directories(dir / "folder.json");
     EXPECT_EQ(read_theme_file(dir / "folder.json").error().message(), HostError::os_error_text(EISDIR));
+}
+
+TEST(ReadThemeFile, AFifoOrADeviceIsRefusedAtOnce) {
+    // The user may pick any file: a FIFO would hold a worker in open(), /dev/zero in read().
+    ScratchFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    for (const char* name : {"fifo.json", "zero.json"}) {
+        const auto r = read_theme_file(dir / name);
+        ASSERT_FALSE(r.ok()) << name;
+        EXPECT_EQ(r.error().message(), "not a regular file") << name;
+    }
+    ScratchFolder::write(dir / "ok.json", R"({"id": "ok"})");
+    EXPECT_EQ(themes_list(dir.root()), json::array({json{{"id", "ok"}}}));  // the others are left out
+}
+
+TEST(ThemesSave, ANewFileIsOwnerOnlyInAPrivateFolderAndAChosenModeSurvives) {
+    ScratchFolder dir;
+    const auto themes = dir / "TevraTerminal/themes";
+    const mode_t umask_before = ::umask(022);
+    const auto saved = themes_save(themes, json{{"id", "mine"}});
+    ::umask(umask_before);
+    ASSERT_TRUE(saved.ok());
+    const auto mode = [](const std::filesystem::path& p) {
+        struct stat info {};
+        EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(dir / "TevraTerminal"), 0700u);
+    EXPECT_EQ(mode(themes), 0700u);
+    EXPECT_EQ(mode(themes / "mine.json"), 0600u);
+    ASSERT_EQ(::chmod((themes / "mine.json").c_str(), 0644), 0);
+    ASSERT_TRUE(themes_save(themes, json{{"id", "mine"}, {"name", "Mine"}}).ok());
+    EXPECT_EQ(mode(themes / "mine.json"), 0644u);
 }
 #endif
 

@@ -1,7 +1,11 @@
-// The window-state store: round trip, unusable files, atomic writing.
+// The window-state store: round trip, unusable files (also ones that are not regular
+// files or are too large), atomic writing, the modes of the file and its folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "support/scratch_folder.h"
 #include "window/state/window_state.h"
@@ -58,6 +62,38 @@ TEST_F(WindowStateTest, UnusableFilesGiveNoState) {
     fs::remove(dir_ / kWindowStateFile);
     EXPECT_FALSE(load_window_state(dir_));
 }
+
+#if !defined(_WIN32)
+TEST_F(WindowStateTest, FilesThatAreNotRegularOrTooLargeGiveNoStateAtOnce) {
+    const auto path = dir_ / kWindowStateFile;
+    fs::create_symlink("/dev/zero", path);  // read without a bound, this never ends
+    EXPECT_FALSE(load_window_state(dir_));
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // a plain open() waits here for a writer
+    EXPECT_FALSE(load_window_state(dir_));
+    fs::remove(path);
+    write(R"({"width": 900, "height": 500})" + std::string(kWindowStateFileLimit, ' '));
+    EXPECT_FALSE(load_window_state(dir_));
+}
+
+TEST_F(WindowStateTest, ANewFileIsOwnerOnlyInAPrivateFolderAndAChosenModeSurvives) {
+    const mode_t umask_before = ::umask(022);
+    const auto config = dir_ / "TevraTerminal";
+    const auto saved = save_window_state(config, {});
+    ::umask(umask_before);
+    ASSERT_TRUE(saved);
+    const auto mode = [](const fs::path& p) {
+        struct stat info {};
+        EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(config), 0700u);
+    EXPECT_EQ(mode(config / kWindowStateFile), 0600u);
+    ASSERT_EQ(::chmod((config / kWindowStateFile).c_str(), 0640), 0);
+    ASSERT_TRUE(save_window_state(config, {800, 600, 1, 2, false}));
+    EXPECT_EQ(mode(config / kWindowStateFile), 0640u);
+}
+#endif
 
 TEST_F(WindowStateTest, PartsThatDoNotFitAreLeftOut) {
     const struct {
