@@ -4,9 +4,9 @@
 import { useEffect } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { Workspace } from '../chrome/Workspace';
-import { AppContext } from './AppContext';
+import { AppContext } from '../ui/AppContext';
 import type { AppServices } from './composeApp';
-import { ConfirmDialog } from './ConfirmDialog';
+import { ConfirmDialog } from '../ui/ConfirmDialog';
 import { SettingsDialog } from '../settings/SettingsDialog';
 
 export function App({ app }: { app: AppServices }) {

@@ -9,7 +9,7 @@ import { createTranslation } from '../i18n/i18n';
 import { createBindingsStore, isBoundEvent } from '../keybindings/bindingsStore';
 import { createActionDispatcher } from '../keybindings/dispatcher';
 import { installKeyHandler } from '../keybindings/keyHandler';
-import { readGeneral, readLanguage } from '../settings/readSections';
+import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createTabStore } from '../stores/tabs';
@@ -22,7 +22,7 @@ import { createTerminalRegistry } from '../terminal/registry';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
-import { reportUncaught } from './errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 import { startPage } from './startSequence';
 
 // The desktop's clipboard and primary selection, through the window: the webview

@@ -3,11 +3,11 @@
 // activation, and handles mouse activation, right click and the pane menu. In grid view
 // it sits in its cell under the cell header.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { shortcutLabel } from '../keybindings/shortcutLabel';
 import type { TabRecord } from '../stores/tabs';
 import { CellHeader } from '../chrome/CellHeader';
-import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
+import { ContextMenu, type MenuRequest } from '../ui/ContextMenu';
 import type { GridRect } from '../layout/grid';
 import { PaneSession } from './pane';
 import './terminal.css';

@@ -8,7 +8,7 @@ import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
-import { reportUncaught } from '../app/errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 import { BlinkRest } from './blinkRest';
 import { CursorPhase } from './cursorPhase';
 import { FramePacer } from './framePacer';

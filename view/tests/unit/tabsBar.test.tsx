@@ -3,7 +3,7 @@
 // close without activating, and the profile menu lists the profiles.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppContext } from '../../src/app/AppContext';
+import { AppContext } from '../../src/ui/AppContext';
 import { TabBar } from '../../src/chrome/TabBar';
 import type { TabsState } from '../../src/stores/tabs';
 import type { StoreApi } from 'zustand/vanilla';

@@ -3,11 +3,11 @@
 // in a one-line field saves (the form's submit).
 import { type FormEvent, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useApp } from '../../app/AppContext';
-import { reportUncaught } from '../../app/errorForwarding';
+import { useApp } from '../../ui/AppContext';
+import { reportUncaught } from '../../bridge/errorForwarding';
 import type { Profile } from '../../bridge/types';
 import type { OpenDialogOptions } from '../../bridge/window';
-import { ICON_IDS, ProfileIcon } from '../../chrome/ProfileIcon';
+import { ICON_IDS, ProfileIcon } from '../../ui/ProfileIcon';
 import { useExecutableCheck } from './executableChecks';
 import { blankFields, fieldsOf, type ProfileFields, profileFrom } from './profileDraft';
 

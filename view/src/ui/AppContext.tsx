@@ -1,6 +1,6 @@
 // Hands the composed app (composeApp.ts) down to the components.
 import { createContext, useContext } from 'react';
-import type { AppServices } from './composeApp';
+import type { AppServices } from '../app/composeApp';
 
 export const AppContext = createContext<AppServices | null>(null);
 
