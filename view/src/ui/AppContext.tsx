@@ -1,6 +1,10 @@
-// Hands the composed app (composeApp.ts) down to the components.
+// Hands the composed app down to the components. The composition root, on the floor above
+// every feature, fills in what it composes (app/composeApp.ts) by merging it into
+// AppServices: this floor names no floor above it.
 import { createContext, useContext } from 'react';
-import type { AppServices } from '../app/composeApp';
+
+/** The stores and services the composition root builds; its members come from app/composeApp.ts. */
+export interface AppServices {}
 
 export const AppContext = createContext<AppServices | null>(null);
 
