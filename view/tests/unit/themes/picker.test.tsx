@@ -47,7 +47,7 @@ const cardNames = (group: string) =>
     .getAllByRole('radio')
     .map((radio) => radio.querySelector('.theme-card__name')!.textContent);
 
-// Rendering all sixteen cards in jsdom is slow on a busy machine.
+// Rendering every card in jsdom is slow on a busy machine.
 describe('theme picker', { timeout: 30000 }, () => {
   it('groups the themes by type, built-ins first, and checks the current one', () => {
     expect(screen.getByRole('heading', { name: 'Theme' })).toBeTruthy();
