@@ -4,8 +4,7 @@
 import { useEffect } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { Workspace } from '../chrome/Workspace';
-import { AppContext } from '../ui/AppContext';
-import type { AppServices } from './composeApp';
+import { AppContext, type AppServices } from '../ui/AppContext';
 import { ConfirmDialog } from '../ui/ConfirmDialog';
 import { SettingsDialog } from '../settings/SettingsDialog';
 

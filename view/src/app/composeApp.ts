@@ -146,9 +146,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   };
 }
 
-export type AppServices = ReturnType<typeof composeApp>;
-
-// What useApp() hands every component is what composeApp builds.
+// What useApp() hands every component, and the root view takes, is what composeApp builds.
 declare module '../ui/AppContext' {
   interface AppServices extends ReturnType<typeof composeApp> {}
 }
