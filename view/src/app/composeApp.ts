@@ -9,7 +9,7 @@ import { createTranslation } from '../i18n/i18n';
 import { createBindingsStore, isBoundEvent } from '../keybindings/bindingsStore';
 import { createActionDispatcher } from '../keybindings/dispatcher';
 import { installKeyHandler } from '../keybindings/keyHandler';
-import { readGeneral, readLanguage } from '../settings/readSections';
+import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createTabStore } from '../stores/tabs';
@@ -22,7 +22,7 @@ import { createTerminalRegistry } from '../terminal/registry';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
-import { reportUncaught } from './errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 import { startPage } from './startSequence';
 
 // The desktop's clipboard and primary selection, through the window: the webview
@@ -147,4 +147,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   };
 }
 
-export type AppServices = ReturnType<typeof composeApp>;
+// What useApp() hands every component, and the root view takes, is what composeApp builds.
+declare module '../ui/AppContext' {
+  interface AppServices extends ReturnType<typeof composeApp> {}
+}

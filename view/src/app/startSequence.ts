@@ -8,7 +8,7 @@ import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
 import type { UiState } from '../stores/ui';
-import { reportUncaught } from './errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 
 export interface StartDeps {
   settings: StoreApi<SettingsState>;

@@ -19,8 +19,8 @@ export interface Profile {
 
 /**
  * The settings document shared with the host. The host owns `version`, `profiles`
- * and two members of `general`; every other member is the view's and is read
- * leniently (see settings/readSections.ts), so it is typed as unknown here.
+ * and its own members of `general`; every other member is the view's and is read
+ * leniently (see document/readSections.ts), so it is typed as unknown here.
  */
 export interface SettingsDocument {
   version?: number;

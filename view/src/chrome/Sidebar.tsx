@@ -3,7 +3,7 @@
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import type { SidebarSide } from '../layout/sidebarWidth';
 import { keepFocus } from './keepFocus';
 import { NewTabButton } from './NewTabButton';

@@ -70,7 +70,7 @@ export function normalizeCombo(text: string): string {
   return [...modifiers, ...parts.filter((part) => !isModifier(part))].join('+');
 }
 
-// The same in every interface language.
+// The same in every interface language: the space key shows as "Espaço" in each of them.
 const DISPLAY: Readonly<Record<string, string>> = {
   ctrl: 'Ctrl',
   alt: 'Alt',

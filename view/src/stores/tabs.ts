@@ -1,6 +1,7 @@
 // The tab store: the ordered tabs, the active and renaming tab, the profiles new
 // tabs may use and the per-profile counters behind the automatic titles.
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import { BUILTIN_DEFAULT_PROFILE } from '../document/readSections';
 
 export type TabStatus = 'starting' | 'running' | 'exited';
 
@@ -49,7 +50,6 @@ export interface TabsState {
 }
 
 export const MAX_TITLE_LENGTH = 60;
-export const BUILTIN_DEFAULT_PROFILE = 'powershell';
 
 // Page-wide: ids stay unique even across several stores (tests build their own).
 let tabSequence = 0;
@@ -66,14 +66,18 @@ function cleanTitle(text: string): string {
 
 export function createTabStore(): StoreApi<TabsState> {
   return createStore<TabsState>()((set, get) => {
-    // Replaces one record by a changed copy; unknown ids change nothing.
-    const patchTab = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>) => {
+    // The tabs with one record replaced by a changed copy; null for an unknown id.
+    const patched = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>): TabRecord[] | null => {
       const { tabs } = get();
       const index = tabs.findIndex((t) => t.id === id);
-      if (index < 0) return;
+      if (index < 0) return null;
       const next = tabs.slice();
       next[index] = { ...tabs[index], ...patch(tabs[index]) };
-      set({ tabs: next });
+      return next;
+    };
+    const patchTab = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>) => {
+      const tabs = patched(id, patch);
+      if (tabs) set({ tabs });
     };
 
     const move = (id: string, targetIndex: number) => {
@@ -104,14 +108,14 @@ export function createTabStore(): StoreApi<TabsState> {
 
       create: (profileId, cwd) => {
         const state = get();
-        const pid = profileId || state.defaultProfileId;
-        const name = state.profiles.find((p) => p.id === pid)?.name ?? pid;
+        const effectiveProfileId = profileId || state.defaultProfileId;
+        const name = state.profiles.find((p) => p.id === effectiveProfileId)?.name ?? effectiveProfileId;
         // Own entries only: a profile id such as "constructor" is no inherited member.
-        const k = (Object.hasOwn(state.counters, pid) ? state.counters[pid] : 0) + 1;
+        const k = (Object.hasOwn(state.counters, effectiveProfileId) ? state.counters[effectiveProfileId] : 0) + 1;
         const title = k === 1 ? name : `${name} ${k}`;
         const tab: TabRecord = {
           id: newTabId(),
-          profileId: pid,
+          profileId: effectiveProfileId,
           ...(cwd ? { cwd } : {}),
           defaultTitle: title,
           title,
@@ -124,7 +128,7 @@ export function createTabStore(): StoreApi<TabsState> {
         set({
           tabs: [...state.tabs, tab],
           activeId: tab.id,
-          counters: { ...state.counters, [pid]: k },
+          counters: { ...state.counters, [effectiveProfileId]: k },
         });
         return tab.id;
       },
@@ -184,14 +188,17 @@ export function createTabStore(): StoreApi<TabsState> {
         if (id === null || get().tabs.some((t) => t.id === id)) set({ renamingId: id });
       },
 
+      // The new title and the end of the renaming reach the listeners together.
       rename: (id, text) => {
         const name = cleanTitle(text);
-        patchTab(id, (tab) =>
+        const tabs = patched(id, (tab) =>
           name === ''
             ? { title: tab.defaultTitle, titleLocked: false }
             : { title: name, titleLocked: true },
         );
-        if (get().renamingId === id) set({ renamingId: null });
+        const ending = get().renamingId === id;
+        if (tabs === null && !ending) return;
+        set({ ...(tabs ? { tabs } : {}), ...(ending ? { renamingId: null } : {}) });
       },
 
       setShellTitle: (id, text) => {

@@ -5,7 +5,7 @@
 import { type KeyboardEvent, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { errorText } from '../stores/settings';
 import type { Theme, ThemeType } from './theme';
 import { ThemeCard } from './ThemeCard';

@@ -1,4 +1,4 @@
-// The current theme and how it reaches the screen: the nine interface colours on the
+// The current theme and how it reaches the screen: the interface colours on the
 // root element, its colour scheme and data-theme, and the window frame's light or dark
 // theme. The terminals take the palette through the terminal options instead.
 import { createStore, type StoreApi } from 'zustand/vanilla';

@@ -3,7 +3,7 @@
 // re-detection runs. Closing the form gives the focus back to the button that opened it.
 import { useLayoutEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import type { Profile } from '../../bridge/types';
 import { useMissingExecutables } from '../shells/executableChecks';
 import { ProfileForm } from '../shells/ProfileForm';

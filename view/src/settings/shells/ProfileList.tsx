@@ -3,9 +3,9 @@
 // operation is saved at once; deleting asks first.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import type { Profile } from '../../bridge/types';
-import { readGeneral } from '../readSections';
+import { readGeneral } from '../../document/readSections';
 import {
   deleteProfile,
   duplicateProfile,

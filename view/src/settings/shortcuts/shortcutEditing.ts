@@ -9,7 +9,7 @@ import { formatCombo } from '../../keybindings/combos';
 import { findConflict } from '../../keybindings/overrides';
 import type { SettingsState } from '../../stores/settings';
 import type { ConfirmRequest } from '../../stores/ui';
-import { readKeybindings } from '../readSections';
+import { readKeybindings } from '../../document/readSections';
 import { type OverrideChange, takeComboBatch, withBatch } from './changeBatch';
 
 type Translate = (key: string, values?: Record<string, unknown>) => string;

@@ -1,4 +1,4 @@
-// The three catalogs hold the same keys with the same placeholders, in the groups and
+// The catalogs hold the same keys with the same placeholders, in the groups and
 // sizes the interface relies on.
 import { describe, expect, it } from 'vitest';
 import { catalogs } from '../../../src/i18n/i18n';

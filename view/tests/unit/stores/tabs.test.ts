@@ -1,7 +1,7 @@
 // Tab store: titles and counters, activation after closing, wrapping, moving,
-// renaming, shell titles, restart, and the close question.
+// renaming (one notification each), shell titles, restart, and the close question.
 import { describe, expect, it, vi } from 'vitest';
-import { createTabStore, type TabRecord } from '../../src/stores/tabs';
+import { createTabStore, type TabRecord } from '../../../src/stores/tabs';
 import {
   allowWindowClose,
   closeFlow,
@@ -9,8 +9,8 @@ import {
   closeOthers,
   closeToRight,
   type CloseDeps,
-} from '../../src/stores/tabsClose';
-import type { ConfirmRequest } from '../../src/stores/ui';
+} from '../../../src/stores/tabsClose';
+import type { ConfirmRequest } from '../../../src/stores/ui';
 
 function storeWith(profiles = [{ id: 'x', name: 'X' }], defaultId = 'x') {
   const store = createTabStore();
@@ -145,6 +145,19 @@ describe('tab store', () => {
     store.getState().rename(id, input);
     expect(store.getState().tabs[0]).toMatchObject({ title, titleLocked: locked });
     expect(store.getState().renamingId).toBeNull();
+  });
+
+  it.each([
+    { name: 'while its field is open', renaming: true },
+    { name: 'with no field open', renaming: false },
+  ])('a rename $name notifies the listeners once, with the new title and the field closed', ({ renaming }) => {
+    const store = storeWith();
+    const id = store.getState().create();
+    if (renaming) store.getState().startRename(id);
+    const seen: { title: string; renamingId: string | null }[] = [];
+    store.subscribe((state) => seen.push({ title: state.tabs[0].title, renamingId: state.renamingId }));
+    store.getState().rename(id, 'Build');
+    expect(seen).toEqual([{ title: 'Build', renamingId: null }]);
   });
 
   it('shell titles apply only while no user name is in place', () => {

@@ -202,8 +202,11 @@ export interface GeneralSection {
   confirmMultilinePaste: boolean;
 }
 
+/** The profile new tabs use until the settings name one. */
+export const BUILTIN_DEFAULT_PROFILE = 'powershell';
+
 export const DEFAULT_GENERAL: GeneralSection = {
-  defaultProfile: 'powershell',
+  defaultProfile: BUILTIN_DEFAULT_PROFILE,
   confirmCloseRunning: true,
   copyOnSelect: false,
   rightClickPaste: true,
@@ -211,7 +214,7 @@ export const DEFAULT_GENERAL: GeneralSection = {
   confirmMultilinePaste: true,
 };
 
-/** The members of `general` the view uses (the host's two members included). */
+/** The members of `general` the view uses (the host's own included). */
 export function readGeneral(document: SettingsDocument | null | undefined): GeneralSection {
   return readFields<GeneralSection>(
     document?.general,

@@ -1,7 +1,8 @@
+// The root view mounts over the composed test app.
 import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { App } from '../../src/app/App';
-import { composeTestApp } from '../support/testApp';
+import { App } from '../../../src/app/App';
+import { composeTestApp } from '../../support/testApp';
 
 describe('App', () => {
   it('mounts the root view', () => {

@@ -1,6 +1,6 @@
 // Uncaught errors and unhandled rejections reach the host log once each, at level 5.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installErrorForwarding, rejectionText } from '../../../src/app/errorForwarding';
+import { installErrorForwarding, rejectionText } from '../../../src/bridge/errorForwarding';
 import type { FakeHost } from '../../support/fakeHost';
 import { composeTestApp } from '../../support/testApp';
 

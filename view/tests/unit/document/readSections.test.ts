@@ -13,7 +13,7 @@ import {
   readLayout,
   readTerminal,
   themeIdInUse,
-} from '../../../src/settings/readSections';
+} from '../../../src/document/readSections';
 
 describe('section readers', () => {
   it.each([

@@ -1,6 +1,6 @@
 // Forwards the page's uncaught errors and unhandled promise rejections to the host log,
 // one error record each. These are the only records the view writes.
-import type { LogLevel } from '../bridge/wire';
+import type { LogLevel } from './wire';
 
 const ERROR_LEVEL: LogLevel = 5;
 

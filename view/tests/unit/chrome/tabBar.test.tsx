@@ -3,13 +3,13 @@
 // close without activating, and the profile menu lists the profiles.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppContext } from '../../src/app/AppContext';
-import { TabBar } from '../../src/chrome/TabBar';
-import type { TabsState } from '../../src/stores/tabs';
+import { AppContext } from '../../../src/ui/AppContext';
+import { TabBar } from '../../../src/chrome/TabBar';
+import type { TabsState } from '../../../src/stores/tabs';
 import type { StoreApi } from 'zustand/vanilla';
 import { I18nextProvider } from 'react-i18next';
-import { CATALOG_KEYS_LANGUAGE } from '../support/catalogText';
-import { composeTestApp } from '../support/testApp';
+import { CATALOG_KEYS_LANGUAGE } from '../../support/catalogText';
+import { composeTestApp } from '../../support/testApp';
 
 let tabStore: StoreApi<TabsState>;
 

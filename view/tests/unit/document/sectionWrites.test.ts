@@ -3,14 +3,14 @@
 // defaults (invalid ones dropped, unknown members gone) plus the change; Language replaces.
 import { describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../../src/bridge/types';
-import { DEFAULT_APPEARANCE, DEFAULT_LAYOUT, DEFAULT_TERMINAL } from '../../../src/settings/readSections';
+import { DEFAULT_APPEARANCE, DEFAULT_LAYOUT, DEFAULT_TERMINAL } from '../../../src/document/readSections';
 import {
   writeAppearance,
   writeGeneral,
   writeLanguage,
   writeLayout,
   writeTerminal,
-} from '../../../src/settings/sectionWrites';
+} from '../../../src/document/sectionWrites';
 
 const BEFORE: SettingsDocument = {
   version: 1,

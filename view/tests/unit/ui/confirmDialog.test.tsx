@@ -3,8 +3,8 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
-import { AppContext } from '../../../src/app/AppContext';
-import { ConfirmDialog } from '../../../src/app/ConfirmDialog';
+import { AppContext } from '../../../src/ui/AppContext';
+import { ConfirmDialog } from '../../../src/ui/ConfirmDialog';
 import { SettingsDialog } from '../../../src/settings/SettingsDialog';
 import { createUiStore } from '../../../src/stores/ui';
 import { composeTestApp } from '../../support/testApp';

@@ -4,7 +4,7 @@
 // replaces `language`. Each returns a change for the settings store's update.
 import type { SettingsDocument } from '../bridge/types';
 import type { LanguageSetting } from '../i18n/languages';
-import type { SettingsChange } from '../stores/settings';
+import type { SettingsChange } from './change';
 import {
   type AppearanceSection,
   type GeneralSection,

@@ -3,7 +3,7 @@
 // losing the focus; choosing an entry closes the menu, then runs it. When it
 // goes, the keyboard focus goes back to the active terminal.
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { useApp } from '../app/AppContext';
+import { useApp } from './AppContext';
 import './menu.css';
 
 export type MenuItem =

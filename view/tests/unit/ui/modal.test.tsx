@@ -4,7 +4,7 @@ import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { Modal } from '../../../src/app/Modal';
+import { Modal } from '../../../src/ui/Modal';
 
 afterEach(cleanup);
 

@@ -1,8 +1,8 @@
 // How the settings document and the host's "open-tab" event reach the tab store
 // and the terminal options.
 import { describe, expect, it } from 'vitest';
-import type { SettingsDocument } from '../../src/bridge/types';
-import { composeTestApp } from '../support/testApp';
+import type { SettingsDocument } from '../../../src/bridge/types';
+import { composeTestApp } from '../../support/testApp';
 
 const profile = (id: string, name: string, hidden = false) => ({
   id,
