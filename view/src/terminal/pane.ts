@@ -1,7 +1,7 @@
 // One widget and its session: spawn at the fitted size, paced output, ordered
-// input (queued until the session id is known), exit and spawn-failure display,
-// Enter to restart, the key, paste (middle click included), wheel, selection, title
-// and size rules, and a teardown that is safe in every state and runs once.
+// input (queued until the session id is known, a refusal shown), exit and spawn-failure
+// display, Enter to restart, the key, paste (middle click included), wheel, selection,
+// title and size rules, and a teardown that is safe in every state and runs once.
 import type { IDisposable } from '@xterm/xterm';
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
@@ -48,6 +48,7 @@ export class PaneSession {
   private exited = false;
   private readonly pending: string[] = [];
   private writeChain: Promise<void> = Promise.resolve();
+  private inputRefused = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private readonly pacer: WritePacer;
   private readonly disposables: IDisposable[] = [];
@@ -222,10 +223,22 @@ export class PaneSession {
   }
 
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
+  // A refused write (a program that does not read its input, a paste past the host's
+  // limit) shows the host's text in the terminal, once until a write is taken again.
   private send(data: string): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(ignore, ignore);
+    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(
+      () => {
+        this.inputRefused = false;
+      },
+      (error: unknown) => {
+        if (this.removed || this.exited || this.inputRefused) return;
+        this.inputRefused = true;
+        const text = error instanceof Error ? error.message : String(error);
+        this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
+      },
+    );
   }
 
   private watchSize(): void {
