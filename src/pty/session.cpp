@@ -143,7 +143,7 @@ void Session::feed(std::unique_ptr<platform::InputWriter> writer) {
             // A hand-off that fails while the session is still open: the shell's side of
             // the console has gone. What was accepted cannot arrive, and later writes say why.
             if (const auto dropped = input_.close(st.error()))
-                logger()->warn("sessão {}: entrada não entregue ({} bytes): {}", id_, *dropped, st.error().message());
+                logger()->warn("sessão {}: até {} bytes de entrada não entregues: {}", id_, *dropped, st.error().message());
             return;
         }
         input_.written();
@@ -174,7 +174,7 @@ void Session::tear_down(bool end_child) {
     //    input is dropped, the writer's wait for room gives up, and the pump drains what
     //    is left and ends.
     if (const auto dropped = input_.close(HostError::session_not_found(id_)); dropped && *dropped > 0)
-        logger()->info("sessão {}: {} bytes de entrada descartados ao encerrar", id_, *dropped);
+        logger()->info("sessão {}: até {} bytes de entrada não entregues ao encerrar", id_, *dropped);
     {
         std::lock_guard lock(console_mutex_);
         console_.reset();

@@ -79,7 +79,7 @@ TEST_F(Input, AProgramThatReadsNothingTakesInputUpToTheLimitThenRefusesAndIsKill
     EXPECT_EQ(manager.write(s.id, "x").error().message(), "sessão de terminal não encontrada: " + s.id);
     bool dropped_logged = false;
     for (const auto& r : log.records())
-        dropped_logged |= r.text.find("sessão " + s.id + ": ") == 0 && r.text.find("bytes de entrada descartados") != std::string::npos;
+        dropped_logged |= r.text.find("sessão " + s.id + ": ") == 0 && r.text.find("bytes de entrada não entregues ao encerrar") != std::string::npos;
     EXPECT_TRUE(dropped_logged) << "the dropped input is logged";
 }
 
