@@ -263,6 +263,9 @@ function mergeDetected(profiles: Profile[], detected: Profile[]): void {
 // ---- theme files --------------------------------------------------------------------------
 
 const THEME_ID = /^[a-z0-9-]{1,64}$/;
+// A session's input may hold this many bytes waiting for its program. The fake's programs
+// read at once, so only a single write larger than this is refused.
+const INPUT_LIMIT = 1 << 20;
 
 function themeId(theme: Json): string | null {
   return isObject(theme) && typeof theme.id === 'string' && THEME_ID.test(theme.id) ? theme.id : null;
@@ -476,6 +479,9 @@ export class FakeHost {
       }
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
+        if (new TextEncoder().encode(args.data as string).length > INPUT_LIMIT) {
+          throw new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+        }
         s.written.push(args.data as string);
         if (this.echo) queueMicrotask(() => this.sessions.has(s.id) && this.output(s.id, args.data as string));
         return null;
