@@ -114,8 +114,15 @@ void PtyManager::kill(const std::string& session_id) {
 }
 
 void PtyManager::kill_all() {
-    std::lock_guard lock(table_->mutex);
-    for (auto& [id, session] : table_->running) session->kill();
+    // Ending a shell takes that child's lock: copy the sessions out and end them without
+    // the table lock. A session that ends meanwhile leaves the table as it always does.
+    std::vector<std::shared_ptr<Session>> running;
+    {
+        std::lock_guard lock(table_->mutex);
+        running.reserve(table_->running.size());
+        for (const auto& [id, session] : table_->running) running.push_back(session);
+    }
+    for (const auto& session : running) session->kill();
 }
 
 Result<bool> PtyManager::has_running_process(const std::string& session_id) {

@@ -7,6 +7,10 @@
 //   import { withApp } from './harness.mjs';
 //   test('…', (t) => withApp(t, async (app) => { await app.invoke('app_start_dir'); }));
 //
+// Beside it, what tests share: the app's files and the settings fixture (app_files.mjs), the
+// driver's element commands (elements.mjs), what tests wait for in the page (page.mjs), real
+// X input (x11.mjs), processes (processes.mjs) and polling (poll.mjs).
+//
 // TEVRA_EXE names the executable (default build/tevra-terminal).
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -59,16 +63,6 @@ function appEnv(dirs, display, extra = {}) {
   // WebKit's sandbox cannot start as root; tests only, never the shipped defaults.
   if (process.getuid && process.getuid() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
   return env;
-}
-
-/** A bash that reads no start-up files, as the one profile of most tests. */
-export const BASH = { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], source: 'custom' };
-
-/** Writes the settings document the app will read from dirs (startApp's prepare). */
-export function writeSettings(dirs, document) {
-  const folder = path.join(dirs.config, 'TevraTerminal');
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(document));
 }
 
 class WebDriverError extends Error {}
@@ -294,29 +288,51 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
   }
 }
 
-/** Runs body with a fresh app; keeps a screenshot when it fails, always ends the app. */
-export async function withApp(t, body, options = {}) {
-  const name = safeName(t.fullName ?? t.name ?? 'app');
-  const app = await startApp({ name, ...options });
+/** Runs body(start), where start(options) starts an app as startApp does (options.name
+ * names its log and screenshot; by default the test's name, numbered): for tests that start
+ * an app again on what an earlier one saved. A test may end an app itself (app.close()) and
+ * look at what it left: its files, its log, its exit. When body fails, every app still open
+ * keeps a screenshot; at the end every app is ended and its folders are removed. */
+export async function withApps(t, body) {
+  const started = [];
+  const testName = t.fullName ?? t.name ?? 'app';
+  const start = async (options = {}) => {
+    const name = safeName(options.name ?? `${testName}-${started.length + 1}`);
+    const app = await startApp({ ...options, name });
+    started.push({ app, name });
+    return app;
+  };
   let failed = false;
   try {
-    await body(app);
+    return await body(start);
   } catch (error) {
     failed = true;
-    try {
-      await app.screenshot(path.join(ARTIFACTS, `${name}.png`));
-    } catch {
-      // A screenshot is a help, not a requirement (the app may have ended).
+    for (const { app, name } of started) {
+      if (app.sessionId === null) continue; // closed by the test
+      try {
+        await app.screenshot(path.join(ARTIFACTS, `${name}.png`));
+      } catch {
+        // A screenshot is a help, not a requirement (the app may have ended).
+      }
     }
     throw error;
   } finally {
-    try {
-      await app.close();
-    } catch (error) {
-      // After a failure the app may be in any state; the test's own error is the one to see.
-      if (!failed) throw error;
-    } finally {
-      fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    let closeError = null;
+    for (const { app } of started) {
+      try {
+        await app.close();
+      } catch (error) {
+        closeError ??= error;
+      } finally {
+        fs.rmSync(app.dirs.root, { recursive: true, force: true });
+      }
     }
+    // After a failure an app may be in any state; the test's own error is the one to see.
+    if (closeError && !failed) throw closeError;
   }
+}
+
+/** Runs body with a fresh app, as withApps does with one; options go to startApp. */
+export function withApp(t, body, options = {}) {
+  return withApps(t, async (start) => body(await start({ name: t.fullName ?? t.name ?? 'app', ...options })));
 }

@@ -1,3 +1,6 @@
+// The hand-off line read back: a message survives the round trip, a line that is not one is
+// refused, odd members (arguments or a folder that are not text, unknown names) are dropped,
+// and bytes that are not UTF-8 are replaced.
 #include "platform/handoff_message.h"
 
 #include <gtest/gtest.h>
