@@ -40,10 +40,15 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
 
-  // One widget and session per (tab, profile, generation, folder).
+  // One widget and session per (tab, profile, generation, folder, command).
   useEffect(() => {
     const session = new PaneSession(
-      { id: tab.id, profileId: tab.profileId, ...(tab.cwd ? { cwd: tab.cwd } : {}) },
+      {
+        id: tab.id,
+        profileId: tab.profileId,
+        ...(tab.cwd ? { cwd: tab.cwd } : {}),
+        ...(tab.command ? { command: tab.command } : {}),
+      },
       services,
       paneRef.current!,
       hostRef.current!,
@@ -53,7 +58,7 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command]);
 
   useEffect(() => {
     if (!focused) return;
