@@ -34,7 +34,7 @@ test('--help and --version answer on standard output and start nothing', (t) => 
   for (const args of [['--help'], ['-h'], ['-d', '/tmp', '--help']]) {
     const r = run(t, args);
     assert.equal(r.status, 0, `${args}: ${r.stderr}`);
-    assert.match(r.stdout, /^Uso: tevra-terminal \[opções\]\n/, String(args));
+    assert.match(r.stdout, /^Uso: tevra-terminal \[opções\] \[-e COMANDO \[ARGUMENTOS…\]\]\n/, String(args));
     assert.match(r.stdout, /-d, --directory PASTA/);
     assert.equal(r.stderr, '', String(args));
     // Nothing started: no log and no single-instance socket were made.
@@ -94,7 +94,8 @@ test('the folder option forms, the title and the command still start the app', (
   for (const args of [['-d', '/tmp'], ['--directory', '/tmp'], ['--directory=/tmp'], ['-d'],
     ['--working-directory', '/tmp'], ['--working-directory=/tmp'], ['-T', 'Title'], ['--title', 'Title'],
     ['-e', 'sh', '-c', 'exit 0'], ['--', 'ls', '--bogus'], ['-e', 'vi', '--help']]) {
-    const r = run(t, args);
+    // No locale: GTK warns on standard error about one the C library does not have.
+    const r = run(t, args, {});
     assert.equal(r.status, 1, `${args}: ${r.stderr}`);
     assert.match(r.stderr, /^falha ao iniciar o Tevra Terminal: nenhuma tela gráfica disponível/, String(args));
   }
