@@ -255,6 +255,35 @@ TEST_F(StdioBridge, SecondLaunchOpensATabInTheRunningInstance) {
     EXPECT_EQ(starts, 1u);
 }
 
+// The hand-off carries a later launch's command and title to the running instance; the
+// headless host opens no tab in the later launch's own folder.
+TEST_F(StdioBridge, ALaterLaunchsCommandAndTitleReachTheRunningInstance) {
+    StdioHost first(home);
+    first.ok("app_start_dir");  // the first instance is serving
+    struct Case {
+        std::vector<std::string> args;
+        Json payload;
+    } cases[] = {
+        {{"-e", "sh", "-c", "echo RAN; sleep 30"}, {{"cwd", nullptr}, {"command", {"sh", "-c", "echo RAN; sleep 30"}}}},
+        {{"-T", "Logs", "-d", "/var/log", "--", "tail", "-d", "/x"},
+         {{"cwd", "/var/log"}, {"command", {"tail", "-d", "/x"}}, {"title", "Logs"}}},
+        {{"--title=Plain"}, {{"cwd", nullptr}, {"title", "Plain"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--stdio-bridge"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child second = start_exe(home, args, "/tmp", false, home.root() + "/second-stderr.txt");
+        EXPECT_EQ(wait_exit(second.pid), 0);
+        EXPECT_EQ(first.wait_event(), (Json{{"event", "open-tab"}, {"payload", c.payload}}));
+    }
+}
+
+TEST_F(StdioBridge, TheFirstTabsCommandAndTitleComeFromTheLaunch) {
+    StdioHost host(home, {"-T", "Build", "-e", "make", "-C", "/src"}, "/tmp");
+    EXPECT_EQ(host.ok("app_start_tab"), (Json{{"command", {"make", "-C", "/src"}}, {"title", "Build"}}));
+    EXPECT_EQ(host.ok("app_start_dir"), Json(nullptr));  // the headless host opens no tab in its own folder
+}
+
 TEST_F(StdioBridge, ClosingTheInputEndsEveryShell) {
     StdioHost host(home);
     std::vector<int> pidfds;
