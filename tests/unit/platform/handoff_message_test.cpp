@@ -52,5 +52,14 @@ TEST(HandoffMessage, BytesThatAreNotUtf8AreReplacedNotLost) {
     EXPECT_EQ(read->cwd, "/tmp/\xef\xbf\xbd");
 }
 
+TEST(HandoffMessage, ALineNestedDeeperThanTheJsonFilesMayBeIsRefused) {
+    const auto deep = [](std::size_t levels) {
+        return "{\"argv\": [\"a\"], \"x\": " + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    EXPECT_TRUE(read_handoff_line(deep(127)));
+    EXPECT_FALSE(read_handoff_line(deep(128)));
+    EXPECT_FALSE(read_handoff_line(deep(100000)));
+}
+
 }  // namespace
 }  // namespace tevra::platform
