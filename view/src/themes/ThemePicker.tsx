@@ -89,6 +89,9 @@ export function ThemePicker() {
     if (!yes) return;
     try {
       await themes.store.getState().remove(theme.id);
+      // The status line tells of the last import or deletion; an import's line would
+      // name a theme that is gone.
+      setStatus(null);
     } catch (error) {
       setStatus({ kind: 'error', text: errorText(error) });
     }

@@ -76,10 +76,10 @@ export function KeybindingsSection() {
         <button type="button" className="button" disabled={overrides.length === 0} onClick={() => void editing.restoreAll()}>
           {t('settings.keybindings.resetAll')}
         </button>
+        <p role="alert" className="shortcuts__error">
+          {refused ? t('settings.keybindings.needsModifier') : ''}
+        </p>
       </div>
-      <p role="alert" className="shortcuts__error">
-        {refused ? t('settings.keybindings.needsModifier') : ''}
-      </p>
       <ShortcutTable
         rows={shown}
         recording={recording}
