@@ -1,6 +1,7 @@
 // The keyboard focus in the real app under real X input (xdotool, wmctrl on openbox): after
-// a window control, a click on the active tab or a menu is done, keys typed on the keyboard
-// reach the shell of the active terminal, also once the window is restored and active again.
+// a window control, a click on the active tab or in the terminal's padding, or a menu is
+// done, keys typed on the keyboard reach the shell of the active terminal, also once the
+// window is restored and active again.
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -42,6 +43,16 @@ for (const { name, act } of [
     },
   },
   { name: 'a click on the active tab', act: (app, win) => win.click('.tab.is-active') },
+  {
+    name: 'a click in the padding left of the first column',
+    act: async (app, win) => {
+      // Just left of the first column: the window's resize edge takes presses nearer its border.
+      const point = await app.execute(`const text = document.querySelector('.terminal-view.is-focused .xterm-screen').getBoundingClientRect();
+        return { x: text.left - 1, y: text.top + text.height / 2 };`);
+      await win.click(point);
+      await app.waitFor(terminalFocused, 'the terminal to keep the focus');
+    },
+  },
   {
     name: 'Escape on the tab menu',
     act: async (app, win) => {
