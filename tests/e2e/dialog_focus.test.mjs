@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import { BASH, withApp, writeSettings } from './harness.mjs';
 import { until } from './poll.mjs';
-import { xtool } from './x11.mjs';
+import { nativeDialog, xtool } from './x11.mjs';
 
 const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
 
@@ -31,18 +31,11 @@ async function showSection(app, win, label) {
   await app.waitFor(`document.querySelector('.settings__nav-item:nth-of-type(${index})').getAttribute('aria-current') !== null`, `the ${label} section`);
 }
 
-/** Closes the app's native dialog (the window other than the main one) with Escape. */
+/** Closes the native dialog the app has just opened with Escape. */
 async function cancelNativeDialog(app, mainWindow) {
-  const x = (...args) => xtool(app.display, 'xdotool', args);
-  const appWindows = async () => (await x('search', '--onlyvisible', '--pid', String(app.pid)).catch(() => '')).trim().split('\n');
-  const dialog = await until(async () => {
-    const others = (await appWindows()).filter((id) => id && id !== mainWindow.id);
-    return others.length === 1 ? others[0] : null;
-  }, 'the open-file dialog');
-  await x('windowactivate', dialog);
-  await until(async () => (await x('getactivewindow').catch(() => '')).trim() === dialog, 'the dialog to be active');
-  await x('key', 'Escape');
-  await until(async () => !(await appWindows()).includes(dialog), 'the open-file dialog to close');
+  const dialog = await nativeDialog(app, mainWindow);
+  await xtool(app.display, 'xdotool', ['key', 'Escape']);
+  await until(dialog.closed, 'the open-file dialog to close');
   await mainWindow.activate();
 }
 
