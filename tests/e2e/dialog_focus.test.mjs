@@ -4,18 +4,15 @@
 // the action has the focus back (the dialog's box, when the control is now disabled),
 // and Escape closes the dialog.
 import { test } from 'node:test';
-import { BASH, withApp, writeSettings } from './harness.mjs';
+import { bashSettings, prepareSettings } from './app_files.mjs';
+import { withApp } from './harness.mjs';
+import { focusedTerminal } from './page.mjs';
 import { until } from './poll.mjs';
 import { nativeDialog, xtool } from './x11.mjs';
 
 const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
 
-const SETTINGS = {
-  version: 1,
-  general: { defaultProfile: 'bash' },
-  profiles: [BASH],
-  keybindings: [{ action: 'tab.new', keys: 'ctrl+alt+n' }],
-};
+const SETTINGS = bashSettings({ keybindings: [{ action: 'tab.new', keys: 'ctrl+alt+n' }] });
 
 /** The button in the open dialog with this text, as a script expression. */
 const button = (text) => `[...document.querySelectorAll('.modal--settings button')].find((b) => b.textContent.trim() === ${JSON.stringify(text)})`;
@@ -77,9 +74,7 @@ for (const { name, section, act, focused } of [
     withApp(
       t,
       async (app) => {
-        await app.waitFor(`document.querySelector('.terminal-view .xterm') !== null`, 'the first terminal');
-        const win = await app.window();
-        await win.activate();
+        const win = await focusedTerminal(app);
         await win.click('.toolbar-group .icon-button[aria-label="Settings"]');
         await app.waitFor(`document.querySelector('.modal--settings') !== null`, 'the settings dialog');
         await showSection(app, win, section);
@@ -88,6 +83,6 @@ for (const { name, section, act, focused } of [
         await win.key('Escape');
         await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the settings dialog to close');
       },
-      { prepare: (dirs) => writeSettings(dirs, SETTINGS), env: ENGLISH },
+      { prepare: prepareSettings(SETTINGS), env: ENGLISH },
     ));
 }

@@ -1,7 +1,7 @@
 // One widget and its session: spawn at the fitted size, paced output, ordered
-// input (queued until the session id is known), exit and spawn-failure display,
-// Enter to restart, the key, paste (middle click included), wheel, selection, title
-// and size rules, and one list of what it must undo, run once whatever the state.
+// input (queued until the session id is known, a refusal shown), exit and spawn-failure
+// display, Enter to restart, the key, paste (middle click included), wheel, selection,
+// title and size rules, and one list of what it must undo, run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
@@ -23,6 +23,8 @@ export interface PaneTab {
   id: string;
   profileId: string;
   cwd?: string;
+  /** Run in place of the profile's program. */
+  command?: readonly string[];
 }
 
 /** What a pane needs from the rest of the page. */
@@ -63,6 +65,7 @@ export class PaneSession {
   private exited = false;
   private readonly pending: string[] = [];
   private writeChain: Promise<void> = Promise.resolve();
+  private inputRefused = false;
   private readonly pacer: WritePacer;
   /** Everything this pane must undo, timers and listeners included, added where each is taken. */
   private readonly teardown = new Teardown();
@@ -199,7 +202,14 @@ export class PaneSession {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
     this.services.session
-      .spawn(this.tab.profileId, term.cols, term.rows, (message) => this.onMessage(message), this.tab.cwd ?? null)
+      .spawn(
+        this.tab.profileId,
+        term.cols,
+        term.rows,
+        (message) => this.onMessage(message),
+        this.tab.cwd ?? null,
+        this.tab.command ?? null,
+      )
       .then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
@@ -260,12 +270,23 @@ export class PaneSession {
   }
 
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
+  // A refused write (a program that does not read its input, a paste past the host's
+  // limit) shows the host's text in the terminal, once until a write is taken again.
   private send(data: string): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = logFailure(
-      this.writeChain.then(() => session.write(sessionId, data)),
-      this.services.report,
+    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(
+      () => {
+        this.inputRefused = false;
+      },
+      (error: unknown) => {
+        // A lost write is always logged; the terminal shows the refusal once.
+        this.services.report(error);
+        if (this.teardown.ended || this.exited || this.inputRefused) return;
+        this.inputRefused = true;
+        const text = error instanceof Error ? error.message : String(error);
+        this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
+      },
     );
   }
 
