@@ -79,7 +79,7 @@ export class PaneSession {
     /** The pane element: mouse wheel and paste are caught here, its size is watched. */
     private readonly pane: HTMLElement,
     /** The element the widget lives in. */
-    host: HTMLElement,
+    private readonly host: HTMLElement,
   ) {
     this.tabs = services.tabs;
     this.widget = createWidget({
@@ -110,6 +110,7 @@ export class PaneSession {
 
   private installRules(): void {
     const { term } = this.widget;
+    const { host } = this;
     const { options, commands, clipboard, session, isBoundEvent } = this.services;
 
     term.attachCustomKeyEventHandler((event) => {
@@ -137,18 +138,30 @@ export class PaneSession {
       event.stopImmediatePropagation();
       this.log(commands.pasteText(term, text));
     };
-    // The middle button pastes the primary selection when pressed. The defaults of its
-    // press, release and click are prevented always: the webview's own middle-click
-    // paste would paste a second time, and the clipboard. A program that reads the
-    // mouse gets the click instead, unless Shift is held.
+    // The middle button pastes the primary selection when pressed on the terminal or its
+    // padding (not on what the chrome shows in the pane, a grid cell's header). The
+    // defaults of its press, release and click are prevented always: the webview's own
+    // middle-click paste would paste a second time, and the clipboard. A program that
+    // reads the mouse gets the click instead, unless Shift is held.
     const onMiddleButton = (event: MouseEvent) => {
       if (event.button !== 1) return;
       event.preventDefault();
       if (event.type !== 'mousedown') return;
+      const onTerminal = event.target === this.pane || (event.target instanceof Node && host.contains(event.target));
+      if (!onTerminal) return;
       if (term.modes.mouseTrackingMode !== 'none' && !event.shiftKey) return;
       this.log(commands.pasteFromClipboard(term, 'primary'));
     };
+    // The webview pastes a middle click into the focused element wherever the click lands:
+    // a click on the tab bar, a tab or the find bar while this terminal has the focus would
+    // paste into it. Only a click on the terminal itself pastes.
+    const document = this.pane.ownerDocument;
+    const onMiddleElsewhere = (event: MouseEvent) => {
+      if (event.button !== 1 || (event.target instanceof Node && this.pane.contains(event.target))) return;
+      if (this.pane.contains(document.activeElement)) event.preventDefault();
+    };
     const middleButtonEvents = ['mousedown', 'mouseup', 'auxclick'] as const;
+    const middleReleaseEvents = ['mouseup', 'auxclick'] as const;
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey) return;
       event.preventDefault();
@@ -158,10 +171,12 @@ export class PaneSession {
     // Capturing on the pane runs before the widget's own listeners below it.
     this.pane.addEventListener('paste', onPaste, true);
     for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
+    for (const type of middleReleaseEvents) document.addEventListener(type, onMiddleElsewhere, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
     this.teardown.add(() => {
       this.pane.removeEventListener('paste', onPaste, true);
       for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
+      for (const type of middleReleaseEvents) document.removeEventListener(type, onMiddleElsewhere, true);
       this.pane.removeEventListener('wheel', onWheel, { capture: true });
     });
 

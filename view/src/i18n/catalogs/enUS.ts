@@ -156,10 +156,12 @@ export const enUS = {
       resetAll: 'Restore all defaults',
       resetAllTitle: 'Restore shortcuts?',
       resetAllMessage: 'All shortcuts will go back to their defaults.',
-      needsModifier: 'Use Ctrl, Alt or Win with the key (or an F key), so typing in the terminal is not affected.',
+      needsModifier: 'Use Ctrl, Alt or Super with the key (or an F key), so typing in the terminal is not affected.',
       conflictTitle: 'Shortcut in use',
       conflictMessage: '{{combo}} is already used by "{{action}}". Use it here and remove it there?',
       replace: 'Replace',
+      terminalKeyMessage: '{{combo}} is a key the shell and its programs read themselves. Bound here, the terminal will no longer receive it. Use it here?',
+      useAnyway: 'Use anyway',
       noResults: 'No actions found.',
     },
     advanced: {

@@ -158,10 +158,12 @@ export const esES: Catalog = {
       resetAll: 'Restaurar todos los predeterminados',
       resetAllTitle: '¿Restaurar los atajos?',
       resetAllMessage: 'Todos los atajos volverán a sus valores predeterminados.',
-      needsModifier: 'Usa Ctrl, Alt o Win con la tecla (o una tecla F), para no afectar a la escritura en el terminal.',
+      needsModifier: 'Usa Ctrl, Alt o Super con la tecla (o una tecla F), para no afectar a la escritura en el terminal.',
       conflictTitle: 'Atajo en uso',
       conflictMessage: '{{combo}} ya lo usa "{{action}}". ¿Usarlo aquí y quitarlo de allí?',
       replace: 'Reemplazar',
+      terminalKeyMessage: '{{combo}} es una tecla que leen el shell y sus programas. Usada aquí, el terminal ya no la recibirá. ¿Usarla aquí?',
+      useAnyway: 'Usar de todos modos',
       noResults: 'No se encontraron acciones.',
     },
     advanced: {

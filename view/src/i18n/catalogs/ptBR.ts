@@ -158,10 +158,12 @@ export const ptBR: Catalog = {
       resetAll: 'Restaurar todos os padrões',
       resetAllTitle: 'Restaurar atalhos?',
       resetAllMessage: 'Todos os atalhos voltarão aos padrões.',
-      needsModifier: 'Use Ctrl, Alt ou Win com a tecla (ou uma tecla F), para não atrapalhar a digitação no terminal.',
+      needsModifier: 'Use Ctrl, Alt ou Super com a tecla (ou uma tecla F), para não atrapalhar a digitação no terminal.',
       conflictTitle: 'Atalho em uso',
       conflictMessage: '{{combo}} já é usado por "{{action}}". Usar aqui e remover de lá?',
       replace: 'Substituir',
+      terminalKeyMessage: '{{combo}} é uma tecla que o shell e seus programas leem. Usada aqui, o terminal não a receberá mais. Usar aqui?',
+      useAnyway: 'Usar mesmo assim',
       noResults: 'Nenhuma ação encontrada.',
     },
     advanced: {
