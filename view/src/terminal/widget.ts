@@ -5,7 +5,7 @@
 // their cells, applies option changes in place, and disposes everything exactly once. Our add-ons take the widget
 // through the members they name, and the internal parts they take over from here; they
 // are loaded into the widget, so disposing it ends them.
-import { Terminal } from '@xterm/xterm';
+import { type ILinkHandler, Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
@@ -83,7 +83,7 @@ export interface WidgetSetup {
   host: HTMLElement;
   options: AppearanceOptions;
   renderer: Renderer;
-  /** Ctrl+click (or any click, the handler decides) on a recognised address. */
+  /** A click on a printed address or a link a program wrote (the handler decides what opens). */
   onLink(event: MouseEvent, uri: string): void;
   /** Logs a fault the user does not see. */
   report(error: unknown): void;
@@ -196,7 +196,16 @@ function drawDomRowsAsCounted(term: Terminal, report: (error: unknown) => void):
 }
 
 export function createWidget(setup: WidgetSetup): Widget {
-  const term = new Terminal({ ...setup.options, allowProposedApi: true });
+  // The links programs write (OSC 8) go to onLink as printed ones do, whatever their scheme
+  // (onLink decides), never to the widget's own confirmation and window; the pointer over
+  // one shows its address.
+  const linkHandler: ILinkHandler = {
+    activate: (event, uri) => setup.onLink(event, uri),
+    hover: (_event, uri) => setup.host.setAttribute('title', uri),
+    leave: () => setup.host.removeAttribute('title'),
+    allowNonHttpProtocols: true,
+  };
+  const term = new Terminal({ ...setup.options, allowProposedApi: true, linkHandler });
   const fitAddon = new FitAddon();
   const search = new SearchAddon();
   const unicode = new Unicode11Addon();
