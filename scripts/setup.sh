@@ -19,6 +19,8 @@ PACKAGES=(
   # real X input in end-to-end tests: a window manager, keys and clicks, the selections,
   # window states, and the display and property readers the harness waits with
   openbox xdotool xclip wmctrl x11-utils
+  # programs whose output end-to-end tests draw: tmux's split panes, emoji in colour
+  tmux fonts-noto-color-emoji
 )
 
 missing=()
