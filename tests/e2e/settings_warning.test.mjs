@@ -5,90 +5,65 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, startApp } from './harness.mjs';
-import { until } from './poll.mjs';
+import { logFile, prepareSettings, settingsFile } from './app_files.mjs';
+import { ENTER, typeInto } from './elements.mjs';
+import { withApp } from './harness.mjs';
+import { fileHolds } from './poll.mjs';
 
 const ENGLISH_WARNING =
   'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const ENTER = '\uE007';
+/** The app with settingsText in its settings file (in place before the start), in English. */
+const withSettingsText = (settingsText) => ({
+  prepare: prepareSettings(settingsText),
+  // The interface follows the system language; this test reads the English texts.
+  env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' },
+});
 
-const settingsPath = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
+test('a broken settings file shows the host warning in the settings dialog', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const loaded = await app.invoke('settings_load');
+      assert.equal(loaded.ok, true);
+      const warning = loaded.value.warning;
+      assert.ok(warning.startsWith(`${settingsFile(app.dirs)}: `), warning);
 
-/** Starts the app with settingsText in its settings file (in place before the start). */
-function startWithConfig(name, settingsText) {
-  return startApp({
-    name,
-    prepare(dirs) {
-      fs.mkdirSync(path.dirname(settingsPath(dirs)), { recursive: true });
-      fs.writeFileSync(settingsPath(dirs), settingsText);
+      // Waits in the page until the start sequence has opened the dialog with its banner.
+      const shown = await app.executeAsync(`const done = arguments[0];
+        const look = () => {
+          const banner = document.querySelector('.modal--settings .banner--warning');
+          if (!banner) return false;
+          done({
+            dialog: banner.closest('[role=dialog]').getAttribute('aria-label'),
+            role: banner.getAttribute('role'),
+            text: banner.querySelector('.banner__text').textContent,
+            detail: banner.querySelector('.banner__detail').textContent,
+            lang: document.documentElement.lang,
+          });
+          return true;
+        };
+        if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
+          .observe(document.body, { childList: true, subtree: true });`);
+      assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
+      // Escape reaches the dialog (not the terminal opened behind it) and closes it.
+      await app.request('POST', app.s('/actions'), {
+        actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
+      });
+      await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the dialog to close');
+      // The defaults in use hold the shells found here: the first tab's shell runs a command.
+      const ran = path.join(app.dirs.root, 'ran.txt');
+      await typeInto(app, '.terminal-view .xterm-helper-textarea', `echo $((6*7)) > '${ran}'${ENTER}`);
+      await fileHolds(ran, '42\n');
+      // Nothing was written: the broken file stays until the next save.
+      assert.equal(fs.readFileSync(settingsFile(app.dirs), 'utf8'), '{"version": 1,,}');
     },
-    // The interface follows the system language; this test reads the English texts.
-    env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' },
-  });
-}
+    withSettingsText('{"version": 1,,}'),
+  ));
 
-/** Runs body with the app, then afterExit once the app has ended, then removes its folders. */
-async function withPreparedApp(name, settingsText, body, afterExit = () => {}) {
-  const app = await startWithConfig(name, settingsText);
-  try {
-    try {
-      await body(app, settingsPath(app.dirs));
-    } catch (error) {
-      await app.screenshot(path.join(ARTIFACTS, `${name}.png`)).catch(() => {});
-      throw error;
-    } finally {
-      await app.close();
-    }
-    await afterExit(app);
-  } finally {
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
-  }
-}
-
-test('a broken settings file shows the host warning in the settings dialog', () =>
-  withPreparedApp('settings-warning', '{"version": 1,,}', async (app, settingsFile) => {
-    const loaded = await app.invoke('settings_load');
-    assert.equal(loaded.ok, true);
-    const warning = loaded.value.warning;
-    assert.ok(warning.startsWith(`${settingsFile}: `), warning);
-
-    // Waits in the page until the start sequence has opened the dialog with its banner.
-    const shown = await app.executeAsync(`const done = arguments[0];
-      const look = () => {
-        const banner = document.querySelector('.modal--settings .banner--warning');
-        if (!banner) return false;
-        done({
-          dialog: banner.closest('[role=dialog]').getAttribute('aria-label'),
-          role: banner.getAttribute('role'),
-          text: banner.querySelector('.banner__text').textContent,
-          detail: banner.querySelector('.banner__detail').textContent,
-          lang: document.documentElement.lang,
-        });
-        return true;
-      };
-      if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
-        .observe(document.body, { childList: true, subtree: true });`);
-    assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
-    // Escape reaches the dialog (not the terminal opened behind it) and closes it.
-    await app.request('POST', app.s('/actions'), {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
-    });
-    await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the dialog to close');
-    // The defaults in use hold the shells found here: the first tab's shell runs a command.
-    const ran = path.join(app.dirs.root, 'ran.txt');
-    const input = await app.request('POST', app.s('/element'), { using: 'css selector', value: '.terminal-view .xterm-helper-textarea' });
-    await app.request('POST', app.s(`/element/${input[ELEMENT]}/value`), { text: `echo $((6*7)) > '${ran}'${ENTER}` });
-    await until(() => fs.existsSync(ran) && fs.readFileSync(ran, 'utf8') === '42\n', 'the first shell to run the command');
-    // Nothing was written: the broken file stays until the next save.
-    assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
-  }));
-
-test('an uncaught page error and an unhandled rejection reach the host log once each', () =>
-  withPreparedApp(
-    'page-errors',
-    '{}',
+test('an uncaught page error and an unhandled rejection reach the host log once each', (t) =>
+  withApp(
+    t,
     async (app) => {
       await app.execute(`setTimeout(() => { throw new Error('e2e-boom'); }, 0);
         Promise.reject(new Error('e2e-rejected'));`);
@@ -96,11 +71,10 @@ test('an uncaught page error and an unhandled rejection reach the host log once 
       await app.executeAsync(`setTimeout(arguments[0], 0);`);
       // A main-thread command answered after the log calls were posted.
       assert.equal((await app.invoke('app_start_dir')).ok, true);
-    },
-    (app) => {
+
       // Read once the app has ended and its log is flushed.
-      const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
-      const lines = fs.readFileSync(logFile, 'utf8').split('\n');
+      await app.close();
+      const lines = fs.readFileSync(logFile(app.dirs), 'utf8').split('\n');
       const boom = lines.filter((l) => l.includes('e2e-boom'));
       const rejected = lines.filter((l) => l.includes('e2e-rejected'));
       assert.equal(boom.length, 1, lines.join('\n'));
@@ -108,4 +82,5 @@ test('an uncaught page error and an unhandled rejection reach the host log once 
       assert.equal(rejected.length, 1, lines.join('\n'));
       assert.match(rejected[0], /\[ERROR\]\[[^\]]+\] \[ui\] promessa rejeitada: Error: e2e-rejected$/);
     },
+    withSettingsText('{}'),
   ));

@@ -7,16 +7,15 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, BASH, withApp, writeSettings } from './harness.mjs';
+import { BASH, writeSettings } from './app_files.mjs';
+import { ARTIFACTS, withApp } from './harness.mjs';
+import { activeTab, focusedTerminal, screenShows, tabCount, TERMINAL_FOCUSED } from './page.mjs';
 import { until } from './poll.mjs';
 import { alive, descendants } from './processes.mjs';
 import { writeSelection } from './x11.mjs';
 
 const STUCK = 4;
 const PASTE = 'x'.repeat(20 * 1024);
-const ROWS = '.terminal-view.is-focused .xterm-rows';
-const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
-const tabCount = (n) => `document.querySelectorAll('.tab').length === ${n} && document.querySelectorAll('.terminal-view').length === ${n}`;
 
 // The DOM renderer, so that the screen's rows are there to be read.
 const prepare = (dirs) => writeSettings(dirs, { general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [BASH] });
@@ -42,16 +41,14 @@ test('four programs that read nothing, 20 KB pasted into each, leave a fifth tab
   withApp(
     t,
     async (app) => {
-      await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-      const win = await app.window();
-      await win.activate();
+      const win = await focusedTerminal(app);
       await writeSelection(app.display, 'clipboard', PASTE);
 
       const stuck = [];
       for (let n = 0; n < STUCK; n++) {
         if (n > 0) {
           await win.key('ctrl+shift+t');
-          await app.waitFor(`${tabCount(n + 1)} && document.querySelectorAll('.tab')[${n}].classList.contains('is-active') && ${terminalFocused}`, `tab ${n + 1}`);
+          await app.waitFor(`${tabCount(n + 1)} && ${activeTab(n)} && ${TERMINAL_FOCUSED}`, `tab ${n + 1}`);
         }
         const program = await stuckProgram(app, win, 1001 + n);
         await win.key('shift+Insert');
@@ -61,15 +58,15 @@ test('four programs that read nothing, 20 KB pasted into each, leave a fifth tab
       }
 
       await win.key('ctrl+shift+t');
-      await app.waitFor(`${tabCount(STUCK + 1)} && ${terminalFocused}`, 'a fifth tab');
+      await app.waitFor(`${tabCount(STUCK + 1)} && ${TERMINAL_FOCUSED}`, 'a fifth tab');
       await win.type('echo fifth-$((6*7))\n');
-      await app.waitFor(`document.querySelector('${ROWS}').textContent.includes('fifth-42')`, 'the fifth shell to answer');
+      await screenShows(app, 'fifth-42');
       await app.screenshot(path.join(ARTIFACTS, 'stuck-input-fifth-tab.png'));
 
       // The first tab is a stuck one each time: the fifth stays last.
       for (const [n, program] of stuck.entries()) {
         await win.key('ctrl+1');
-        await app.waitFor(`document.querySelector('.tab:first-child').classList.contains('is-active') && ${terminalFocused}`, `stuck tab ${n + 1} shown`);
+        await app.waitFor(`${activeTab(0)} && ${TERMINAL_FOCUSED}`, `stuck tab ${n + 1} shown`);
         await win.key('ctrl+shift+w');
         // A program runs below its shell: the close asks first, and Return confirms.
         await app.waitFor(`document.querySelector('.modal--confirm .button--danger') === document.activeElement`, 'the close question');
@@ -77,9 +74,9 @@ test('four programs that read nothing, 20 KB pasted into each, leave a fifth tab
         await app.waitFor(tabCount(STUCK - n), `stuck tab ${n + 1} to close`);
         await until(() => !alive(program.pid), `${program.cmdline} to end`);
       }
-      await app.waitFor(terminalFocused, 'the fifth terminal to have the focus');
+      await app.waitFor(TERMINAL_FOCUSED, 'the fifth terminal to have the focus');
       await win.type('echo still-$((6*7))\n');
-      await app.waitFor(`document.querySelector('${ROWS}').textContent.includes('still-42')`, 'the fifth shell to answer again');
+      await screenShows(app, 'still-42');
       assert.equal(await app.execute(`return document.querySelectorAll('.tab').length`), 1);
     },
     { prepare },
