@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { BASH, withApp, writeSettings } from './harness.mjs';
-import { until } from './poll.mjs';
-
-const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
+import { bashSettings, logFile, writeSettings } from './app_files.mjs';
+import { withApp } from './harness.mjs';
+import { focusedTerminal, screenShows } from './page.mjs';
+import { fileHolds, fileMatching } from './poll.mjs';
 
 /** Makes a script the desktop's handler of http and https addresses; it appends each address to opened. */
 function installBrowser(dirs, opened) {
@@ -56,26 +56,21 @@ test('Ctrl+click on a link a program wrote opens it through the system opener; a
   return withApp(
     t,
     async (app) => {
-      await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-      const win = await app.window();
-      await win.activate();
+      const win = await focusedTerminal(app);
       const script = path.join(app.dirs.root, 'links.sh');
       fs.writeFileSync(
         script,
         String.raw`printf '\e[H\e[2J\e]8;;https://example.com/osc-8?x=1\e\\open me\e]8;;\e\\\n\e]8;;javascript:alert(1)\e\\refuse me\e]8;;\e\\\n'` + '\n',
       );
       await win.type(`bash '${script}'\n`);
-      await app.waitFor(`document.querySelector('.terminal-view.is-visible .xterm-rows')?.textContent.includes('refuse')`, 'the links drawn');
+      await screenShows(app, 'refuse');
 
       await ctrlClick(win, await cellCentre(app, 2, 0));
-      await until(() => fs.existsSync(opened) && fs.readFileSync(opened, 'utf8') === 'https://example.com/osc-8?x=1\n', 'the address opened');
+      await fileHolds(opened, 'https://example.com/osc-8?x=1\n');
 
       await ctrlClick(win, await cellCentre(app, 2, 1));
-      const log = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
-      await until(
-        () => fs.existsSync(log) && fs.readFileSync(log, 'utf8').includes('only http, https and mailto addresses open: javascript:alert(1)'),
-        'the refusal logged',
-      );
+      const log = logFile(app.dirs);
+      await fileMatching(log, (text) => text.includes('only http, https and mailto addresses open: javascript:alert(1)'), 'the refusal');
       assert.equal(fs.readFileSync(opened, 'utf8'), 'https://example.com/osc-8?x=1\n');
       // No dialog of the engine is open.
       await assert.rejects(app.request('GET', app.s('/alert/text')), /no such alert/);
@@ -84,7 +79,7 @@ test('Ctrl+click on a link a program wrote opens it through the system opener; a
       prepare: (dirs) => {
         opened = path.join(dirs.root, 'opened.txt');
         installBrowser(dirs, opened);
-        writeSettings(dirs, { general: { defaultProfile: 'bash' }, profiles: [BASH] });
+        writeSettings(dirs, bashSettings());
       },
     },
   );

@@ -6,25 +6,17 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, BASH, withApp, writeSettings } from './harness.mjs';
+import { bashSettings, prepareSettings } from './app_files.mjs';
+import { ARTIFACTS, withApp } from './harness.mjs';
+import { focusedTerminal } from './page.mjs';
 import { cellPixels } from './panes.mjs';
 import { until } from './poll.mjs';
 
-const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
-const settings = { general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [BASH] };
-
-/** The app with a bash tab whose window has the focus; runs body(app, win). */
+/** The app with a bash tab drawn by the DOM renderer, its window focused; runs body(app, win). */
 function withShell(t, body) {
-  return withApp(
-    t,
-    async (app) => {
-      await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-      const win = await app.window();
-      await win.activate();
-      await body(app, win);
-    },
-    { prepare: (dirs) => writeSettings(dirs, settings) },
-  );
+  return withApp(t, async (app) => body(app, await focusedTerminal(app)), {
+    prepare: prepareSettings(bashSettings({ terminal: { renderer: 'dom' } })),
+  });
 }
 
 /** Writes a script (printf's escapes) into the app's folder and runs it in the shell. */
