@@ -9,6 +9,7 @@ import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
+import { isOpenableLink } from './links';
 import { Teardown } from './teardown';
 import { createWidget, type Widget } from './widget';
 import { WritePacer } from './writePacer';
@@ -87,7 +88,9 @@ export class PaneSession {
       options: services.options.widgetOptions(),
       renderer: services.options.renderer(),
       onLink: (event, uri) => {
-        if (event.ctrlKey) this.log(services.openUrl(uri));
+        if (!event.ctrlKey) return;
+        if (isOpenableLink(uri)) this.log(services.openUrl(uri));
+        else services.report(new Error(`terminal link not opened, only http, https and mailto addresses open: ${uri}`));
       },
       report: services.report,
     });
