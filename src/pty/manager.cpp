@@ -70,7 +70,8 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
 
     const std::optional<shells::Profile> profile = find_profile ? find_profile(profile_id) : std::nullopt;
     if (!profile) return HostError::profile_not_found(profile_id);
-    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command);
+    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command,
+                                      integration_ ? integration_() : std::nullopt);
     if (!launch) return launch.error();
 
     // The session leaves the running table when its shell has gone, and the started

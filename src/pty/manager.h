@@ -20,6 +20,10 @@ namespace tevra::pty {
 // Finds a profile by exact id, hidden ones included.
 using ProfileLookup = std::function<std::optional<shells::Profile>(const std::string& id)>;
 
+// The folder of the shell integration's scripts while the integration is on, asked at
+// each start (a setting turns it off); none: shells start without it.
+using IntegrationFolder = std::function<std::optional<std::string>()>;
+
 struct SessionTable;
 
 class PtyManager {
@@ -42,6 +46,10 @@ public:
                               const std::optional<std::string>& cwd, const std::vector<std::string>& command,
                               std::uint16_t cols, std::uint16_t rows, std::shared_ptr<SessionChannel> channel);
 
+    // Gives later starts the shell integration (shells::add_shell_integration). Called
+    // before the first start.
+    void use_shell_integration(IntegrationFolder folder) { integration_ = std::move(folder); }
+
     // Writes all of `data` as typed input. Writes to one session never interleave.
     Status write(const std::string& session_id, std::string_view data);
     Status resize(const std::string& session_id, std::uint16_t cols, std::uint16_t rows);
@@ -59,6 +67,7 @@ public:
 
 private:
     std::shared_ptr<SessionTable> table_;
+    IntegrationFolder integration_;
 };
 
 }  // namespace tevra::pty

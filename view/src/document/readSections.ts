@@ -200,6 +200,8 @@ export interface GeneralSection {
   rightClickPaste: boolean;
   ctrlCCopiesSelection: boolean;
   confirmMultilinePaste: boolean;
+  /** Read by the host at each shell start: the integration scripts for bash, zsh and fish. */
+  shellIntegration: boolean;
 }
 
 /** The profile new tabs use until the settings name one. */
@@ -212,6 +214,7 @@ export const DEFAULT_GENERAL: GeneralSection = {
   rightClickPaste: true,
   ctrlCCopiesSelection: true,
   confirmMultilinePaste: true,
+  shellIntegration: true,
 };
 
 /** The members of `general` the view uses (the host's own included). */
@@ -225,6 +228,7 @@ export function readGeneral(document: SettingsDocument | null | undefined): Gene
       rightClickPaste: z.boolean(),
       ctrlCCopiesSelection: z.boolean(),
       confirmMultilinePaste: z.boolean(),
+      shellIntegration: z.boolean(),
     },
     DEFAULT_GENERAL,
   );

@@ -50,6 +50,8 @@ export const enUS = {
       defaultProfileHint: 'Used when opening a new tab.',
       confirmCloseRunning: 'Confirm before closing a terminal with a running program',
       confirmCloseRunningHint: 'E.g. a running server, an SSH session or an open editor.',
+      shellIntegration: 'Shell integration for bash, zsh and fish',
+      shellIntegrationHint: 'Marks prompts and commands and follows the folder; your own rc files still run. Applies to new terminals.',
       clipboard: 'Copy and paste',
       ctrlCCopiesSelection: 'Ctrl+C copies when text is selected',
       ctrlCCopiesSelectionHint: 'Without a selection, Ctrl+C still interrupts the command.',

@@ -52,6 +52,8 @@ export const esES: Catalog = {
       defaultProfileHint: 'Se usa al abrir una pestaña nueva.',
       confirmCloseRunning: 'Confirmar antes de cerrar un terminal con un programa en ejecución',
       confirmCloseRunningHint: 'Por ejemplo, un servidor en marcha, una sesión SSH o un editor abierto.',
+      shellIntegration: 'Integración con el shell para bash, zsh y fish',
+      shellIntegrationHint: 'Marca los prompts y los comandos y sigue la carpeta; tus propios archivos rc se siguen ejecutando. Se aplica a los terminales nuevos.',
       clipboard: 'Copiar y pegar',
       ctrlCCopiesSelection: 'Ctrl+C copia cuando hay texto seleccionado',
       ctrlCCopiesSelectionHint: 'Sin selección, Ctrl+C sigue interrumpiendo el comando.',

@@ -52,6 +52,8 @@ export const ptBR: Catalog = {
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',
       confirmCloseRunningHint: 'Por exemplo, um servidor rodando, uma sessão SSH ou um editor aberto.',
+      shellIntegration: 'Integração com o shell para bash, zsh e fish',
+      shellIntegrationHint: 'Marca prompts e comandos e acompanha a pasta; seus próprios arquivos rc continuam rodando. Vale para novos terminais.',
       clipboard: 'Copiar e colar',
       ctrlCCopiesSelection: 'Ctrl+C copia quando há texto selecionado',
       ctrlCCopiesSelectionHint: 'Sem seleção, Ctrl+C continua interrompendo o comando.',

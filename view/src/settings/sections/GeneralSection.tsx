@@ -40,6 +40,7 @@ export function GeneralSection() {
         onChange={(id) => write({ defaultProfile: id })}
       />
       {flag('confirmCloseRunning')}
+      {flag('shellIntegration')}
       <h3 className="field-heading">{t('settings.general.clipboard')}</h3>
       {CLIPBOARD_FLAGS.map(flag)}
     </>
