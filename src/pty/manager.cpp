@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/process_folder.h"
 #include "platform/process_snapshot.h"
 #include "pty/process_tree.h"
 #include "pty/session.h"
@@ -152,6 +153,14 @@ void PtyManager::wait_idle() {
         table_->changed.wait(lock, [&] { return table_->finished.size() >= table_->started.size(); });
     }
     table_->join_finished();
+}
+
+Result<std::optional<std::string>> PtyManager::current_folder(const std::string& session_id) {
+    auto session = table_->find(session_id);
+    if (!session) return HostError::session_not_found(session_id);
+    const auto pid = session->pid();
+    if (!pid) return std::optional<std::string>();
+    return platform::process_folder(*pid);
 }
 
 }  // namespace tevra::pty

@@ -1,5 +1,5 @@
 // PtyManager: the table of running sessions (session.h) and the operations on it:
-// start, input, resize, end, end all, and the running-program test. A session leaves
+// start, input, resize, end, end all, the running-program test and the shell's folder. A session leaves
 // the table when its shell has gone, before its exit message is sent.
 #pragma once
 
@@ -59,6 +59,8 @@ public:
     void kill_all();
     // Whether a program other than a (nested) shell runs below the session's shell.
     Result<bool> has_running_process(const std::string& session_id);
+    // The current folder of the session's shell, where the system tells it (none otherwise).
+    Result<std::optional<std::string>> current_folder(const std::string& session_id);
 
     std::size_t session_count() const;
     // Blocks until every started session has sent its exit message and its threads are

@@ -15,6 +15,7 @@ import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
+import { createTabOpener } from '../stores/tabsOpen';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
 import { createTerminalOptions } from '../terminal/options';
@@ -85,8 +86,15 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     focusActiveTerminal: commands.focus,
   };
 
+  const opener = createTabOpener(tabs, {
+    newTabFolder: () => readGeneral(settings.getState().settings).newTabFolder,
+    sessionFolder: host.session.cwd,
+    report: reportUncaught,
+  });
+
   const runAction = createActionDispatcher({
     tabs,
+    opener,
     ui,
     layout,
     commands,
@@ -118,6 +126,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     terminal: { options, registry, commands },
     pane,
     closeDeps,
+    opener,
     bindings,
     superKey,
     runAction,

@@ -202,6 +202,8 @@ export interface GeneralSection {
   confirmMultilinePaste: boolean;
   /** Read by the host at each shell start: the integration scripts for bash, zsh and fish. */
   shellIntegration: boolean;
+  /** The folder new tabs start in: the profile's, or the active terminal's. */
+  newTabFolder: 'profile' | 'active';
 }
 
 /** The profile new tabs use until the settings name one. */
@@ -215,6 +217,7 @@ export const DEFAULT_GENERAL: GeneralSection = {
   ctrlCCopiesSelection: true,
   confirmMultilinePaste: true,
   shellIntegration: true,
+  newTabFolder: 'profile',
 };
 
 /** The members of `general` the view uses (the host's own included). */
@@ -229,6 +232,7 @@ export function readGeneral(document: SettingsDocument | null | undefined): Gene
       ctrlCCopiesSelection: z.boolean(),
       confirmMultilinePaste: z.boolean(),
       shellIntegration: z.boolean(),
+      newTabFolder: z.enum(['profile', 'active']),
     },
     DEFAULT_GENERAL,
   );

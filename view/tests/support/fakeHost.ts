@@ -103,6 +103,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
+  pty_cwd: [['sessionId', 'text']],
   shells_redetect: [],
   settings_load: [],
   settings_save: [['settings', 'value']],
@@ -521,6 +522,8 @@ export class FakeHost {
       }
       case 'pty_has_running_process':
         return this.requireSession(args.sessionId as string).runningProgram;
+      case 'pty_cwd':
+        return this.requireSession(args.sessionId as string).cwd;
       case 'settings_load':
         return copy({ settings: this.settings, warning: this.warning }) as unknown as Json;
       case 'settings_save':
