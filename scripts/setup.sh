@@ -19,6 +19,8 @@ PACKAGES=(
   # real X input in end-to-end tests: a window manager, keys and clicks, the selections,
   # window states, and the display and property readers the harness waits with
   openbox xdotool xclip wmctrl x11-utils
+  # a full-screen program whose function keys the end-to-end tests press
+  htop
 )
 
 missing=()

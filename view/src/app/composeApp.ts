@@ -71,7 +71,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
-    isBoundEvent: (event) => isBoundEvent(bindings, event),
+    isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, event, fullScreenProgram),
     report: reportUncaught,
   };
 
@@ -121,7 +121,12 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     applySettings,
     /** The start sequence and the global key handler, run when the root view is first shown; returns their undo. */
     start: () => {
-      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction });
+      const removeKeyHandler = installKeyHandler(globalThis.window, {
+        bindings,
+        ui,
+        runAction,
+        fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
+      });
       const stopPage = startPage({
         settings,
         ui,
