@@ -131,6 +131,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         settings,
         ui,
         startDir: host.app.startDir,
+        startTab: host.app.startTab,
         // Without an answer the setting decides alone; the failure reaches the log.
         graphicsKnown: () => window.hardwareAcceleration().then(options.setGpu, reportUncaught),
         applySettings,
@@ -140,9 +141,11 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
           window.onCloseRequested(async (event) => {
             if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
           }),
-        // A second launch opens a tab in its folder (the profile's own when none).
-        listenOpenTab: () => host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null)),
-        ensureFirstTab: (cwd) => tabs.getState().ensureOne(cwd),
+        // A second launch opens a tab in its folder (the profile's own when none), running
+        // its command and titled as it asks.
+        listenOpenTab: () =>
+          host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
+        ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
       });
       return () => {
         stopPage();

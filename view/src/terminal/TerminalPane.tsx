@@ -42,10 +42,15 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
   const hostRef = useRef<HTMLDivElement>(null);
   const sessionRef = useRef<PaneSession | null>(null);
 
-  // One widget and session per (tab, profile, generation, folder).
+  // One widget and session per (tab, profile, generation, folder, command).
   useEffect(() => {
     const session = new PaneSession(
-      { id: tab.id, profileId: tab.profileId, ...(tab.cwd ? { cwd: tab.cwd } : {}) },
+      {
+        id: tab.id,
+        profileId: tab.profileId,
+        ...(tab.cwd ? { cwd: tab.cwd } : {}),
+        ...(tab.command ? { command: tab.command } : {}),
+      },
       services,
       paneRef.current!,
       hostRef.current!,
@@ -55,7 +60,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command]);
 
   useEffect(() => {
     if (!focused) return;

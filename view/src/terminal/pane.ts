@@ -25,6 +25,8 @@ export interface PaneTab {
   id: string;
   profileId: string;
   cwd?: string;
+  /** Run in place of the profile's program. */
+  command?: readonly string[];
 }
 
 /** What a pane needs from the rest of the page. */
@@ -203,7 +205,14 @@ export class PaneSession {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
     this.services.session
-      .spawn(this.tab.profileId, term.cols, term.rows, (message) => this.onMessage(message), this.tab.cwd ?? null)
+      .spawn(
+        this.tab.profileId,
+        term.cols,
+        term.rows,
+        (message) => this.onMessage(message),
+        this.tab.cwd ?? null,
+        this.tab.command ?? null,
+      )
       .then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {

@@ -15,6 +15,8 @@ export interface FakeHostOptions {
   settings?: SettingsDocument;
   warning?: string | null;
   startDir?: string | null;
+  /** What app_start_tab answers: the launch's command and title (none by default). */
+  startTab?: { command: string[] | null; title: string | null };
   /** Theme files in the configuration folder (each with a valid id). */
   themes?: ThemeDocument[];
   /** Other theme files by path, for themes_read_file. */
@@ -45,6 +47,8 @@ export interface FakeSession {
   id: string;
   profileId: string;
   cwd: string | null;
+  /** The command run in place of the profile's program; null: the profile's own. */
+  command: string[] | null;
   cols: number;
   rows: number;
   channel: number;
@@ -85,11 +89,18 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'folder' | 'selection';
+type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
-  pty_spawn: [['profileId', 'text'], ['cwd', 'textOrNull'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
+  pty_spawn: [
+    ['profileId', 'text'],
+    ['cwd', 'textOrNull'],
+    ['cols', 'u16'],
+    ['rows', 'u16'],
+    ['onEvent', 'channel'],
+    ['command', 'textsOrNull'],
+  ],
   pty_write: [['sessionId', 'text'], ['data', 'text']],
   pty_write_bytes: [['sessionId', 'text'], ['data', 'bytes']],
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
@@ -104,6 +115,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   themes_delete: [['id', 'text']],
   commands_exist: [['commands', 'texts']],
   app_start_dir: [],
+  app_start_tab: [],
   app_info: [],
   open_app_folder: [['folder', 'folder']],
   // The window's own commands, as its command table reads them.
@@ -117,6 +129,7 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
     return value === null || typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string or null`;
   }
   if (kind === 'any') return null;
+  if (kind === 'textsOrNull') return value === null ? null : argumentProblem('texts', value);
   if (value === null) return 'invalid type: null, expected a value';
   switch (kind) {
     case 'text':
@@ -160,7 +173,7 @@ function readArguments(cmd: string, args: Json): void {
   if (!isObject(args)) throw new HostFailure(`invalid args for command \`${cmd}\`: expected an object`);
   for (const [key, kind] of spec) {
     if (!(key in args)) {
-      if (kind === 'textOrNull') continue;
+      if (kind === 'textOrNull' || kind === 'textsOrNull') continue;
       throw new HostFailure(`command ${cmd} missing required key ${key}`);
     }
     const problem = argumentProblem(kind, args[key]);
@@ -309,6 +322,7 @@ export class FakeHost {
   settings: SettingsDocument;
   warning: string | null;
   startDir: string | null;
+  startTab: { command: string[] | null; title: string | null };
   themes: ThemeDocument[];
   files: Record<string, Json>;
   missingCommands: Set<string>;
@@ -329,6 +343,7 @@ export class FakeHost {
     if (options.settings === undefined) this.settings = this.withDetected(this.settings);
     this.warning = options.warning ?? null;
     this.startDir = options.startDir ?? null;
+    this.startTab = copy(options.startTab) ?? { command: null, title: null };
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
     this.configDir = options.configDir ?? '/home/tester/.config/TevraTerminal';
@@ -477,10 +492,16 @@ export class FakeHost {
         if (!(this.settings.profiles ?? []).some((p) => p.id === profileId)) {
           throw new HostFailure(`perfil de shell não encontrado: ${profileId}`);
         }
+        const command = (args.command as string[] | null | undefined) ?? null;
+        // A command is looked up as the profile's program would be.
+        if (command !== null && command.length > 0 && this.missingCommands.has(command[0])) {
+          throw new HostFailure(`executável não encontrado: ${command[0]}`);
+        }
         const s: FakeSession = {
           id: sessionId(),
           profileId,
           cwd: (args.cwd as string | null | undefined) ?? null,
+          command: command !== null && command.length > 0 ? command : null,
           cols: args.cols as number,
           rows: args.rows as number,
           channel: args.onEvent as number,
@@ -561,6 +582,8 @@ export class FakeHost {
         return (args.commands as string[]).map((c) => !this.missingCommands.has(c));
       case 'app_start_dir':
         return this.startDir;
+      case 'app_start_tab':
+        return copy(this.startTab);
       case 'app_info':
         return { version: '1.0.0', configFolder: this.configDir, logFolder: this.logDir, webView: 'WebKitGTK 2' };
       case 'open_app_folder':
