@@ -114,6 +114,11 @@ export interface WidgetSetup {
   report(error: unknown): void;
 }
 
+/** True while the widget shows its alternate screen: a full-screen program (htop, mc, vim) runs. */
+export function showsAlternateScreen(term: Terminal): boolean {
+  return term.buffer.active.type === 'alternate';
+}
+
 function hasSize(element: HTMLElement): boolean {
   return element.clientWidth > 0 && element.clientHeight > 0;
 }
