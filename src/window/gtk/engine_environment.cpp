@@ -2,6 +2,7 @@
 #include "window/gtk/engine_environment.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ void publish(std::string_view name, const std::optional<std::string>& value) {
     entries.push_back(nullptr);
     auto& block = published->blocks.emplace_back(std::make_unique<char*[]>(entries.size()));
     std::copy(entries.begin(), entries.end(), block.get());
+    // The entries are written before the block is in place, for a reader on any core.
+    std::atomic_thread_fence(std::memory_order_release);
     environ = block.get();
 }
 
