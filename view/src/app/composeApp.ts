@@ -13,6 +13,7 @@ import { createSuperKey } from '../keybindings/superKey';
 import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
+import { createClosedTabsStore } from '../stores/closedTabs';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
@@ -20,6 +21,7 @@ import { type ClipboardAccess, createTerminalCommands } from '../terminal/comman
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
 import { createTerminalRegistry } from '../terminal/registry';
+import { createTabReopening } from '../terminal/reopenTab';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
@@ -55,6 +57,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
+  const closedTabs = createClosedTabsStore();
+  const reopening = createTabReopening({ tabs, closed: closedTabs, registry, report: reportUncaught });
+  // Every tab closed in the window's life is recorded, while its widget still lives.
+  reopening.record();
   // Every change of the widget options reaches every live widget; refitting one whose
   // size changes sends its new size to the shell through the pane.
   options.onWidgetOptionsChange(() => {
@@ -92,6 +98,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     commands,
     closeDeps,
     fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
+    reopenClosedTab: reopening.reopen,
   });
 
   const applySettings = createApplySettings([
@@ -112,6 +119,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     settings,
     layout,
     tabs,
+    closedTabs,
+    reopenClosedTab: reopening.reopen,
     ui,
     find,
     themes,

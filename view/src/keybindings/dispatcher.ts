@@ -15,6 +15,8 @@ export interface ActionDeps {
   commands: TerminalCommands;
   closeDeps: CloseDeps;
   fullscreen: { isFullscreen(): Promise<boolean>; setFullscreen(on: boolean): Promise<unknown> };
+  /** Reopens the most recently closed tab (none kept: nothing). */
+  reopenClosedTab(): void;
 }
 
 export type RunAction = (id: string) => void;
@@ -22,7 +24,7 @@ export type RunAction = (id: string) => void;
 // Failures of the asynchronous actions are not handled here: they reach the host log
 // as unhandled rejections through the page's error forwarding.
 export function createActionDispatcher(deps: ActionDeps): RunAction {
-  const { tabs, ui, layout, commands, closeDeps, fullscreen } = deps;
+  const { tabs, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab } = deps;
   const tabState = () => tabs.getState();
   const withActive = (run: (id: string) => void) => () => {
     const { activeId } = tabState();
@@ -38,6 +40,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'tab.goToLast': () => tabState().activateLast(),
     'tab.moveLeft': () => tabState().moveActive(-1),
     'tab.moveRight': () => tabState().moveActive(1),
+    'tab.reopenClosed': () => reopenClosedTab(),
     'terminal.copy': () => void commands.copySelection(),
     'terminal.paste': () => void commands.pasteFromClipboard(),
     'terminal.find': () => ui.getState().openSearch(),

@@ -1,4 +1,4 @@
-// One widget and its session: spawn at the fitted size, paced output, ordered
+// One widget and its session: a reopened tab's scroll-back shown first, spawn at the fitted size, paced output, ordered
 // input, text and bytes alike (queued until the session id is known, a refusal shown),
 // exit and spawn-failure display, Enter to restart, the key, paste (middle click
 // included), wheel, selection, title and size rules, and one list of what it must undo,
@@ -112,9 +112,11 @@ export class PaneSession {
       element: host,
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
+      serialize: () => this.widget.serialize(),
     });
     this.teardown.add(() => services.registry.unregister(tab.id, term));
     this.installRules();
+    this.showRestored(services.registry.takeRestored(tab.id));
     this.spawn();
     this.watchSize();
   }
@@ -217,6 +219,14 @@ export class PaneSession {
         if (this.sessionId !== null) ignoreFailure(session.resize(this.sessionId, cols, rows));
       }),
     );
+  }
+
+  // A reopened tab shows what its closed terminal held, and a dim line saying so, above the
+  // new shell's prompt: written ahead of the spawn, it comes before any of the shell's output.
+  private showRestored(scrollback: string | null): void {
+    if (scrollback === null) return;
+    const line = `── ${this.services.t('terminal.restored')} ──`;
+    this.pacer.write(`${scrollback}${RESET}\r\n${DIM}${line}${RESET}\r\n`);
   }
 
   private spawn(): void {
