@@ -13,6 +13,7 @@ import { createSuperKey } from '../keybindings/superKey';
 import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
+import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
 import { createClosedTabsStore } from '../stores/closedTabs';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
@@ -42,6 +43,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const settings = createSettingsStore(host.settings);
   const layout = createLayoutAccessors(settings);
   const tabs = createTabStore();
+  const broadcast = createBroadcastStore();
+  keepBroadcastInGrid(broadcast, tabs, settings, layout);
   const ui = createUiStore();
   const find = createFindStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
@@ -72,6 +75,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   });
   const pane: PaneServices = {
     tabs,
+    broadcast,
     session: host.session,
     openUrl: window.openUrl,
     t,
@@ -99,6 +103,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     closeDeps,
     fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
     reopenClosedTab: reopening.reopen,
+    stopBroadcast: () => broadcast.getState().clear(),
   });
 
   const applySettings = createApplySettings([
@@ -120,6 +125,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     layout,
     tabs,
     closedTabs,
+    broadcast,
     reopenClosedTab: reopening.reopen,
     ui,
     find,

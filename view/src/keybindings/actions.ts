@@ -20,6 +20,7 @@ export const DEFAULT_BINDINGS: ReadonlyMap<string, string> = new Map<string, str
   ['terminal.zoomIn', 'ctrl+='],
   ['terminal.zoomOut', 'ctrl+-'],
   ['terminal.zoomReset', 'ctrl+0'],
+  ['terminal.stopBroadcast', 'ctrl+shift+b'],
   ['app.settings', 'ctrl+,'],
   ['app.toggleGrid', 'ctrl+shift+g'],
   ['app.toggleFullscreen', 'f11'],

@@ -1,11 +1,13 @@
-// One widget and its session: a reopened tab's scroll-back shown first, spawn at the fitted size, paced output, ordered
-// input, text and bytes alike (queued until the session id is known, a refusal shown),
+// One widget and its session: a reopened tab's scroll-back shown first, spawn at the fitted
+// size, paced output, ordered input, text and bytes alike (queued until the session id is
+// known, a refusal shown; typed text shared with the cells broadcast marks),
 // exit and spawn-failure display, Enter to restart, the key, paste (middle click
 // included), wheel, selection, title and size rules, and one list of what it must undo,
 // run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
+import { type BroadcastState, isSharedInput, sharedWith } from '../stores/broadcast';
 import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
@@ -33,6 +35,8 @@ export interface PaneTab {
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
+  /** The grid cells that share typed input. */
+  broadcast: StoreApi<BroadcastState>;
   session: Pick<HostApi['session'], 'spawn' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
@@ -113,6 +117,7 @@ export class PaneSession {
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
       serialize: () => this.widget.serialize(),
+      receive: (data) => this.input({ data, bytes: false }),
     });
     this.teardown.add(() => services.registry.unregister(tab.id, term));
     this.installRules();
@@ -211,7 +216,7 @@ export class PaneSession {
         this.log(clipboard.writeText('primary', text));
         if (options.behaviour().copyOnSelect) this.log(clipboard.writeText('clipboard', text));
       }),
-      term.onData((data) => this.input({ data, bytes: false })),
+      term.onData((data) => this.typed(data)),
       // Mouse reports in the X10 and normal encodings: bytes above 127 that are not UTF-8.
       term.onBinary((data) => this.input({ data, bytes: true })),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
@@ -288,6 +293,15 @@ export class PaneSession {
     this.pending.length = 0;
     this.tabs.getState().setExited(this.tab.id, code);
     this.pacer.write(`\r\n${style}${text}${RESET}\r\n`);
+  }
+
+  // What is typed or pasted here also goes to the other cells marked as sharing input with
+  // this one, as they are at this moment.
+  private typed(data: string): void {
+    this.input({ data, bytes: false });
+    if (!isSharedInput(data)) return;
+    const { broadcast, registry } = this.services;
+    for (const id of sharedWith(broadcast.getState().members, this.tab.id)) registry.entry(id)?.receive(data);
   }
 
   private input(input: Input): void {

@@ -16,6 +16,8 @@ export interface TerminalEntry {
   applyOptions(options: AppearanceOptions): void;
   /** The screen and scroll-back as escape sequences, colours kept. */
   serialize(): string;
+  /** Input typed into another terminal that this one shares (broadcast input). */
+  receive(data: string): void;
   /** The element the widget is opened in (its size decides the fit). */
   readonly element: HTMLElement;
 }
