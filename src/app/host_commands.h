@@ -1,4 +1,4 @@
-// The host's command table: the sixteen commands the page calls, each reading its
+// The host's command table: the commands the page calls, each reading its
 // arguments and calling the service that does the work. Adding a command takes an entry
 // here and its wrapper in the view.
 #pragma once
@@ -20,6 +20,7 @@ class PtyManager;
 namespace tevra::app {
 
 class FirstSession;
+class PageTabs;
 
 // What the commands work on. Read at each call: the startup step fills in the settings
 // and the themes folder before any call is served.
@@ -28,6 +29,8 @@ struct HostServices {
     // The session started ahead for the first tab, offered to the first pty_spawn; null
     // where nothing is started ahead.
     std::shared_ptr<FirstSession> first_session;
+    // The page's tabs, kept for a page loaded again after its process died.
+    std::shared_ptr<PageTabs> page_tabs;
     std::shared_ptr<commands::SettingsState> settings;
     std::filesystem::path themes_dir;
     AppFolders folders;

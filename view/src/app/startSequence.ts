@@ -1,9 +1,11 @@
 // The page's start sequence: apply the settings (defaults at once, then every new
 // document and every change of the user themes), install the window's close-request
 // handler and the "open-tab" listener, load the user themes and the settings and open
-// the first tab in the start folder; a load warning opens the settings dialog.
+// the first tab in the start folder, or, in a page loaded again after its process died,
+// take back the tabs whose sessions still run; then keep the host told of the tabs. A
+// load warning opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
-import type { SettingsDocument } from '../bridge/types';
+import type { PageTabs, SettingsDocument } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
@@ -23,6 +25,14 @@ export interface StartDeps {
   listenOpenTab(): Promise<Unlisten> | Unlisten;
   /** Makes sure one tab exists, opened in cwd (null: no particular folder). */
   ensureFirstTab(cwd: string | null): void;
+  /** True in a page loaded again after its process died. */
+  reloadedAfterCrash: boolean;
+  /** The tabs the host kept whose sessions still run. */
+  liveTabs(): Promise<PageTabs>;
+  /** Opens the kept tabs, attached to their sessions. */
+  restoreTabs(kept: PageTabs): void;
+  /** Keeps the host told of the tabs from now on; returns the operation that stops. */
+  recordTabs(): Unlisten;
 }
 
 // Keeps an unlisten that may arrive after the page already asked to stop.
@@ -72,19 +82,32 @@ export function startPage(deps: StartDeps): () => void {
   // 6. The settings, then the first tab; a load warning opens the settings dialog. The
   // first tab also waits for the user themes, so that its first output is drawn in the
   // chosen theme.
+  // After a crash the tabs whose sessions still run come back instead; the host is told
+  // of the tabs only once they are there, so that it never forgets the kept ones.
+  const kept: Promise<PageTabs | null> = deps.reloadedAfterCrash
+    ? deps.liveTabs().catch((error: unknown) => {
+        reportUncaught(error);
+        return null;
+      })
+    : Promise.resolve(null);
+  const openTabs = (live: PageTabs | null, cwd: string | null) => {
+    if (live !== null && live.tabs.length > 0) deps.restoreTabs(live);
+    else deps.ensureFirstTab(cwd);
+    cleanups.push(deps.recordTabs());
+  };
   deps.settings
     .getState()
     .load()
     .then(
       async () => {
-        const [cwd] = await Promise.all([startDir, themesLoaded, graphics]);
+        const [cwd, live] = await Promise.all([startDir, kept, themesLoaded, graphics]);
         if (stopped) return;
-        deps.ensureFirstTab(cwd);
+        openTabs(live, cwd);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
       },
       async () => {
-        await graphics;
-        if (!stopped) deps.ensureFirstTab(null);
+        const [live] = await Promise.all([kept, graphics]);
+        if (!stopped) openTabs(live, null);
       },
     );
 

@@ -2,7 +2,7 @@
 // "open-tab" event and the log call. Each passes the host's result through unchanged;
 // a failure rejects with the host's text as the error message (HostCallError). No
 // wrapper retries or translates.
-import type { AppFolder, AppInfo, OpenTabPayload, SessionMessage, SettingsDocument, SettingsLoadResult, ThemeDocument } from './types';
+import type { AppFolder, AppInfo, OpenTabPayload, PageTab, PageTabs, SessionMessage, SettingsDocument, SettingsLoadResult, ThemeDocument } from './types';
 import type { ChannelHandler, LogLevel, Transport, Unlisten } from './wire';
 
 /** Gets a session's messages once each, in order; a returned promise holds later ones (output pacing). */
@@ -10,6 +10,17 @@ export type SessionHandler = ChannelHandler<SessionMessage>;
 
 export function createHostApi(transport: Transport) {
   const invoke = <T = void>(cmd: string, args: Record<string, unknown> = {}) => transport.invoke<T>(cmd, args);
+  // A call that gives a session's messages to a new channel: a session that failed to
+  // start or be attached sends nothing, so the channel is let go.
+  const withChannel = async <T>(onMessage: SessionHandler, call: (onEvent: unknown) => Promise<T>): Promise<T> => {
+    const onEvent = transport.createChannel<SessionMessage>(onMessage);
+    try {
+      return await call(onEvent);
+    } catch (error) {
+      onEvent.close();
+      throw error;
+    }
+  };
   return {
     session: {
       /** Starts a shell; onMessage gets its output and exit messages, in order. */
@@ -20,15 +31,19 @@ export function createHostApi(transport: Transport) {
         onMessage: SessionHandler,
         cwd?: string | null,
       ): Promise<string> {
-        const onEvent = transport.createChannel<SessionMessage>(onMessage);
-        try {
-          return await invoke<string>('pty_spawn', { profileId, cwd: cwd ?? null, cols, rows, onEvent });
-        } catch (error) {
-          // A session that failed to start sends nothing: let go of the channel.
-          onEvent.close();
-          throw error;
-        }
+        return withChannel(onMessage, (onEvent) =>
+          invoke<string>('pty_spawn', { profileId, cwd: cwd ?? null, cols, rows, onEvent }),
+        );
       },
+      /** Takes over a running session: onMessage gets its recent output, then the rest. */
+      attach: (sessionId: string, cols: number, rows: number, onMessage: SessionHandler): Promise<string> =>
+        withChannel(onMessage, (onEvent) =>
+          invoke('pty_attach', { sessionId, cols, rows, onEvent }).then(() => sessionId),
+        ),
+      /** The page's tabs, kept by the host for a page loaded again after its process died. */
+      record: (tabs: PageTab[], activeSessionId: string | null) => invoke('pty_record', { tabs, activeSessionId }),
+      /** The kept tabs whose sessions still run. */
+      list: () => invoke<PageTabs>('pty_list'),
       write: (sessionId: string, data: string) => invoke('pty_write', { sessionId, data }),
       resize: (sessionId: string, cols: number, rows: number) => invoke('pty_resize', { sessionId, cols, rows }),
       kill: (sessionId: string) => invoke('pty_kill', { sessionId }),

@@ -39,6 +39,22 @@ export type ThemeDocument = Json;
 
 export type SessionMessage = { type: 'data'; data: string } | { type: 'exit'; code: number | null };
 
+/** One tab of the page as the host keeps it for a page loaded again after its process died. */
+export interface PageTab {
+  sessionId: string;
+  profileId: string;
+  cwd: string | null;
+  /** None when the page had no time to tell the host. */
+  title: string | null;
+  titleLocked: boolean;
+}
+
+/** The tabs whose sessions still run, in order, and the active one's session. */
+export interface PageTabs {
+  tabs: PageTab[];
+  activeSessionId: string | null;
+}
+
 export interface OpenTabPayload {
   cwd: string | null;
 }

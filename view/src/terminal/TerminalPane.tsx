@@ -43,7 +43,12 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
   // One widget and session per (tab, profile, generation, folder).
   useEffect(() => {
     const session = new PaneSession(
-      { id: tab.id, profileId: tab.profileId, ...(tab.cwd ? { cwd: tab.cwd } : {}) },
+      {
+        id: tab.id,
+        profileId: tab.profileId,
+        ...(tab.cwd ? { cwd: tab.cwd } : {}),
+        ...(tab.attachTo ? { attachTo: tab.attachTo } : {}),
+      },
       services,
       paneRef.current!,
       hostRef.current!,
@@ -53,7 +58,7 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.attachTo]);
 
   useEffect(() => {
     if (!focused) return;

@@ -52,6 +52,17 @@ export interface FakeSession {
   /** What pty_has_running_process answers. */
   runningProgram: boolean;
   seq: number;
+  /** Everything the session has sent: pty_attach replays it. */
+  replay: string;
+}
+
+/** One tab of the page as pty_record gives it and pty_list answers it. */
+export interface FakePageTab {
+  sessionId: string;
+  profileId: string;
+  cwd: string | null;
+  title: string | null;
+  titleLocked: boolean;
 }
 
 /** A call held back by hold(); release() answers it as the host would. */
@@ -92,6 +103,9 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
+  pty_record: [['tabs', 'value'], ['activeSessionId', 'textOrNull']],
+  pty_list: [],
+  pty_attach: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
   shells_redetect: [],
   settings_load: [],
   settings_save: [['settings', 'value']],
@@ -301,6 +315,9 @@ export class FakeHost {
   echo: boolean;
 
   private readonly overrides = new Map<string, Impl>();
+  /** The page's tabs as the host keeps them; `named` when the page's record named it. */
+  private pageTabs: Array<FakePageTab & { named: boolean }> = [];
+  private activeSessionId: string | null = null;
   private readonly held = new Map<string, HeldCall[]>();
   // Each returns true once it is satisfied and can be dropped.
   private waiters: Array<() => boolean> = [];
@@ -372,6 +389,7 @@ export class FakeHost {
   /** Sends output of a session on its channel. */
   output(id: string, data: string): void {
     const s = this.requireSession(id);
+    s.replay += data;
     this.deliver([['c', s.channel, ++s.seq, { type: 'data', data }]]);
   }
 
@@ -470,9 +488,42 @@ export class FakeHost {
           written: [],
           runningProgram: false,
           seq: 0,
+          replay: '',
         };
         this.sessions.set(s.id, s);
+        this.pageTabs.push({ sessionId: s.id, profileId, cwd: s.cwd, title: null, titleLocked: false, named: false });
         return s.id;
+      }
+      case 'pty_record': {
+        if (!Array.isArray(args.tabs)) {
+          throw new HostFailure(`invalid args \`tabs\` for command \`pty_record\`: invalid type: ${describe(args.tabs)}, expected a sequence`);
+        }
+        const told = (args.tabs as unknown as FakePageTab[]).filter(
+          (tab, index, all) => all.findIndex((t) => t.sessionId === tab.sessionId) === index,
+        );
+        const named = new Set(told.map((tab) => tab.sessionId));
+        this.pageTabs = [
+          ...told.map((tab) => ({ ...copy(tab), named: true })),
+          ...this.pageTabs.filter((tab) => !tab.named && !named.has(tab.sessionId)),
+        ];
+        this.activeSessionId = (args.activeSessionId as string | null | undefined) ?? null;
+        return null;
+      }
+      case 'pty_list': {
+        this.pageTabs = this.pageTabs.filter((tab) => this.sessions.has(tab.sessionId));
+        const tabs = this.pageTabs.map(({ named: _named, ...tab }) => tab);
+        const active = tabs.some((tab) => tab.sessionId === this.activeSessionId) ? this.activeSessionId : null;
+        return copy({ tabs, activeSessionId: active }) as unknown as Json;
+      }
+      case 'pty_attach': {
+        const s = this.requireSession(args.sessionId as string);
+        s.channel = args.onEvent as number;
+        s.seq = 0;
+        s.cols = args.cols as number;
+        s.rows = args.rows as number;
+        // The replay goes out before the answer, as the host's does.
+        if (s.replay !== '') this.deliver([['c', s.channel, ++s.seq, { type: 'data', data: s.replay }]]);
+        return null;
       }
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
