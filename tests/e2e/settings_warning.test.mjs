@@ -1,6 +1,7 @@
 // The real app with a broken settings file: the page starts, loads the settings from the
 // host and shows the host's load warning in the settings dialog's warning banner, and the
-// first tab's shell starts from the defaults in use.
+// first tab's shell starts from the defaults in use. The banner promises a backup only
+// where a save keeps one: a settings file that cannot be read refuses the save instead.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,19 +11,23 @@ import { until } from './poll.mjs';
 
 const ENGLISH_WARNING =
   'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.';
+const ENGLISH_WARNING_SAVE_REFUSED =
+  'The settings file could not be read, so the defaults are in use. Because it cannot be read, no backup of it can be kept: changes will not be saved until it can be read, and nothing in it will be overwritten.';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const ENTER = '\uE007';
 
 const settingsPath = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
 
-/** Starts the app with settingsText in its settings file (in place before the start). */
+/** Starts the app with settingsText in its settings file (in place before the start), or
+ * with the file that settingsText(file) makes when it is a function. */
 function startWithConfig(name, settingsText) {
   return startApp({
     name,
     prepare(dirs) {
       fs.mkdirSync(path.dirname(settingsPath(dirs)), { recursive: true });
-      fs.writeFileSync(settingsPath(dirs), settingsText);
+      if (typeof settingsText === 'function') settingsText(settingsPath(dirs));
+      else fs.writeFileSync(settingsPath(dirs), settingsText);
     },
     // The interface follows the system language; this test reads the English texts.
     env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' },
@@ -47,15 +52,9 @@ async function withPreparedApp(name, settingsText, body, afterExit = () => {}) {
   }
 }
 
-test('a broken settings file shows the host warning in the settings dialog', () =>
-  withPreparedApp('settings-warning', '{"version": 1,,}', async (app, settingsFile) => {
-    const loaded = await app.invoke('settings_load');
-    assert.equal(loaded.ok, true);
-    const warning = loaded.value.warning;
-    assert.ok(warning.startsWith(`${settingsFile}: `), warning);
-
-    // Waits in the page until the start sequence has opened the dialog with its banner.
-    const shown = await app.executeAsync(`const done = arguments[0];
+/** Waits in the page until the start sequence has opened the dialog with its banner; what it shows. */
+function warningBanner(app) {
+  return app.executeAsync(`const done = arguments[0];
       const look = () => {
         const banner = document.querySelector('.modal--settings .banner--warning');
         if (!banner) return false;
@@ -70,6 +69,17 @@ test('a broken settings file shows the host warning in the settings dialog', () 
       };
       if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
         .observe(document.body, { childList: true, subtree: true });`);
+}
+
+test('a broken settings file shows the host warning in the settings dialog', () =>
+  withPreparedApp('settings-warning', '{"version": 1,,}', async (app, settingsFile) => {
+    const loaded = await app.invoke('settings_load');
+    assert.equal(loaded.ok, true);
+    const warning = loaded.value.warning;
+    assert.ok(warning.startsWith(`${settingsFile}: `), warning);
+    assert.equal(loaded.value.onSave, 'backup');
+
+    const shown = await warningBanner(app);
     assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
     // Escape reaches the dialog (not the terminal opened behind it) and closes it.
     await app.request('POST', app.s('/actions'), {
@@ -84,6 +94,29 @@ test('a broken settings file shows the host warning in the settings dialog', () 
     // Nothing was written: the broken file stays until the next save.
     assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
   }));
+
+test('a settings file that cannot be read shows a warning that promises no backup, and a change is refused', () =>
+  withPreparedApp(
+    'settings-warning-unreadable',
+    (file) => fs.symlinkSync('/dev/zero', file),
+    async (app, settingsFile) => {
+      const loaded = await app.invoke('settings_load');
+      assert.equal(loaded.ok, true);
+      assert.deepEqual([loaded.value.warning, loaded.value.onSave], [`${settingsFile}: not a regular file`, 'refuse']);
+      assert.deepEqual(await warningBanner(app), {
+        dialog: 'Settings',
+        role: 'alert',
+        text: ENGLISH_WARNING_SAVE_REFUSED,
+        detail: loaded.value.warning,
+        lang: 'en-US',
+      });
+      const settings = { ...loaded.value.settings, general: { ...loaded.value.settings.general, confirmCloseRunning: false } };
+      assert.deepEqual(await app.invoke('settings_save', { settings }), { ok: false, error: 'not a regular file' });
+      // Nothing was replaced and no backup pretends to exist.
+      assert.equal(fs.readlinkSync(settingsFile), '/dev/zero');
+      assert.equal(fs.existsSync(`${settingsFile}.bak`), false);
+    },
+  ));
 
 test('an uncaught page error and an unhandled rejection reach the host log once each', () =>
   withPreparedApp(

@@ -29,9 +29,14 @@ export interface SettingsDocument {
   [member: string]: unknown;
 }
 
+/** What saving does about a settings file that could not be used: keep it as settings.json.bak, or refuse (it cannot be read). */
+export type SaveAfterWarning = 'backup' | 'refuse';
+
 export interface SettingsLoadResult {
   settings: SettingsDocument;
   warning: string | null;
+  /** With a warning, what the next save does about the file; null without one. */
+  onSave?: SaveAfterWarning | null;
 }
 
 /** A theme document as the host stores it; its meaning is the theme model's. */

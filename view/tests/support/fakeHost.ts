@@ -14,6 +14,8 @@ export interface FakeHostOptions {
   /** The settings file's document; absent: a first start, which offers the detected shells. */
   settings?: SettingsDocument;
   warning?: string | null;
+  /** With a warning, what settings_load says a save does about the file (a backup unless told). */
+  onSave?: 'backup' | 'refuse';
   startDir?: string | null;
   /** Theme files in the configuration folder (each with a valid id). */
   themes?: ThemeDocument[];
@@ -305,6 +307,7 @@ export class FakeHost {
 
   settings: SettingsDocument;
   warning: string | null;
+  onSave: 'backup' | 'refuse';
   startDir: string | null;
   themes: ThemeDocument[];
   files: Record<string, Json>;
@@ -328,6 +331,7 @@ export class FakeHost {
     // No settings file yet: the first start offers the installed shells.
     if (options.settings === undefined) this.settings = this.withDetected(this.settings);
     this.warning = options.warning ?? null;
+    this.onSave = options.onSave ?? 'backup';
     this.startDir = options.startDir ?? null;
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
@@ -546,7 +550,7 @@ export class FakeHost {
       case 'pty_has_running_process':
         return this.requireSession(args.sessionId as string).runningProgram;
       case 'settings_load':
-        return copy({ settings: this.settings, warning: this.warning }) as unknown as Json;
+        return copy({ settings: this.settings, warning: this.warning, onSave: this.warning === null ? null : this.onSave }) as unknown as Json;
       case 'settings_save':
         this.settings = normalizeSettings(args.settings);
         this.warning = null;

@@ -179,7 +179,7 @@ TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
          {{"version", kVersion}, {"configFolder", "/cfg/TevraTerminal"}, {"logFolder", "/state/TevraTerminal/logs"},
           {"webView", kWebView}}},
         {"settings_load", Json::object(), true,
-         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}}},
+         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}, {"onSave", nullptr}}},
         {"pty_spawn", spawn_args("nope"), false, "perfil de shell não encontrado: nope"},
         {"pty_write", {{"sessionId", "s"}, {"data", "x"}}, false, "sessão de terminal não encontrada: s"},
         {"pty_kill", {{"sessionId", "s"}}, true, nullptr},

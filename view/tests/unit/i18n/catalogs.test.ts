@@ -22,11 +22,11 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 213 keys in the expected groups', () => {
-    expect(english.size).toBe(213);
+  it('has 214 keys in the expected groups', () => {
+    expect(english.size).toBe(214);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 13], ['terminal', 3], ['closeConfirm', 6], ['settings', 147], ['actions', 20],
+      ['tabs', 13], ['terminal', 3], ['closeConfirm', 6], ['settings', 148], ['actions', 20],
       ['window', 4], ['search', 10], ['paste', 5], ['layout', 5],
       ['settings.nav', 8], ['settings.general', 13], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 24], ['settings.language', 3],
