@@ -30,17 +30,31 @@ Outcome done(const Result<T>& r) {
     return r ? Outcome::success(nullptr) : Outcome::failure(r.error().message());
 }
 
-// The channel the page made for a session's messages; null once the call is rejected.
-std::shared_ptr<SessionChannel> read_channel(ArgReader& a, const ChannelFactory& channels, const Json& on_event) {
+// The size and the message channel of a session call (cols, rows and onEvent, read in
+// this order); nothing once the call is rejected.
+struct SessionView {
+    std::uint16_t cols;
+    std::uint16_t rows;
+    std::shared_ptr<SessionChannel> channel;
+};
+
+std::optional<SessionView> read_session_view(ArgReader& a, const ChannelFactory& channels) {
+    auto cols = a.u16("cols");
+    auto rows = a.u16("rows");
+    const Json& on_event = a.value("onEvent");
+    if (a.failed()) return std::nullopt;
     std::shared_ptr<SessionChannel> channel;
     try {
         channel = channels ? channels(on_event) : nullptr;
     } catch (const std::exception& e) {
         a.reject("onEvent", e.what());
-        return nullptr;
+        return std::nullopt;
     }
-    if (!channel) a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
-    return channel;
+    if (!channel) {
+        a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
+        return std::nullopt;
+    }
+    return SessionView{cols, rows, std::move(channel)};
 }
 
 // A session pty_spawn answers joins the page's tabs.
@@ -84,13 +98,9 @@ bridge::Commands host_commands(const HostServices& s) {
     table["pty_spawn"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory& channels) -> Job {
         auto profile = a.text("profileId");
         auto cwd = a.text_or_null("cwd");
-        auto cols = a.u16("cols");
-        auto rows = a.u16("rows");
-        const Json& on_event = a.value("onEvent");
-        if (a.failed()) return {};
-        auto channel = read_channel(a, channels, on_event);
-        if (!channel) return {};
-        return [&s, profile, cwd, cols, rows, channel] {
+        auto view = read_session_view(a, channels);
+        if (!view) return {};
+        return [&s, profile, cwd, cols = view->cols, rows = view->rows, channel = view->channel] {
             // The process's first request may take over the shell started ahead for it.
             if (s.first_session) {
                 if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel))
@@ -138,17 +148,13 @@ bridge::Commands host_commands(const HostServices& s) {
     // rest. On the workers: the recent output waits for the page's acknowledgements.
     table["pty_attach"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory& channels) -> Job {
         auto id = a.text("sessionId");
-        auto cols = a.u16("cols");
-        auto rows = a.u16("rows");
-        const Json& on_event = a.value("onEvent");
-        if (a.failed()) return {};
-        auto channel = read_channel(a, channels, on_event);
-        if (!channel) return {};
-        return [&s, id, cols, rows, channel] {
-            if (auto st = s.sessions->attach(id, channel); !st) return Outcome::of(st);
+        auto view = read_session_view(a, channels);
+        if (!view) return {};
+        return [&s, id, view = *view] {
+            if (auto st = s.sessions->attach(id, view.channel); !st) return Outcome::of(st);
             // After the recent output, so that what the program draws for its new size
             // comes after what it drew before. A session ending meanwhile shows its end.
-            (void)s.sessions->resize(id, cols, rows);
+            (void)s.sessions->resize(id, view.cols, view.rows);
             return Outcome::success(nullptr);
         };
     }};
