@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test suite: host unit + integration tests (CTest, ASan+UBSan build), view unit
-# tests (Vitest), browser tests (playwright-core + Chromium), and end-to-end tests of the
+# tests (Vitest), the floor order of both source trees (scripts/floors.mjs), browser tests
+# (playwright-core + Chromium), and end-to-end tests of the
 # real app under Xvfb and openbox, the check of the third-party notices, and the Debian package
 # (scripts/test_package.sh). Ends with one line "N passed, N failed" summing all
 # suites and exits non-zero when anything failed or could not run.
@@ -24,6 +25,8 @@ if ! bash scripts/setup.sh; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+# The project's own Node.js, when set-up installed one, for the view's build and tests.
+source scripts/node_path.sh
 
 # ---- host: sanitizer build, unit and integration tests -------------------------------
 note "host build (AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -70,6 +73,11 @@ run_node_suite() {  # name, log, command...
   nf="$(grep -E '^ℹ fail [0-9]+' "$log" | tail -1 | awk '{print $3}')"
   if [ -n "$np" ] && [ -n "$nf" ]; then add "$np" "$nf" "$name"; else broken+=("$name"); add 0 1 "$name (did not report)"; fi
 }
+
+# ---- floor order: no view folder imports one above or beside it, no host library one above it
+note "floor order of the view's folders and the host's libraries (scripts/floors.mjs)"
+run_node_suite "floor order" "$LOGS/floors.log" \
+  node --test --test-reporter=spec tests/floors/
 
 # ---- view: browser tests in Chromium ---------------------------------------------------
 if ls view/tests/browser/*.test.mjs >/dev/null 2>&1; then

@@ -1,5 +1,6 @@
 // The host command table. Session and theme commands run on the workers; the settings
-// load, the start folder, the app's own facts and the folder opener run on the main loop.
+// load, the start folder and the first tab's command and title, the app's own facts and
+// the folder opener run on the main loop.
 #include "app/host_commands.h"
 
 #include <exception>
@@ -38,37 +39,45 @@ struct SessionView {
     std::shared_ptr<SessionChannel> channel;
 };
 
-std::optional<SessionView> read_session_view(ArgReader& a, const ChannelFactory& channels) {
-    auto cols = a.u16("cols");
-    auto rows = a.u16("rows");
-    const Json& on_event = a.value("onEvent");
-    if (a.failed()) return std::nullopt;
+// The channel the page made for a session's messages; null once the call is rejected.
+std::shared_ptr<SessionChannel> open_channel(ArgReader& a, const ChannelFactory& channels, const Json& on_event) {
     std::shared_ptr<SessionChannel> channel;
     try {
         channel = channels ? channels(on_event) : nullptr;
     } catch (const std::exception& e) {
         a.reject("onEvent", e.what());
-        return std::nullopt;
+        return nullptr;
     }
-    if (!channel) {
-        a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
-        return std::nullopt;
-    }
+    if (!channel) a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
+    return channel;
+}
+
+std::optional<SessionView> read_session_view(ArgReader& a, const ChannelFactory& channels) {
+    auto cols = a.u16("cols");
+    auto rows = a.u16("rows");
+    const Json& on_event = a.value("onEvent");
+    if (a.failed()) return std::nullopt;
+    auto channel = open_channel(a, channels, on_event);
+    if (!channel) return std::nullopt;
     return SessionView{cols, rows, std::move(channel)};
 }
 
 // A session pty_spawn answers joins the page's tabs.
 Outcome spawned(const HostServices& s, const Result<std::string>& id, const std::string& profile,
-                const std::optional<std::string>& cwd) {
-    if (id && s.page_tabs) s.page_tabs->spawned(*id, profile, cwd);
+                const std::optional<std::string>& cwd, const std::vector<std::string>& command) {
+    if (id && s.page_tabs) s.page_tabs->spawned(*id, profile, cwd, command);
     return Outcome::of(id);
 }
 
 // One tab of pty_record's list; the first problem rejects the whole call.
 std::optional<PageTab> read_page_tab(ArgReader& call, const Json& item) {
     ArgReader tab("pty_record", item);
-    PageTab out{tab.text("sessionId"), tab.text("profileId"), tab.text_or_null("cwd"), tab.text_or_null("title"),
-                tab.boolean("titleLocked")};
+    PageTab out{tab.text("sessionId"),
+                tab.text("profileId"),
+                tab.text_or_null("cwd"),
+                tab.text_or_null("title"),
+                tab.boolean("titleLocked"),
+                tab.texts_or_null("command").value_or(std::vector<std::string>{})};
     if (tab.failed()) {
         call.reject("tabs", *tab.error());
         return std::nullopt;
@@ -82,7 +91,8 @@ Json page_tab_json(const PageTab& tab) {
                 {"profileId", tab.profile_id},
                 {"cwd", text(tab.cwd)},
                 {"title", text(tab.title)},
-                {"titleLocked", tab.title_locked}};
+                {"titleLocked", tab.title_locked},
+                {"command", tab.command.empty() ? Json(nullptr) : Json(tab.command)}};
 }
 
 // Creates the folder (private) when it is missing, then shows it in the desktop's file manager.
@@ -98,19 +108,25 @@ bridge::Commands host_commands(const HostServices& s) {
     table["pty_spawn"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory& channels) -> Job {
         auto profile = a.text("profileId");
         auto cwd = a.text_or_null("cwd");
-        auto view = read_session_view(a, channels);
-        if (!view) return {};
-        return [&s, profile, cwd, cols = view->cols, rows = view->rows, channel = view->channel] {
+        auto cols = a.u16("cols");
+        auto rows = a.u16("rows");
+        const Json& on_event = a.value("onEvent");
+        // Absent or null: the profile's own program.
+        auto command = a.texts_or_null("command").value_or(std::vector<std::string>{});
+        if (a.failed()) return {};
+        auto channel = open_channel(a, channels, on_event);
+        if (!channel) return {};
+        return [&s, profile, cwd, command, cols, rows, channel] {
             // The process's first request may take over the shell started ahead for it.
             if (s.first_session) {
-                if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel))
-                    return spawned(s, *id, profile, cwd);
+                if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel, command))
+                    return spawned(s, *id, profile, cwd, command);
             }
             // The lookup takes the settings lock only to copy the profile, before any
             // session work starts.
             const auto& settings = *s.settings;
             auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
-            return spawned(s, s.sessions->spawn(profile, find, cwd, cols, rows, channel), profile, cwd);
+            return spawned(s, s.sessions->spawn(profile, find, cwd, command, cols, rows, channel), profile, cwd, command);
         };
     }};
     // The page's tabs in order with the active one's session, kept for a page that comes
@@ -215,6 +231,13 @@ bridge::Commands host_commands(const HostServices& s) {
     }};
     table["app_start_dir"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
         return [&s] { return Outcome::success(s.start_dir ? Json(*s.start_dir) : Json(nullptr)); };
+    }};
+    table["app_start_tab"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
+        return [&s] {
+            const auto& tab = s.start_tab;
+            return Outcome::success(Json{{"command", tab.command.empty() ? Json(nullptr) : Json(tab.command)},
+                                         {"title", tab.title ? Json(*tab.title) : Json(nullptr)}});
+        };
     }};
     table["app_info"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
         return [&s] {

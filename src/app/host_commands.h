@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/embedding.h"
 #include "app/folders.h"
@@ -35,6 +36,11 @@ struct HostServices {
     std::filesystem::path themes_dir;
     AppFolders folders;
     std::optional<std::string> start_dir;
+    // What the launch asked its first tab to run and be called (app_start_tab).
+    struct StartTab {
+        std::vector<std::string> command;  // empty: the default profile's program
+        std::optional<std::string> title;
+    } start_tab;
     SystemOpener* opener = nullptr;
 };
 

@@ -37,13 +37,30 @@ private:
     }
 };
 
+// The message with its control characters escaped (log::escape_controls): a record is
+// one line whatever outside text it carries, so no text can forge a record of its own.
+class EscapedMessageFlag final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+        const std::string_view text(msg.payload.data(), msg.payload.size());
+        if (!log::has_controls(text)) {
+            dest.append(text.data(), text.data() + text.size());
+            return;
+        }
+        const std::string escaped = log::escape_controls(text);
+        dest.append(escaped.data(), escaped.data() + escaped.size());
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<EscapedMessageFlag>(); }
+};
+
 }  // namespace
 
 std::unique_ptr<spdlog::formatter> make_log_formatter() {
     // One line feed ends a line on every system (spdlog would end them with CR LF on Windows).
     auto f = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local, "\n");
     f->add_flag<UpperLevelFlag>('*');
-    f->set_pattern("[%Y-%m-%d][%H:%M:%S][%*][%n] %v");
+    f->add_flag<EscapedMessageFlag>('~');
+    f->set_pattern("[%Y-%m-%d][%H:%M:%S][%*][%n] %~");
     return f;
 }
 

@@ -1,6 +1,7 @@
 // Logging set-up: info and above, to a console stream and to tevra-terminal.log in the
 // log folder (set aside at 2 MiB, five set-aside files kept), in the line format
-// [YYYY-MM-DD][HH:MM:SS][LEVEL][target] message, local time.
+// [YYYY-MM-DD][HH:MM:SS][LEVEL][target] message, local time, the message's control
+// characters escaped.
 #pragma once
 
 #include <cstddef>

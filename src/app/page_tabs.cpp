@@ -8,9 +8,9 @@
 namespace tevra::app {
 
 void PageTabs::spawned(const std::string& session_id, const std::string& profile_id,
-                       const std::optional<std::string>& cwd) {
+                       const std::optional<std::string>& cwd, const std::vector<std::string>& command) {
     std::lock_guard lock(mutex_);
-    entries_.push_back({PageTab{session_id, profile_id, cwd, std::nullopt, false}, false});
+    entries_.push_back({PageTab{session_id, profile_id, cwd, std::nullopt, false, command}, false});
 }
 
 void PageTabs::record(std::vector<PageTab> tabs, std::optional<std::string> active) {

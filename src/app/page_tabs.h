@@ -1,7 +1,7 @@
 // The tabs the page shows, as the host keeps them for a page that comes back: when the
 // page's process dies its shells run on, and the page loaded again rebuilds its tabs from
 // this record and attaches each to its session. A session joins the record when
-// pty_spawn answers it (with its profile and folder), so that a tab the page had no time
+// pty_spawn answers it (with its profile, folder and command), so that a tab the page had no time
 // to tell of is not lost; the page's own record (pty_record) then gives the order, the
 // titles, whether each title is the user's, and the active tab. Ended sessions drop out
 // when the record is next read.
@@ -20,6 +20,7 @@ struct PageTab {
     std::optional<std::string> cwd;
     std::optional<std::string> title;  // none until the page tells
     bool title_locked = false;         // the user named the tab
+    std::vector<std::string> command;  // run in place of the profile's program; empty: the profile's
     bool operator==(const PageTab&) const = default;
 };
 
@@ -32,7 +33,8 @@ struct PageTabsListing {
 class PageTabs {
 public:
     // A session pty_spawn answered: it goes last, until the page's record places it.
-    void spawned(const std::string& session_id, const std::string& profile_id, const std::optional<std::string>& cwd);
+    void spawned(const std::string& session_id, const std::string& profile_id, const std::optional<std::string>& cwd,
+                 const std::vector<std::string>& command = {});
 
     // The page's tabs in their order, and the active one's session. Sessions the page has
     // not named yet keep their places after them.

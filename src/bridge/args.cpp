@@ -98,13 +98,26 @@ std::uint16_t ArgReader::u16(std::string_view key) {
 std::vector<std::string> ArgReader::texts(std::string_view key) {
     const Json* v = find(key, false);
     if (!v) return {};
-    if (!v->is_array()) {
-        invalid(key, "invalid type: " + describe(*v) + ", expected a sequence");
+    return texts_of(key, *v);
+}
+
+std::optional<std::vector<std::string>> ArgReader::texts_or_null(std::string_view key) {
+    if (error_) return std::nullopt;
+    auto it = args_.find(key);
+    if (it == args_.end() || it->is_null()) return std::nullopt;
+    auto out = texts_of(key, *it);
+    if (error_) return std::nullopt;
+    return out;
+}
+
+std::vector<std::string> ArgReader::texts_of(std::string_view key, const Json& v) {
+    if (!v.is_array()) {
+        invalid(key, "invalid type: " + describe(v) + ", expected a sequence");
         return {};
     }
     std::vector<std::string> out;
-    out.reserve(v->size());
-    for (const auto& item : *v) {
+    out.reserve(v.size());
+    for (const auto& item : v) {
         if (!item.is_string()) {
             invalid(key, "invalid type: " + describe(item) + ", expected a string");
             return {};

@@ -22,6 +22,7 @@ public:
     bool boolean(std::string_view key);
     std::uint16_t u16(std::string_view key);
     std::vector<std::string> texts(std::string_view key);
+    std::optional<std::vector<std::string>> texts_or_null(std::string_view key);  // absent counts as null
     const Json& any(std::string_view key);          // present; null allowed
     const Json& value(std::string_view key);        // present and not null
     std::optional<std::string> one_of(std::string_view key, const std::vector<std::string>& names);
@@ -35,6 +36,7 @@ public:
 private:
     const Json* find(std::string_view key, bool null_ok);
     void invalid(std::string_view key, const std::string& reason);
+    std::vector<std::string> texts_of(std::string_view key, const Json& v);
 
     std::string command_;
     const Json& args_;

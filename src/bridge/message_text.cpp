@@ -1,6 +1,8 @@
 // Request text reading; see message_text.h.
 #include "bridge/message_text.h"
 
+#include "support/bounded_json.h"
+
 namespace tevra::bridge {
 
 namespace {
@@ -73,10 +75,17 @@ std::string replace_unpaired_surrogates(std::string_view text) {
     return out;
 }
 
-Json parse_message(std::string_view text) {
-    Json message = Json::parse(text, nullptr, false);
-    if (!message.is_discarded()) return message;
-    return Json::parse(replace_unpaired_surrogates(text), nullptr, false);
+ParsedMessage parse_message(std::string_view text) {
+    if (text.size() > kMaxMessageBytes) return {Json(Json::value_t::discarded), MessageFault::TooLong};
+    auto parsed = bounded_json::parse<Json>(text, kMaxMessageDepth);
+    if (parsed.outcome == bounded_json::Outcome::NotJson)
+        parsed = bounded_json::parse<Json>(replace_unpaired_surrogates(text), kMaxMessageDepth);
+    switch (parsed.outcome) {
+        case bounded_json::Outcome::Read: return {std::move(parsed.value), MessageFault::None};
+        case bounded_json::Outcome::TooDeep: return {std::move(parsed.value), MessageFault::TooDeep};
+        case bounded_json::Outcome::NotJson: break;
+    }
+    return {std::move(parsed.value), MessageFault::NotJson};
 }
 
 }  // namespace tevra::bridge

@@ -1,6 +1,7 @@
 // Line-based JSON transport: request lines in, answer/channel/event lines out.
 #include "bridge/stdio_transport.h"
 
+#include "bridge/line_reader.h"
 #include "bridge/message_text.h"
 #include "platform/stream.h"
 
@@ -22,6 +23,14 @@ private:
     std::shared_ptr<LineWriter> writer_;
     std::uint64_t id_;
 };
+
+// The answer to a request that cannot be read (its id unknown).
+Json refusal(MessageFault fault) {
+    std::string why = "not a JSON object";
+    if (fault == MessageFault::TooDeep) why = "nested deeper than " + std::to_string(kMaxMessageDepth) + " levels";
+    if (fault == MessageFault::TooLong) why = "longer than " + std::to_string(kMaxMessageBytes >> 20) + " MiB";
+    return Json{{"id", nullptr}, {"error", "invalid request: " + why}};
+}
 
 }  // namespace
 
@@ -51,11 +60,11 @@ void StdioTransport::emit(const std::string& name, const Json& payload) {
     writer_->write(line);
 }
 
-void StdioTransport::handle_line(Dispatcher& dispatcher, const std::string& line) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) return;  // blank lines are allowed
-    Json request = parse_message(line);
-    if (request.is_discarded() || !request.is_object()) {
-        writer_->write(Json{{"id", nullptr}, {"error", "invalid request: not a JSON object"}});
+void StdioTransport::handle_line(Dispatcher& dispatcher, std::string_view line) {
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) return;  // blank lines are allowed
+    auto [request, fault] = parse_message(line);
+    if (fault != MessageFault::None || !request.is_object()) {
+        writer_->write(refusal(fault));
         return;
     }
     Json id = request.contains("id") ? request["id"] : Json(nullptr);
@@ -89,18 +98,16 @@ void StdioTransport::wait_for_answers() {
 }
 
 void StdioTransport::serve(Dispatcher& dispatcher) {
-    std::string pending;
+    LineReader lines(
+        kMaxMessageBytes, [&](std::string_view line) { handle_line(dispatcher, line); },
+        [this] { writer_->write(refusal(MessageFault::TooLong)); });
     char buf[65536];
     for (;;) {
         const std::size_t n = platform::read_some(in_fd_, buf);
         if (n == 0) break;
-        pending.append(buf, n);
-        std::size_t start = 0;
-        for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1)
-            handle_line(dispatcher, pending.substr(start, nl - start));
-        pending.erase(0, start);
+        lines.feed(std::string_view(buf, n));
     }
-    if (!pending.empty()) handle_line(dispatcher, pending);  // a last line without its line feed
+    lines.finish();  // a last line without its line feed
 }
 
 }  // namespace tevra::bridge

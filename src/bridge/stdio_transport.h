@@ -1,7 +1,8 @@
 // The line-based JSON transport over a pair of file descriptors (standard input and
 // output in the headless host). One request per input line; answers, session channel
 // messages and events are written one JSON object per output line. The format is
-// described in docs/stdio-bridge.md.
+// described in docs/stdio-bridge.md. A line longer than a request may be, or nested
+// deeper, is answered with an error and dropped; the host reads on.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "bridge/dispatcher.h"
 
@@ -39,7 +41,7 @@ public:
     void wait_for_answers();
 
     // Handles one input line (without its line feed).
-    void handle_line(Dispatcher& dispatcher, const std::string& line);
+    void handle_line(Dispatcher& dispatcher, std::string_view line);
 
     void emit(const std::string& name, const Json& payload) override;
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/bounded_json.h"
+
 namespace tevra::platform {
 
 std::string handoff_line(const std::vector<std::string>& argv, const std::string& cwd) {
@@ -10,7 +12,7 @@ std::string handoff_line(const std::vector<std::string>& argv, const std::string
 }
 
 std::optional<HandoffMessage> read_handoff_line(const std::string& line) {
-    const auto msg = nlohmann::json::parse(line, nullptr, false);
+    const auto msg = bounded_json::parse<nlohmann::json>(line).value;
     if (msg.is_discarded() || !msg.is_object() || !msg.contains("argv") || !msg["argv"].is_array()) return std::nullopt;
     HandoffMessage out;
     for (const auto& a : msg["argv"])

@@ -20,8 +20,12 @@ namespace tevra::platform {
 inline constexpr const char* kInstanceSocketName = "tevra-terminal.sock";
 
 // The meeting place. POSIX: `runtime_dir` ($XDG_RUNTIME_DIR) when it names an existing
-// folder by an absolute path, otherwise tevra-terminal-<uid> under the temporary folder,
-// created with mode 0700 and refused when another user owns it. Windows: `runtime_dir`
+// folder by an absolute path, otherwise a private folder (the user's own, mode 0700, not
+// a link) in the temporary folder: tevra-terminal-<uid>, created when missing; when that
+// name is not such a folder (another user made it first, say), the first in name order
+// of the private folders tevra-terminal-<uid>.XXXXXX, or a new one made with mkdtemp.
+// Every launch follows the same rule, so a later launch finds the running instance's
+// folder, and no other user can make a folder that passes. Windows: `runtime_dir`
 // when set and not empty, otherwise tevra-terminal under the temporary folder (a name
 // only: nothing is created).
 Result<std::filesystem::path> instance_dir(const std::optional<std::string>& runtime_dir,

@@ -1,5 +1,6 @@
 // A session's start, threads and teardown. The watcher's join of the pump is what puts
 // the exit message after the last data message: both threads send, never at the same time.
+// The writer is the only thread that waits for the shell to read its input.
 #include "pty/session.h"
 
 #include <system_error>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pty/decoder.h"
+#include "support/log.h"
 
 namespace tevra::pty {
 namespace {
@@ -21,6 +23,8 @@ void send_ignoring_failure(const std::shared_ptr<SessionChannel>& channel, const
     }
 }
 
+auto logger() { return log::get(log::kPtyTarget); }
+
 HostError thread_failure(const char* which, const std::system_error& e) {
     return HostError::terminal(std::string("failed to start the ") + which + " thread: " + e.what());
 }
@@ -28,12 +32,10 @@ HostError thread_failure(const char* which, const std::system_error& e) {
 }  // namespace
 
 Session::Session(std::string id, std::unique_ptr<platform::PseudoConsole> console,
-                 std::unique_ptr<platform::InputWriter> writer, std::shared_ptr<platform::ChildProcess> child,
-                 std::shared_ptr<SessionChannel> channel)
+                 std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<SessionChannel> channel)
     : id_(std::move(id)),
       pid_(child->pid()),
       console_(std::move(console)),
-      writer_(std::move(writer)),
       child_(std::move(child)),
       terminator_(child_->terminator()),
       channel_(std::move(channel)),
@@ -56,13 +58,19 @@ Result<std::shared_ptr<Session>> Session::start(std::string id, const shells::La
     auto child = (*console)->start(command);
     if (!child) return child.error();
 
-    std::shared_ptr<Session> session(new Session(std::move(id), std::move(*console), std::move(*writer),
-                                                 std::move(*child), std::move(channel)));
+    std::shared_ptr<Session> session(
+        new Session(std::move(id), std::move(*console), std::move(*child), std::move(channel)));
     try {
         session->pump_ = std::thread(&Session::pump, session.get(), std::move(*reader));
     } catch (const std::system_error& e) {
         session->tear_down(true);  // exit path 5
         return thread_failure("output", e);
+    }
+    try {
+        session->writer_ = std::thread(&Session::feed, session.get(), std::move(*writer));
+    } catch (const std::system_error& e) {
+        session->tear_down(true);  // exit path 5
+        return thread_failure("input", e);
     }
     try {
         // The watcher keeps its session alive until its last act.
@@ -87,13 +95,7 @@ Session::~Session() {
 
 void Session::release() { gate_.set_value(true); }
 
-Status Session::write(std::string_view data) {
-    // Only this session's input lock is held: the shell may not be reading its input.
-    std::lock_guard lock(input_mutex_);
-    if (!writer_) return HostError::session_not_found(id_);
-    if (auto st = writer_->write_all(data); !st) return st;
-    return writer_->flush();
-}
+Status Session::write(std::string_view data) { return input_.push(data); }
 
 Status Session::resize(std::uint16_t cols, std::uint16_t rows) {
     std::lock_guard lock(console_mutex_);
@@ -129,6 +131,25 @@ void Session::pump(std::unique_ptr<platform::OutputReader> reader) {
     decoder.finish();  // an unfinished sequence at the very end is dropped
 }
 
+void Session::feed(std::unique_ptr<platform::InputWriter> writer) {
+    if (!go_.get()) return;
+    for (;;) {
+        // Empty once the teardown has closed the input.
+        const std::string bytes = input_.take();
+        if (bytes.empty()) return;
+        Status st = writer->write_all(bytes);
+        if (st) st = writer->flush();
+        if (!st) {
+            // A hand-off that fails while the session is still open: the shell's side of
+            // the console has gone. What was accepted cannot arrive, and later writes say why.
+            if (const auto dropped = input_.close(st.error()))
+                logger()->warn("sessão {}: até {} bytes de entrada não entregues: {}", id_, *dropped, st.error().message());
+            return;
+        }
+        input_.written();
+    }
+}
+
 void Session::watch(const Notice& ended, const Notice& finished) {
     if (!go_.get()) return;
     // Exit paths 1-4 all end this wait: its own exit code (1), code 1 after kill() (2),
@@ -149,18 +170,18 @@ void Session::tear_down(bool end_child) {
     // 1. Stop watching: the watcher has seen the shell end, or an abandoned start lets
     //    neither thread run.
     if (end_child) gate_.set_value(false);
-    // 2. Close the pseudo-console: the pump drains what is left and ends, and a write
-    //    waiting for room gives up (its descriptor goes with it).
+    // 2. Close the input and the pseudo-console: later writes find no session, waiting
+    //    input is dropped, the writer's wait for room gives up, and the pump drains what
+    //    is left and ends.
+    if (const auto dropped = input_.close(HostError::session_not_found(id_)); dropped && *dropped > 0)
+        logger()->info("sessão {}: até {} bytes de entrada não entregues ao encerrar", id_, *dropped);
     {
         std::lock_guard lock(console_mutex_);
         console_.reset();
     }
-    {
-        std::lock_guard lock(input_mutex_);
-        writer_.reset();
-    }
-    // 3. Join the reader.
+    // 3. Join the reader and the writer (the writer's descriptor goes with it).
     if (pump_.joinable()) pump_.join();
+    if (writer_.joinable()) writer_.join();
     // 4. Reap the child: the watcher's wait has done so, unless it is ended here.
     if (end_child) {
         (void)terminator_->terminate();

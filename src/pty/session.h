@@ -1,6 +1,7 @@
-// A session: one shell on one pseudo-console, with its two threads, the output pump
-// (console output -> decoded data messages) and the exit watcher (waits for the shell,
-// tears the session down, sends the one exit message).
+// A session: one shell on one pseudo-console, with its three threads: the output pump
+// (console output -> decoded data messages), the input writer (the session's input
+// queue -> console input, the only place that waits for the shell to read) and the exit
+// watcher (waits for the shell, tears the session down, sends the one exit message).
 //
 // How a session ends, every way; each place in session.cpp says which it is:
 //  1. the shell exits by itself: the exit message carries its exit code;
@@ -9,7 +10,8 @@
 //  4. waiting for the shell fails: the code is null;
 //  5. the start cannot be completed: nothing is sent; the child is ended and reaped.
 // In cases 1-4 the session first leaves its table (the `ended` callback), then the
-// output is drained, and the exit message is the session's last message.
+// output is drained, and the exit message is the session's last message. Input still
+// waiting when a session ends is dropped (and logged).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <thread>
 
 #include "platform/pseudo_console.h"
+#include "pty/input_queue.h"
 #include "shells/launch.h"
 #include "support/result.h"
 #include "support/session_channel.h"
@@ -37,7 +40,7 @@ public:
     // before the teardown, `finished` after the exit message (the watcher's last act).
     using Notice = std::function<void(const std::string& id)>;
 
-    // Starts `launch` on a new console of cols x rows. Both threads wait until
+    // Starts `launch` on a new console of cols x rows. The threads wait until
     // release(); until then the session sends nothing. Failures are Terminal errors.
     static Result<std::shared_ptr<Session>> start(std::string id, const shells::Launch& launch, std::uint16_t cols,
                                                  std::uint16_t rows, std::shared_ptr<SessionChannel> channel,
@@ -52,8 +55,9 @@ public:
 
     const std::string& id() const { return id_; }
     std::optional<std::uint32_t> pid() const { return pid_; }
-    // Writes all of `data` as typed input. Writes to one session never interleave, and a
-    // write waiting for the shell holds up nothing else.
+    // Queues all of `data` as typed input and returns at once: the writer thread hands it
+    // to the shell in the order written. Past the input limit the write is refused
+    // (InputFull); a failed hand-off is the answer of the writes after it.
     Status write(std::string_view data);
     Status resize(std::uint16_t cols, std::uint16_t rows);
     // Asks the shell to end (exit path 2); failures are ignored.
@@ -63,27 +67,28 @@ public:
 
 private:
     Session(std::string id, std::unique_ptr<platform::PseudoConsole> console,
-            std::unique_ptr<platform::InputWriter> writer, std::shared_ptr<platform::ChildProcess> child,
-            std::shared_ptr<SessionChannel> channel);
+            std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<SessionChannel> channel);
 
     void pump(std::unique_ptr<platform::OutputReader> reader);
+    void feed(std::unique_ptr<platform::InputWriter> writer);
     void watch(const Notice& ended, const Notice& finished);
-    // The one teardown order: stop watching, close the pseudo-console, join the reader,
-    // reap the child (`end_child`: end it first; otherwise the watcher has reaped it).
+    // The one teardown order: stop watching, close the input and the pseudo-console, join
+    // the reader and the writer, reap the child (`end_child`: end it first; otherwise the
+    // watcher has reaped it).
     void tear_down(bool end_child);
 
     const std::string id_;
     const std::optional<std::uint32_t> pid_;
     std::mutex console_mutex_;
     std::unique_ptr<platform::PseudoConsole> console_;  // null once closed
-    std::mutex input_mutex_;
-    std::unique_ptr<platform::InputWriter> writer_;
+    InputQueue input_;
     std::shared_ptr<platform::ChildProcess> child_;
     std::unique_ptr<platform::Terminator> terminator_;
     std::shared_ptr<SessionChannel> channel_;
     std::promise<bool> gate_;
     std::shared_future<bool> go_;
     std::thread pump_;
+    std::thread writer_;
     std::thread watcher_;
 };
 

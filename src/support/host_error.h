@@ -1,13 +1,14 @@
-// Host errors: the six failure kinds of host commands and their Portuguese texts.
+// Host errors: the failure kinds of host commands and their Portuguese texts.
 // Only the text reaches the page; the kind is for the host's own code and tests.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <system_error>
 
 namespace tevra {
 
-enum class HostErrorKind { SessionNotFound, ProfileNotFound, ExecutableNotFound, Terminal, Config, Io };
+enum class HostErrorKind { SessionNotFound, ProfileNotFound, ExecutableNotFound, Terminal, Config, Io, InputFull };
 
 struct HostError {
     HostErrorKind kind;
@@ -22,6 +23,7 @@ struct HostError {
             case HostErrorKind::Terminal: return "falha no terminal: " + detail;
             case HostErrorKind::Config: return "configuração inválida: " + detail;
             case HostErrorKind::Io: return detail;
+            case HostErrorKind::InputFull: return "entrada do terminal cheia: " + detail;
         }
         return detail;
     }
@@ -32,6 +34,11 @@ struct HostError {
     static HostError terminal(std::string text) { return {HostErrorKind::Terminal, std::move(text)}; }
     static HostError config(std::string text) { return {HostErrorKind::Config, std::move(text)}; }
     static HostError io(std::string text) { return {HostErrorKind::Io, std::move(text)}; }
+    // A write refused because, with it, more than `limit` bytes of a session's input
+    // would wait for its program to read them.
+    static HostError input_full(std::size_t limit) {
+        return {HostErrorKind::InputFull, "mais de " + std::to_string(limit) + " bytes aguardariam a leitura do programa"};
+    }
 
     // An operating-system failure: the system's message followed by " (os error N)".
     static HostError os(int code) { return io(os_error_text(code)); }

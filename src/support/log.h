@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -23,5 +24,15 @@ void set_sinks(std::vector<spdlog::sink_ptr> sinks);
 
 // The sinks loggers are currently given.
 std::vector<spdlog::sink_ptr> sinks();
+
+// `text` with every control character written as an escape, so that text from outside
+// (a folder name, a page's error record) can neither end a log line nor reach the
+// terminal that shows the log as a control sequence: line feed, carriage return and tab
+// as "\n", "\r", "\t"; other bytes below 0x20 and DEL as "\x1b"-style escapes; the
+// characters U+0080 to U+009F as "\u0085"-style escapes. Everything else is copied.
+std::string escape_controls(std::string_view text);
+
+// Whether escape_controls would change `text`.
+bool has_controls(std::string_view text);
 
 }  // namespace tevra::log

@@ -6,7 +6,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, EXE, startApp, withApp } from './harness.mjs';
+import { logFile } from './app_files.mjs';
+import { EXE, withApp } from './harness.mjs';
 import { waitForExit } from './processes.mjs';
 
 test('the page comes from the embedded bundle and commands round-trip', (t) =>
@@ -138,55 +139,42 @@ test('a second launch with -d /tmp hands over to the running app and exits 0', (
     assert.deepEqual(payload, { cwd: '/tmp' });
   }));
 
-test('the window opens with its saved size and saves it again when it closes', async (t) => {
-  const stateFile = (dirs) => path.join(dirs.config, 'TevraTerminal', '.window-state.json');
-  const saved = { width: 900, height: 640, x: 30, y: 40, maximized: false };
-  const app = await startApp({
-    name: t.name,
-    prepare(dirs) {
-      fs.mkdirSync(path.dirname(stateFile(dirs)), { recursive: true });
-      fs.writeFileSync(stateFile(dirs), JSON.stringify(saved));
-    },
-  });
-  try {
-    try {
-      assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [900, 640]);
-    } catch (error) {
-      await app.screenshot(path.join(ARTIFACTS, 'window-state.png')).catch(() => {});
-      throw error;
-    }
-    fs.rmSync(stateFile(app.dirs));
-    await app.close();
-    const written = fs.readFileSync(stateFile(app.dirs), 'utf8');
-    assert.deepEqual(JSON.parse(written), saved);
-    assert.ok(written.endsWith('}\n'));
-  } finally {
-    await app.close();
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
-  }
-});
+const stateFile = (dirs) => path.join(dirs.config, 'TevraTerminal', '.window-state.json');
 
-test('a saved position on no screen (1400 x 900 here) is not restored: the window opens on the screen', async (t) => {
-  const stateFile = (dirs) => path.join(dirs.config, 'TevraTerminal', '.window-state.json');
-  const app = await startApp({
-    name: t.name,
-    prepare(dirs) {
-      fs.mkdirSync(path.dirname(stateFile(dirs)), { recursive: true });
-      fs.writeFileSync(stateFile(dirs), JSON.stringify({ width: 900, height: 640, x: 5000, y: 40, maximized: false }));
+function writeState(dirs, state) {
+  fs.mkdirSync(path.dirname(stateFile(dirs)), { recursive: true });
+  fs.writeFileSync(stateFile(dirs), state);
+}
+
+const SAVED = { width: 900, height: 640, x: 30, y: 40, maximized: false };
+
+test('the window opens with its saved size and saves it again when it closes', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [900, 640]);
+      fs.rmSync(stateFile(app.dirs));
+      await app.close();
+      const written = fs.readFileSync(stateFile(app.dirs), 'utf8');
+      assert.deepEqual(JSON.parse(written), SAVED);
+      assert.ok(written.endsWith('}\n'));
     },
-  });
-  try {
-    assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [900, 640]);
-    await app.close();
-    const written = JSON.parse(fs.readFileSync(stateFile(app.dirs), 'utf8'));
-    assert.equal(written.width, 900);
-    assert.ok(written.x >= 0 && written.x + 64 <= 1400, `x ${written.x} is on the screen`);
-    assert.ok(written.y >= 0 && written.y + 32 <= 900, `y ${written.y} is on the screen`);
-  } finally {
-    await app.close();
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
-  }
-});
+    { prepare: (dirs) => writeState(dirs, JSON.stringify(SAVED)) },
+  ));
+
+test('a saved position on no screen (1400 x 900 here) is not restored: the window opens on the screen', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [900, 640]);
+      await app.close();
+      const written = JSON.parse(fs.readFileSync(stateFile(app.dirs), 'utf8'));
+      assert.equal(written.width, 900);
+      assert.ok(written.x >= 0 && written.x + 64 <= 1400, `x ${written.x} is on the screen`);
+      assert.ok(written.y >= 0 && written.y + 32 <= 900, `y ${written.y} is on the screen`);
+    },
+    { prepare: (dirs) => writeState(dirs, JSON.stringify({ ...SAVED, x: 5000 })) },
+  ));
 
 test('an unusable saved state is ignored and the window opens at 1100 x 700', (t) =>
   withApp(
@@ -194,17 +182,11 @@ test('an unusable saved state is ignored and the window opens at 1100 x 700', (t
     async (app) => {
       assert.deepEqual(await app.execute('return [window.innerWidth, window.innerHeight]'), [1100, 700]);
     },
-    {
-      prepare(dirs) {
-        fs.mkdirSync(path.join(dirs.config, 'TevraTerminal'), { recursive: true });
-        fs.writeFileSync(path.join(dirs.config, 'TevraTerminal', '.window-state.json'), '{"width": "wide"');
-      },
-    },
+    { prepare: (dirs) => writeState(dirs, '{"width": "wide"') },
   ));
 
-test('a vetoed close keeps the app; an unvetoed one ends it after logging the page record', async (t) => {
-  const app = await startApp({ name: t.name });
-  try {
+test('a vetoed close keeps the app; an unvetoed one ends it after logging the page record', (t) =>
+  withApp(t, async (app) => {
     await app.execute(`window.__veto = true;
       window.__tevra.window.onCloseRequested((event) => { if (window.__veto) event.preventDefault(); });`);
     const logged = await app.invoke('log', { level: 4, message: '[ui] e2e record' });
@@ -220,14 +202,10 @@ test('a vetoed close keeps the app; an unvetoed one ends it after logging the pa
     await app.execute(`window.__veto = false;
       setTimeout(() => window.__tevra.window.close(), 0);`);
     await waitForExit(app.pid);
-    const log = fs.readFileSync(path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log'), 'utf8');
+    const log = fs.readFileSync(logFile(app.dirs), 'utf8');
     assert.match(log, /\[WARN\]\[tevra_terminal_lib\] \[ui\] e2e record\n/);
     assert.match(log, /\[INFO\]\[tevra_terminal_lib\] encerrando: finalizando terminais abertos\n/);
-  } finally {
-    await app.close();
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
-  }
-});
+  }));
 
 test('without a display the app says how to run it under Xvfb', () => {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));

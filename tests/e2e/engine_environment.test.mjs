@@ -8,11 +8,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { BASH, withApp, writeSettings } from './harness.mjs';
+import { bashSettings, prepareSettings } from './app_files.mjs';
+import { withApp } from './harness.mjs';
+import { FOCUSED_ROWS } from './page.mjs';
 import { descendants, mappedFiles } from './processes.mjs';
 
 const PROMPT = 'env$ ';
-const ROWS = '.terminal-view.is-focused .xterm-rows';
 const VENDORS = '__EGL_VENDOR_LIBRARY_FILENAMES';
 const MEMORY = 'JSC_forceRAMSize';
 const GROWTH = 'JSC_smallHeapGrowthFactor';
@@ -44,13 +45,13 @@ for (const { name, vendors, memory, pageMemory, growth, pageGrowth } of CASES) {
     withApp(
       t,
       async (app) => {
-        await app.waitFor(`document.querySelector('${ROWS}')?.textContent.includes('${PROMPT.trim()}')`, 'the prompt');
+        await app.waitFor(`document.querySelector('${FOCUSED_ROWS}')?.textContent.includes('${PROMPT.trim()}')`, 'the prompt');
         const win = await app.window();
         await win.activate();
         await win.type(`echo "[\${${VENDORS}-unset}] [\${${MEMORY}-unset}] [\${${GROWTH}-unset}]"\n`);
         const shown = `[${vendors ?? 'unset'}] [${memory ?? 'unset'}] [${growth ?? 'unset'}]`;
         await app.waitFor(
-          `[...document.querySelectorAll('${ROWS} > div')].some((row) => row.textContent.trim() === ${JSON.stringify(shown)})`,
+          `[...document.querySelectorAll('${FOCUSED_ROWS} > div')].some((row) => row.textContent.trim() === ${JSON.stringify(shown)})`,
           `the shell to print ${shown}`,
         );
 
@@ -68,7 +69,7 @@ for (const { name, vendors, memory, pageMemory, growth, pageGrowth } of CASES) {
       },
       {
         env: { [VENDORS]: vendors, [MEMORY]: memory, [GROWTH]: growth },
-        prepare: (dirs) => writeSettings(dirs, { general: { defaultProfile: 'bash' }, profiles: [{ ...BASH, env: { PS1: PROMPT } }] }),
+        prepare: prepareSettings(bashSettings({ prompt: PROMPT })),
       },
     ));
 }

@@ -6,10 +6,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { bashSettings, logFile, prepareSettings } from './app_files.mjs';
 import { withApp } from './harness.mjs';
+import { FOCUSED_ROWS, TERMINAL_FOCUSED } from './page.mjs';
 
 const PROMPT = 'ready$ ';
-const ROWS = '.terminal-view.is-focused .xterm-rows';
 
 /** The focused pane's size in cells and the text of its rows (the DOM renderer's). */
 const paneScript = `
@@ -25,16 +26,13 @@ test('the first tab takes over the shell started while the page loaded, at its o
   await withApp(
     t,
     async (app) => {
-      await app.waitFor(
-        `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`,
-        'the first terminal to have the focus',
-      );
-      await app.waitFor(`document.querySelector('${ROWS}')?.textContent.includes('${PROMPT.trim()}')`, 'the prompt');
+      await app.waitFor(TERMINAL_FOCUSED, 'the first terminal to have the focus');
+      await app.waitFor(`document.querySelector('${FOCUSED_ROWS}')?.textContent.includes('${PROMPT.trim()}')`, 'the prompt');
       const win = await app.window();
       await win.activate();
       await win.type('stty size; pwd\n');
       await app.waitFor(
-        `document.querySelector('${ROWS}').textContent.includes(${JSON.stringify(folder)})`,
+        `document.querySelector('${FOCUSED_ROWS}').textContent.includes(${JSON.stringify(folder)})`,
         'the answers of stty and pwd',
       );
 
@@ -44,7 +42,7 @@ test('the first tab takes over the shell started while the page loaded, at its o
       assert.equal(pane.text[at + 1], `${pane.rows} ${pane.cols}`, 'the shell has the pane\'s size');
       assert.equal(pane.text[at + 2], folder);
 
-      const log = fs.readFileSync(path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log'), 'utf8');
+      const log = fs.readFileSync(logFile(app.dirs), 'utf8');
       assert.match(log, /terminal da primeira aba iniciado antes da página: perfil bash/);
       const claimed = /terminal da primeira aba entregue à página: sessão (\S+)/.exec(log);
       assert.ok(claimed, log);
@@ -53,19 +51,7 @@ test('the first tab takes over the shell started while the page loaded, at its o
     },
     {
       args: ['-d', folder],
-      prepare: (dirs) => {
-        const bash = {
-          id: 'bash',
-          name: 'Bash',
-          command: '/bin/bash',
-          args: ['--norc', '--noprofile'],
-          env: { PS1: PROMPT },
-          source: 'custom',
-        };
-        const document = { version: 1, general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [bash] };
-        fs.mkdirSync(path.join(dirs.config, 'TevraTerminal'), { recursive: true });
-        fs.writeFileSync(path.join(dirs.config, 'TevraTerminal', 'settings.json'), JSON.stringify(document));
-      },
+      prepare: prepareSettings(bashSettings({ prompt: PROMPT, terminal: { renderer: 'dom' } })),
     },
   );
 });

@@ -1,27 +1,15 @@
 // The keyboard focus in the real app under real X input (xdotool, wmctrl on openbox): after
-// a window control, a click on the active tab or a menu is done, keys typed on the keyboard
-// reach the shell of the active terminal, also once the window is restored and active again.
-import fs from 'node:fs';
+// a window control, a click on the active tab or in the terminal's padding, or a menu is
+// done, keys typed on the keyboard reach the shell of the active terminal, also once the
+// window is restored and active again.
 import path from 'node:path';
 import { test } from 'node:test';
+import { bashSettings, prepareSettings } from './app_files.mjs';
 import { withApp } from './harness.mjs';
-import { until } from './poll.mjs';
+import { focusedTerminal, TERMINAL_FOCUSED } from './page.mjs';
+import { fileHolds, until } from './poll.mjs';
 
-const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
 const noMenu = `document.querySelector('.context-menu') === null`;
-
-// One bash profile with the pane menu on right click (not right-click paste).
-const SETTINGS = {
-  version: 1,
-  general: { defaultProfile: 'bash', rightClickPaste: false },
-  profiles: [{ id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], source: 'custom' }],
-};
-
-function prepare(dirs) {
-  const folder = path.join(dirs.config, 'TevraTerminal');
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(SETTINGS));
-}
 
 const paneMenu = (win) => win.click({ x: 300, y: 300 }, { button: 3 });
 
@@ -42,6 +30,16 @@ for (const { name, act } of [
     },
   },
   { name: 'a click on the active tab', act: (app, win) => win.click('.tab.is-active') },
+  {
+    name: 'a click in the padding left of the first column',
+    act: async (app, win) => {
+      // Just left of the first column: the window's resize edge takes presses nearer its border.
+      const point = await app.execute(`const text = document.querySelector('.terminal-view.is-focused .xterm-screen').getBoundingClientRect();
+        return { x: text.left - 1, y: text.top + text.height / 2 };`);
+      await win.click(point);
+      await app.waitFor(TERMINAL_FOCUSED, 'the terminal to keep the focus');
+    },
+  },
   {
     name: 'Escape on the tab menu',
     act: async (app, win) => {
@@ -71,15 +69,14 @@ for (const { name, act } of [
     withApp(
       t,
       async (app) => {
-        await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-        const win = await app.window();
-        await win.activate();
+        const win = await focusedTerminal(app);
         await act(app, win);
         await app.waitFor(noMenu, 'the menu to close');
         const file = path.join(app.dirs.root, 'typed.txt');
         await win.type(`echo ok > '${file}'\n`);
-        await until(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8') === 'ok\n', `${file} to hold "ok"`);
+        await fileHolds(file, 'ok\n');
       },
-      { prepare },
+      // The pane menu on right click (not right-click paste).
+      { prepare: prepareSettings(bashSettings({ general: { rightClickPaste: false } })) },
     ));
 }

@@ -7,6 +7,10 @@
 //   import { withApp } from './harness.mjs';
 //   test('…', (t) => withApp(t, async (app) => { await app.invoke('app_start_dir'); }));
 //
+// Beside it, what tests share: the app's files and the settings fixture (app_files.mjs), the
+// driver's element commands (elements.mjs), what tests wait for in the page (page.mjs), real
+// X input (x11.mjs), processes (processes.mjs) and polling (poll.mjs).
+//
 // TEVRA_EXE names the executable (default build/tevra-terminal).
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -59,16 +63,6 @@ function appEnv(dirs, display, extra = {}) {
   // WebKit's sandbox cannot start as root; tests only, never the shipped defaults.
   if (process.getuid && process.getuid() === 0) env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
   return env;
-}
-
-/** A bash that reads no start-up files, as the one profile of most tests. */
-export const BASH = { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], source: 'custom' };
-
-/** Writes the settings document the app will read from dirs (startApp's prepare). */
-export function writeSettings(dirs, document) {
-  const folder = path.join(dirs.config, 'TevraTerminal');
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(document));
 }
 
 class WebDriverError extends Error {}
@@ -250,8 +244,9 @@ async function startDriver(env, cwd, log) {
 
 /** Starts WebKitWebDriver and, through a new session, the app with --automation.
  * prepare(dirs) may put files into the app's folders before it starts; env adds
- * variables to the app's environment. */
-export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {} } = {}) {
+ * variables to the app's environment; cwd is the folder it starts in (default its home
+ * folder, as a launch from the desktop's menu). */
+export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {}, cwd } = {}) {
   const display = await testDisplay();
   // Short: the single-instance socket path inside it must fit a Unix socket address.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
@@ -269,7 +264,7 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   const log = path.join(ARTIFACTS, `${safeName(name)}.log`);
   fs.writeFileSync(log, '');
-  const { driver, port } = await startDriver(env, dirs.home, log);
+  const { driver, port } = await startDriver(env, cwd ?? dirs.home, log);
   const app = new App({ port, driver, dirs, env, log, display });
   try {
     const session = await app.request('POST', '/session', {
@@ -294,29 +289,51 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
   }
 }
 
-/** Runs body with a fresh app; keeps a screenshot when it fails, always ends the app. */
-export async function withApp(t, body, options = {}) {
-  const name = safeName(t.fullName ?? t.name ?? 'app');
-  const app = await startApp({ name, ...options });
+/** Runs body(start), where start(options) starts an app as startApp does (options.name
+ * names its log and screenshot; by default the test's name, numbered): for tests that start
+ * an app again on what an earlier one saved. A test may end an app itself (app.close()) and
+ * look at what it left: its files, its log, its exit. When body fails, every app still open
+ * keeps a screenshot; at the end every app is ended and its folders are removed. */
+export async function withApps(t, body) {
+  const started = [];
+  const testName = t.fullName ?? t.name ?? 'app';
+  const start = async (options = {}) => {
+    const name = safeName(options.name ?? `${testName}-${started.length + 1}`);
+    const app = await startApp({ ...options, name });
+    started.push({ app, name });
+    return app;
+  };
   let failed = false;
   try {
-    await body(app);
+    return await body(start);
   } catch (error) {
     failed = true;
-    try {
-      await app.screenshot(path.join(ARTIFACTS, `${name}.png`));
-    } catch {
-      // A screenshot is a help, not a requirement (the app may have ended).
+    for (const { app, name } of started) {
+      if (app.sessionId === null) continue; // closed by the test
+      try {
+        await app.screenshot(path.join(ARTIFACTS, `${name}.png`));
+      } catch {
+        // A screenshot is a help, not a requirement (the app may have ended).
+      }
     }
     throw error;
   } finally {
-    try {
-      await app.close();
-    } catch (error) {
-      // After a failure the app may be in any state; the test's own error is the one to see.
-      if (!failed) throw error;
-    } finally {
-      fs.rmSync(app.dirs.root, { recursive: true, force: true });
+    let closeError = null;
+    for (const { app } of started) {
+      try {
+        await app.close();
+      } catch (error) {
+        closeError ??= error;
+      } finally {
+        fs.rmSync(app.dirs.root, { recursive: true, force: true });
+      }
     }
+    // After a failure an app may be in any state; the test's own error is the one to see.
+    if (closeError && !failed) throw closeError;
   }
+}
+
+/** Runs body with a fresh app, as withApps does with one; options go to startApp. */
+export function withApp(t, body, options = {}) {
+  return withApps(t, async (start) => body(await start({ name: t.fullName ?? t.name ?? 'app', ...options })));
 }

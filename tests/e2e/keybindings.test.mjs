@@ -4,53 +4,25 @@
 // another keyboard layout.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
-import { startApp, withApp } from './harness.mjs';
+import { bashSettings, savedSettings, settingsFile, prepareSettings } from './app_files.mjs';
+import { withApp, withApps } from './harness.mjs';
+import { TERMINAL_FOCUSED, activeTab, focusedTerminal, screenShows, tabCount } from './page.mjs';
 import { until } from './poll.mjs';
 import { xtool } from './x11.mjs';
 
-const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
-const ROWS = '.terminal-view.is-focused .xterm-rows';
-const settingsFile = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
-
-const BASH = { id: 'bash', name: 'Bash', icon: 'linux', command: '/bin/bash', args: ['--norc', '--noprofile'], env: {}, hidden: false, source: 'custom' };
-
-/** Bash with no start files and the DOM renderer (so the screen's rows can be read), plus more settings. */
-function withSettings(more = {}) {
-  return {
-    prepare(dirs) {
-      fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
-      const document = { general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [BASH], ...more };
-      fs.writeFileSync(settingsFile(dirs), JSON.stringify(document));
-    },
-  };
-}
-
-function screenShows(app, text) {
-  return app.waitFor(`document.querySelector('${ROWS}').textContent.includes(${JSON.stringify(text)})`, `the screen to show ${text}`);
-}
+/** Bash with the DOM renderer (so the screen's rows can be read), plus more settings. */
+const withBash = (more = {}) => ({ prepare: prepareSettings(bashSettings({ terminal: { renderer: 'dom' }, ...more })) });
 
 /** The app with its terminal focused at a bash prompt, and its window active. */
 async function atPrompt(app) {
-  await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-  const win = await app.window();
-  await win.activate();
+  const win = await focusedTerminal(app);
   await win.type('echo ready-$((6*7))\n');
   await screenShows(app, 'ready-42');
   return win;
 }
 
-const tabCount = (n) => `document.querySelectorAll('.tab').length === ${n} && document.querySelectorAll('.terminal-view').length === ${n}`;
-const activeTab = (n) => `document.querySelectorAll('.tab')[${n}]?.classList.contains('is-active')`;
-
-function savedViewMode(dirs) {
-  try {
-    return JSON.parse(fs.readFileSync(settingsFile(dirs), 'utf8')).layout?.viewMode ?? null;
-  } catch {
-    return null; // not written yet, or being replaced
-  }
-}
+const savedViewMode = (dirs) => savedSettings(dirs)?.layout?.viewMode ?? null;
 
 test('Ctrl+Shift+T opens a second tab and Ctrl+Shift+Tab returns to the first', (t) =>
   withApp(
@@ -59,12 +31,12 @@ test('Ctrl+Shift+T opens a second tab and Ctrl+Shift+Tab returns to the first', 
       const win = await atPrompt(app);
       await win.key('ctrl+shift+t');
       await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'a second, active tab');
-      await app.waitFor(terminalFocused, 'the new terminal to have the focus');
+      await app.waitFor(TERMINAL_FOCUSED, 'the new terminal to have the focus');
       await win.key('ctrl+shift+Tab');
       await app.waitFor(activeTab(0), 'the first tab to be active again');
       await screenShows(app, 'ready-42');
     },
-    withSettings(),
+    withBash(),
   ));
 
 test('F5 leaves the page and its shell in place and Ctrl+R starts the shell\'s reverse search', (t) =>
@@ -89,13 +61,12 @@ test('F5 leaves the page and its shell in place and Ctrl+R starts the shell\'s r
       await screenShows(app, 'ready-42');
       assert.equal(await app.execute('return document.querySelectorAll(".terminal-view").length'), 1);
     },
-    withSettings(),
+    withBash(),
   ));
 
-test('Ctrl+Shift+G switches to the grid and the choice survives a restart', async (t) => {
-  const first = await startApp({ name: t.name, ...withSettings() });
-  let second = null;
-  try {
+test('Ctrl+Shift+G switches to the grid and the choice survives a restart', (t) =>
+  withApps(t, async (start) => {
+    const first = await start({ name: t.name, ...withBash() });
     const win = await atPrompt(first);
     await win.key('ctrl+shift+g');
     await until(() => savedViewMode(first.dirs) === 'grid', 'the grid view mode to be saved');
@@ -103,13 +74,7 @@ test('Ctrl+Shift+G switches to the grid and the choice survives a restart', asyn
     await first.close();
 
     const saved = fs.readFileSync(settingsFile(first.dirs), 'utf8');
-    second = await startApp({
-      name: `${t.name} again`,
-      prepare(dirs) {
-        fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
-        fs.writeFileSync(settingsFile(dirs), saved);
-      },
-    });
+    const second = await start({ name: `${t.name} again`, prepare: prepareSettings(saved) });
     // The restarted app starts in the grid: the shortcut now switches back to tabs.
     const again = await atPrompt(second);
     assert.equal(savedViewMode(second.dirs), 'grid');
@@ -117,14 +82,7 @@ test('Ctrl+Shift+G switches to the grid and the choice survives a restart', asyn
     await again.key('ctrl+shift+g');
     await until(() => savedViewMode(second.dirs) === 'tabs', 'the tabs view mode to be saved');
     await second.waitFor(`document.querySelector('.terminal-area--grid') === null`, 'the tabs view on screen');
-  } finally {
-    for (const app of [first, second]) {
-      if (!app) continue;
-      await app.close();
-      fs.rmSync(app.dirs.root, { recursive: true, force: true });
-    }
-  }
-});
+  }));
 
 test('under a German layout a binding stays on its physical key, not on the character', (t) =>
   withApp(
@@ -138,7 +96,7 @@ test('under a German layout a binding stays on its physical key, not on the char
         // The German layout swaps Y and Z: the key that types "z" here is the physical Y key.
         await win.key('ctrl+shift+z');
         await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'a second tab from the physical Y key');
-        await app.waitFor(terminalFocused, 'the new terminal to have the focus');
+        await app.waitFor(TERMINAL_FOCUSED, 'the new terminal to have the focus');
         // The key that types "y" is the physical Z key, which is bound to nothing.
         await win.key('ctrl+shift+y');
         await app.waitFor(`window.__keys.some((k) => k.code === 'KeyZ')`, 'the physical Z key');
@@ -158,5 +116,5 @@ test('under a German layout a binding stays on its physical key, not on the char
         await xtool(app.display, 'setxkbmap', ['-layout', 'us']);
       }
     },
-    withSettings({ keybindings: [{ action: 'tab.new', keys: 'ctrl+shift+y' }] }),
+    withBash({ keybindings: [{ action: 'tab.new', keys: 'ctrl+shift+y' }] }),
   ));

@@ -7,30 +7,18 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, startApp } from './harness.mjs';
+import { bashSettings, prepareSettings, savedSettings, settingsFile } from './app_files.mjs';
+import { ARTIFACTS, withApps } from './harness.mjs';
+import { TERMINAL_FOCUSED } from './page.mjs';
 import { until } from './poll.mjs';
 
 const PROMPT = 'ready$ ';
 
 // One bash profile with a prompt to look for; the DOM renderer lets the test read each
 // cell's screen.
-const SETTINGS = {
-  version: 1,
-  general: { defaultProfile: 'bash' },
-  profiles: [
-    { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], env: { PS1: PROMPT }, source: 'custom' },
-  ],
-  terminal: { renderer: 'dom' },
-};
+const SETTINGS = bashSettings({ prompt: PROMPT, terminal: { renderer: 'dom' } });
 
-const settingsFile = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
-
-function writeSettings(dirs, document) {
-  fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
-  fs.writeFileSync(settingsFile(dirs), JSON.stringify(document));
-}
-
-const savedLayout = (dirs) => JSON.parse(fs.readFileSync(settingsFile(dirs), 'utf8')).layout ?? {};
+const savedLayout = (dirs) => savedSettings(dirs)?.layout ?? {};
 
 /** Each pane's place in the terminal area, whether it is the focused one, its border colour
  * and the text on its screen. */
@@ -59,11 +47,9 @@ const accentScript = `
 const promptsShown = (n) =>
   `[...document.querySelectorAll('.terminal-view .xterm-rows')].filter((rows) => rows.textContent.includes(${JSON.stringify(PROMPT.trim())})).length === ${n}`;
 
-test('side bar on the left, five tabs in the grid; width and view come back after a restart', async (t) => {
-  const first = await startApp({ name: `${t.name}-first`, prepare: (dirs) => writeSettings(dirs, SETTINGS) });
-  let second = null;
-  try {
-    const app = first;
+test('side bar on the left, five tabs in the grid; width and view come back after a restart', (t) =>
+  withApps(t, async (start) => {
+    const app = await start({ name: `${t.name}-first`, prepare: prepareSettings(SETTINGS) });
     await app.waitFor(`document.querySelector('.tab-bar') && ${promptsShown(1)}`, 'the tab bar and the first prompt');
     const win = await app.window();
     await win.activate();
@@ -101,7 +87,7 @@ test('side bar on the left, five tabs in the grid; width and view come back afte
     await win.click(`.terminal-view[data-tab-id="${ids[2]}"] .terminal-host`);
     await app.waitFor(
       `document.querySelector('.terminal-view.is-focused')?.dataset.tabId === ${JSON.stringify(ids[2])}
-        && document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`,
+        && ${TERMINAL_FOCUSED}`,
       'the third cell to have the focus',
     );
     await win.type('echo cell$((1+2))\n');
@@ -145,10 +131,7 @@ test('side bar on the left, five tabs in the grid; width and view come back afte
     await app.close();
 
     // The restart: the file the first app saved, in a fresh app's folders.
-    second = await startApp({ name: `${t.name}-second`, prepare: (dirs) => {
-      fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
-      fs.writeFileSync(settingsFile(dirs), saved);
-    } });
+    const second = await start({ name: `${t.name}-second`, prepare: prepareSettings(saved) });
     await second.waitFor(
       `document.querySelector('.workspace--left .sidebar--left')?.getBoundingClientRect().width === 300
         && document.querySelector('.terminal-area--grid .terminal-view--cell')
@@ -157,17 +140,4 @@ test('side bar on the left, five tabs in the grid; width and view come back afte
       'the side bar, its width and the grid view again',
     );
     await second.screenshot(path.join(ARTIFACTS, 'layout-grid-left-restarted.png'));
-  } catch (error) {
-    for (const app of [second, first]) {
-      if (!app) continue;
-      await app.screenshot(path.join(ARTIFACTS, `${app === first ? 'layout-first' : 'layout-second'}-failed.png`)).catch(() => {});
-    }
-    throw error;
-  } finally {
-    for (const app of [second, first]) {
-      if (!app) continue;
-      await app.close().catch(() => {});
-      fs.rmSync(app.dirs.root, { recursive: true, force: true });
-    }
-  }
-});
+  }));

@@ -8,43 +8,15 @@
 // With the grid view every pane is checked in one screenshot; without it each tab is
 // shown in turn and its pane checked.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { bashSettings, prepareSettings } from './app_files.mjs';
+import { click } from './elements.mjs';
 import { ARTIFACTS, withApp } from './harness.mjs';
 import { promptsDrawn } from './panes.mjs';
 
 const TABS = 20;
 const PROMPT = 'ready$ ';
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
-const SETTINGS = {
-  version: 1,
-  general: { defaultProfile: 'bash' },
-  layout: { viewMode: 'grid' },
-  profiles: [
-    {
-      id: 'bash',
-      name: 'Bash',
-      command: '/bin/bash',
-      args: ['--norc', '--noprofile'],
-      env: { PS1: PROMPT },
-      source: 'custom',
-    },
-  ],
-};
-
-function prepare(dirs) {
-  const folder = path.join(dirs.config, 'TevraTerminal');
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(SETTINGS));
-}
-
-async function click(app, css) {
-  const found = await app.request('POST', app.s('/element'), { using: 'css selector', value: css });
-  await app.request('POST', app.s(`/element/${found[ELEMENT]}/click`), {});
-}
-
 test(`${TABS} tabs: every pane draws its prompt, those without a GPU context too`, (t) =>
   withApp(
     t,
@@ -80,5 +52,5 @@ test(`${TABS} tabs: every pane draws its prompt, those without a GPU context too
         assert.ok(gpu < TABS, `some panes draw without a GPU context (WebGL: ${seen.map((p) => p.renderer).join(' ')})`);
       }
     },
-    { prepare },
+    { prepare: prepareSettings(bashSettings({ prompt: PROMPT, layout: { viewMode: 'grid' } })) },
   ));

@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { bashSettings, prepareSettings } from './app_files.mjs';
+import { ENTER, typeInActive } from './elements.mjs';
 import { withApp } from './harness.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const ENTER = '\uE007';
 const MIB = 64;
 const LINE = 79; // 8-digit number, a space, 69 characters and the newline
 const LINES = Math.floor((MIB * 1048576) / LINE);
@@ -76,13 +76,7 @@ test(`${MIB} MiB of output reaches the widget whole and in order`, (t) =>
           return deliver(batch);
         };`);
 
-      const input = await app.request('POST', app.s('/element'), {
-        using: 'css selector',
-        value: '.terminal-view.is-focused .xterm-helper-textarea',
-      });
-      await app.request('POST', app.s(`/element/${input[ELEMENT]}/value`), {
-        text: `cat '${file}'; echo TAIL$((40+2))MARK${ENTER}`,
-      });
+      await typeInActive(app, `cat '${file}'; echo TAIL$((40+2))MARK${ENTER}`);
       await app.waitFor('window.__seen.count > 0', 'the first lines of the file');
       // A bound for a flood that never ends, not a speed goal.
       await app.waitFor(
@@ -103,11 +97,6 @@ test(`${MIB} MiB of output reaches the widget whole and in order`, (t) =>
     },
     {
       // The DOM renderer lets the test read the screen; the output path is the same.
-      prepare: (dirs) => {
-        fs.mkdirSync(path.join(dirs.config, 'TevraTerminal'), { recursive: true });
-        const bash = { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], source: 'custom' };
-        const document = { general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [bash] };
-        fs.writeFileSync(path.join(dirs.config, 'TevraTerminal', 'settings.json'), JSON.stringify(document));
-      },
+      prepare: prepareSettings(bashSettings({ terminal: { renderer: 'dom' } })),
     },
   ));

@@ -8,24 +8,21 @@
 // effect the shell writes to a file.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, BASH, withApp, writeSettings } from './harness.mjs';
+import { BASH, bashSettings, logFile, prepareSettings } from './app_files.mjs';
+import { click } from './elements.mjs';
+import { ARTIFACTS, withApp } from './harness.mjs';
 import { until } from './poll.mjs';
 import { descendants, waitForExit } from './processes.mjs';
-import { xtool } from './x11.mjs';
-import os from 'node:os';
+import { AppWindow, nativeDialog, xtool } from './x11.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const SETTINGS = { general: { defaultProfile: 'bash' }, terminal: { renderer: 'dom' }, profiles: [BASH] };
-const prepare = (dirs) => writeSettings(dirs, SETTINGS);
+const prepare = prepareSettings(bashSettings({ terminal: { renderer: 'dom' } }));
 // The title of the native message (src/window/gtk/page_failure.h).
 const FAILURE_TITLE = 'Tevra Terminal: a página parou de funcionar';
 
-const logText = (app) => {
-  const file = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
-  return fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
-};
+const logText = (app) => (fs.existsSync(logFile(app.dirs)) ? fs.readFileSync(logFile(app.dirs), 'utf8') : '');
 
 const pageProcesses = (app) => descendants(app.pid).filter((p) => /WebKitWebProcess/.test(p.cmdline));
 const shells = (app) =>
@@ -41,11 +38,6 @@ async function pageSays(app, expression) {
   } catch {
     return false;
   }
-}
-
-async function click(app, css) {
-  const found = await app.request('POST', app.s('/element'), { using: 'css selector', value: css });
-  await app.request('POST', app.s(`/element/${found[ELEMENT]}/click`), {});
 }
 
 /** The text on the screen of the nth tab (from 1), shown for the reading. */
@@ -162,6 +154,7 @@ test('a page killed at every start is no longer loaded: the window shows a messa
     t,
     async (app) => {
       await app.waitFor(`document.querySelectorAll('.tab').length === 1`, 'the first tab');
+      const mainWindow = await AppWindow.of(app);
       const { value } = await app.invoke('pty_list');
       const [{ sessionId }] = value.tabs;
       const takenBack = () => (logText(app).match(new RegExp(`sessão ${sessionId} reanexada`, 'g')) ?? []).length;
@@ -177,23 +170,17 @@ test('a page killed at every start is no longer loaded: the window shows a messa
       await until(() => /a página não será carregada de novo/.test(logText(app)), 'the app to stop loading the page');
       const log = logText(app);
       for (const wait of [1, 2, 4, 8]) assert.match(log, new RegExp(`recarregando em ${wait} s`));
-      const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
-      assert.ok(log.includes(`mensagem mostrada na janela com o registro ${logFile}`), 'the message names the log');
+      assert.ok(log.includes(`mensagem mostrada na janela com o registro ${logFile(app.dirs)}`), 'the message names the log');
 
-      const found = await until(
-        () => xtool(app.display, 'xdotool', ['search', '--name', FAILURE_TITLE]).catch(() => ''),
-        'the message',
-      );
-      const [message] = found.trim().split('\n');
-      assert.equal((await xtool(app.display, 'xdotool', ['getwindowname', message])).trim(), FAILURE_TITLE);
+      const message = await nativeDialog(app, mainWindow);
+      assert.equal((await xtool(app.display, 'xdotool', ['getwindowname', message.id])).trim(), FAILURE_TITLE);
       assert.deepEqual(
         pageProcesses(app).filter((p) => !killed.includes(p.pid)),
         [],
         'no page process started again',
       );
       // Closing the message closes the window and ends the app.
-      await xtool(app.display, 'xdotool', ['windowactivate', '--sync', message]);
-      await until(async () => (await xtool(app.display, 'xdotool', ['getactivewindow'])).trim() === message, 'the message to have the focus');
+      assert.equal(await message.active(), true);
       await xtool(app.display, 'xdotool', ['key', 'Return']);
       await waitForExit(app.pid);
     },

@@ -3,34 +3,17 @@
 // executable is missing is marked in the list and fails to start in its pane with the
 // host's text.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { bashSettings, prepareSettings, savedSettings } from './app_files.mjs';
 import { ARTIFACTS, withApp } from './harness.mjs';
+import { FOCUSED_ROWS, TERMINAL_FOCUSED, focusedTerminal } from './page.mjs';
 import { until } from './poll.mjs';
 
-const terminalFocused = `document.activeElement === document.querySelector('.terminal-view.is-focused .xterm-helper-textarea')`;
-const ROWS = '.terminal-view.is-focused .xterm-rows';
-const settingsFile = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
-
-const BASH = { id: 'bash', name: 'Bash', icon: 'linux', command: '/bin/bash', args: ['--norc', '--noprofile'], env: {}, hidden: false, source: 'custom' };
-
 /** Bash alone, in English, with the DOM renderer (so the screen's rows can be read). */
-const withBash = {
-  prepare(dirs) {
-    fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
-    const document = { general: { defaultProfile: 'bash' }, language: 'en-US', terminal: { renderer: 'dom' }, profiles: [BASH] };
-    fs.writeFileSync(settingsFile(dirs), JSON.stringify(document));
-  },
-};
+const withBash = { prepare: prepareSettings(bashSettings({ language: 'en-US', terminal: { renderer: 'dom' } })) };
 
-function savedProfiles(dirs) {
-  try {
-    return JSON.parse(fs.readFileSync(settingsFile(dirs), 'utf8')).profiles ?? [];
-  } catch {
-    return []; // being replaced
-  }
-}
+const savedProfiles = (dirs) => savedSettings(dirs)?.profiles ?? [];
 
 /** A selector for the element among css whose text ends in text, after any icon (marked for the pointer). */
 async function byText(app, css, text) {
@@ -98,15 +81,13 @@ async function openFromProfileMenu(app, win, name, tabs) {
   );
 }
 
-const rowsText = `[...document.querySelectorAll('${ROWS} > div')].map((row) => row.textContent.trimEnd())`;
+const rowsText = `[...document.querySelectorAll('${FOCUSED_ROWS} > div')].map((row) => row.textContent.trimEnd())`;
 
 test('a profile added in the shells section opens from the profile menu with its variable', (t) =>
   withApp(
     t,
     async (app) => {
-      await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-      const win = await app.window();
-      await win.activate();
+      const win = await focusedTerminal(app);
       await openShells(app, win);
       await addProfile(app, win, { name: 'Dash', command: 'dash', env: 'FOO=bar' });
       await app.execute(`document.querySelector('.profile-form .button--primary').scrollIntoView({ block: 'center' })`);
@@ -118,9 +99,9 @@ test('a profile added in the shells section opens from the profile menu with its
       await app.screenshot(path.join(ARTIFACTS, 'profile-editor-list.png'));
 
       await win.key('Escape');
-      await app.waitFor(`document.querySelector('.modal--settings') === null && ${terminalFocused}`, 'the dialog to close');
+      await app.waitFor(`document.querySelector('.modal--settings') === null && ${TERMINAL_FOCUSED}`, 'the dialog to close');
       await openFromProfileMenu(app, win, 'Dash', 2);
-      await app.waitFor(terminalFocused, 'the Dash terminal to have the focus');
+      await app.waitFor(TERMINAL_FOCUSED, 'the Dash terminal to have the focus');
       await win.type('echo $FOO\n');
       await app.waitFor(`${rowsText}.includes('bar')`, 'a line reading bar');
       const rows = await app.execute(`return ${rowsText}`);
@@ -133,9 +114,7 @@ test('a profile with a missing executable is marked in the list and fails in its
   withApp(
     t,
     async (app) => {
-      await app.waitFor(terminalFocused, 'the first terminal to have the focus');
-      const win = await app.window();
-      await win.activate();
+      const win = await focusedTerminal(app);
       await openShells(app, win);
       await addProfile(app, win, { name: 'Nowhere', command: 'no-such-shell' });
       // The form's own check, a moment after typing; it does not keep the profile from being saved.

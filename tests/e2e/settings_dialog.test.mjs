@@ -8,28 +8,21 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { catalogPatterns, loadCatalog } from './catalogs.mjs';
-import { ARTIFACTS, startApp } from './harness.mjs';
+import { BASH, bashSettings, prepareSettings, savedSettings } from './app_files.mjs';
+import { ARTIFACTS, withApps } from './harness.mjs';
 import { until } from './poll.mjs';
 
 const PROMPT = 'ready$ ';
-const PROFILE_NAME = 'Bash';
+const PROFILE_NAME = BASH.name;
 
 // One bash profile with a prompt to look for; the DOM renderer lets the test read the
 // terminal's font size from its rows.
-const SETTINGS = {
-  version: 1,
-  general: { defaultProfile: 'bash' },
-  profiles: [
-    { id: 'bash', name: PROFILE_NAME, command: '/bin/bash', args: ['--norc', '--noprofile'], env: { PS1: PROMPT }, source: 'custom' },
-  ],
-  terminal: { renderer: 'dom' },
-};
+const SETTINGS = bashSettings({ prompt: PROMPT, terminal: { renderer: 'dom' } });
 
 // The page starts in English whatever the test's own environment says.
 const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
 
-const settingsFile = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
-const saved = (dirs) => JSON.parse(fs.readFileSync(settingsFile(dirs), 'utf8'));
+const saved = (dirs) => savedSettings(dirs) ?? {};
 
 // The navigation buttons in their order: General, Appearance, Layout, Language, ….
 const NAV = (n) => `.settings__nav-item:nth-of-type(${n})`;
@@ -57,16 +50,11 @@ const visibleTextsScript = `
   }
   return [...texts];`;
 
-test('font size and tab position set in the dialog apply at once; in Spanish everything is Spanish; all hold after a restart', async (t) => {
-  const spanish = await loadCatalog('es-ES');
-  const spanishTexts = catalogPatterns(spanish);
-  const first = await startApp({ name: `${t.name}-first`, env: ENGLISH, prepare: (dirs) => {
-    fs.mkdirSync(path.dirname(settingsFile(dirs)), { recursive: true });
-    fs.writeFileSync(settingsFile(dirs), JSON.stringify(SETTINGS));
-  } });
-  let second = null;
-  try {
-    const app = first;
+test('font size and tab position set in the dialog apply at once; in Spanish everything is Spanish; all hold after a restart', (t) =>
+  withApps(t, async (start) => {
+    const spanish = await loadCatalog('es-ES');
+    const spanishTexts = catalogPatterns(spanish);
+    const app = await start({ name: `${t.name}-first`, env: ENGLISH, prepare: prepareSettings(SETTINGS) });
     await app.waitFor(`document.querySelector('.tab-bar') && ${promptShown}`, 'the tab bar and the first prompt');
     assert.equal(await app.execute(`return ${rowsFontSize}`), '14px');
     // The terminal's own element, marked: it must be the same one after every change.
@@ -148,7 +136,7 @@ test('font size and tab position set in the dialog apply at once; in Spanish eve
     await app.close();
 
     // The restart: the same configuration folder in a fresh app's folders.
-    second = await startApp({ name: `${t.name}-second`, env: ENGLISH, prepare: (dirs) => {
+    const second = await start({ name: `${t.name}-second`, env: ENGLISH, prepare: (dirs) => {
       fs.cpSync(app.dirs.config, dirs.config, { recursive: true });
     } });
     await second.waitFor(
@@ -162,17 +150,4 @@ test('font size and tab position set in the dialog apply at once; in Spanish eve
       spanish.tabs.new,
     );
     await second.screenshot(path.join(ARTIFACTS, 'settings-restarted.png'));
-  } catch (error) {
-    for (const app of [second, first]) {
-      if (!app) continue;
-      await app.screenshot(path.join(ARTIFACTS, `${app === first ? 'settings-first' : 'settings-second'}-failed.png`)).catch(() => {});
-    }
-    throw error;
-  } finally {
-    for (const app of [second, first]) {
-      if (!app) continue;
-      await app.close().catch(() => {});
-      fs.rmSync(app.dirs.root, { recursive: true, force: true });
-    }
-  }
-});
+  }));

@@ -6,103 +6,78 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, startApp } from './harness.mjs';
-import { until } from './poll.mjs';
+import { logFile, prepareSettings, settingsFile } from './app_files.mjs';
+import { ENTER, typeInto } from './elements.mjs';
+import { withApp } from './harness.mjs';
+import { fileHolds } from './poll.mjs';
 
 const ENGLISH_WARNING =
   'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.';
 const ENGLISH_WARNING_SAVE_REFUSED =
   'The settings file could not be read, so the defaults are in use. Because it cannot be read, no backup of it can be kept: changes will not be saved until it can be read, and nothing in it will be overwritten.';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const ENTER = '\uE007';
-
-const settingsPath = (dirs) => path.join(dirs.config, 'TevraTerminal', 'settings.json');
-
-/** Starts the app with settingsText in its settings file (in place before the start), or
- * with the file that settingsText(file) makes when it is a function. */
-function startWithConfig(name, settingsText) {
-  return startApp({
-    name,
-    prepare(dirs) {
-      fs.mkdirSync(path.dirname(settingsPath(dirs)), { recursive: true });
-      if (typeof settingsText === 'function') settingsText(settingsPath(dirs));
-      else fs.writeFileSync(settingsPath(dirs), settingsText);
-    },
-    // The interface follows the system language; this test reads the English texts.
-    env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' },
-  });
-}
-
-/** Runs body with the app, then afterExit once the app has ended, then removes its folders. */
-async function withPreparedApp(name, settingsText, body, afterExit = () => {}) {
-  const app = await startWithConfig(name, settingsText);
-  try {
-    try {
-      await body(app, settingsPath(app.dirs));
-    } catch (error) {
-      await app.screenshot(path.join(ARTIFACTS, `${name}.png`)).catch(() => {});
-      throw error;
-    } finally {
-      await app.close();
-    }
-    await afterExit(app);
-  } finally {
-    fs.rmSync(app.dirs.root, { recursive: true, force: true });
-  }
-}
+/** The app with settingsText in its settings file (in place before the start), or with
+ * the file that settingsText(file) makes when it is a function, in English. */
+const withSettingsText = (settingsText) => ({
+  prepare: typeof settingsText === 'function' ? (dirs) => settingsText(settingsFile(dirs)) : prepareSettings(settingsText),
+  // The interface follows the system language; this test reads the English texts.
+  env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' },
+});
 
 /** Waits in the page until the start sequence has opened the dialog with its banner; what it shows. */
 function warningBanner(app) {
   return app.executeAsync(`const done = arguments[0];
-      const look = () => {
-        const banner = document.querySelector('.modal--settings .banner--warning');
-        if (!banner) return false;
-        done({
-          dialog: banner.closest('[role=dialog]').getAttribute('aria-label'),
-          role: banner.getAttribute('role'),
-          text: banner.querySelector('.banner__text').textContent,
-          detail: banner.querySelector('.banner__detail').textContent,
-          lang: document.documentElement.lang,
-        });
-        return true;
-      };
-      if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
-        .observe(document.body, { childList: true, subtree: true });`);
+    const look = () => {
+      const banner = document.querySelector('.modal--settings .banner--warning');
+      if (!banner) return false;
+      done({
+        dialog: banner.closest('[role=dialog]').getAttribute('aria-label'),
+        role: banner.getAttribute('role'),
+        text: banner.querySelector('.banner__text').textContent,
+        detail: banner.querySelector('.banner__detail').textContent,
+        lang: document.documentElement.lang,
+      });
+      return true;
+    };
+    if (!look()) new MutationObserver((_, observer) => look() && observer.disconnect())
+      .observe(document.body, { childList: true, subtree: true });`);
 }
 
-test('a broken settings file shows the host warning in the settings dialog', () =>
-  withPreparedApp('settings-warning', '{"version": 1,,}', async (app, settingsFile) => {
-    const loaded = await app.invoke('settings_load');
-    assert.equal(loaded.ok, true);
-    const warning = loaded.value.warning;
-    assert.ok(warning.startsWith(`${settingsFile}: `), warning);
-    assert.equal(loaded.value.onSave, 'backup');
-
-    const shown = await warningBanner(app);
-    assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
-    // Escape reaches the dialog (not the terminal opened behind it) and closes it.
-    await app.request('POST', app.s('/actions'), {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
-    });
-    await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the dialog to close');
-    // The defaults in use hold the shells found here: the first tab's shell runs a command.
-    const ran = path.join(app.dirs.root, 'ran.txt');
-    const input = await app.request('POST', app.s('/element'), { using: 'css selector', value: '.terminal-view .xterm-helper-textarea' });
-    await app.request('POST', app.s(`/element/${input[ELEMENT]}/value`), { text: `echo $((6*7)) > '${ran}'${ENTER}` });
-    await until(() => fs.existsSync(ran) && fs.readFileSync(ran, 'utf8') === '42\n', 'the first shell to run the command');
-    // Nothing was written: the broken file stays until the next save.
-    assert.equal(fs.readFileSync(settingsFile, 'utf8'), '{"version": 1,,}');
-  }));
-
-test('a settings file that cannot be read shows a warning that promises no backup, and a change is refused', () =>
-  withPreparedApp(
-    'settings-warning-unreadable',
-    (file) => fs.symlinkSync('/dev/zero', file),
-    async (app, settingsFile) => {
+test('a broken settings file shows the host warning in the settings dialog', (t) =>
+  withApp(
+    t,
+    async (app) => {
       const loaded = await app.invoke('settings_load');
       assert.equal(loaded.ok, true);
-      assert.deepEqual([loaded.value.warning, loaded.value.onSave], [`${settingsFile}: not a regular file`, 'refuse']);
+      const warning = loaded.value.warning;
+      assert.ok(warning.startsWith(`${settingsFile(app.dirs)}: `), warning);
+      assert.equal(loaded.value.onSave, 'backup');
+
+      const shown = await warningBanner(app);
+      assert.deepEqual(shown, { dialog: 'Settings', role: 'alert', text: ENGLISH_WARNING, detail: warning, lang: 'en-US' });
+      // Escape reaches the dialog (not the terminal opened behind it) and closes it.
+      await app.request('POST', app.s('/actions'), {
+        actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
+      });
+      await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the dialog to close');
+      // The defaults in use hold the shells found here: the first tab's shell runs a command.
+      const ran = path.join(app.dirs.root, 'ran.txt');
+      await typeInto(app, '.terminal-view .xterm-helper-textarea', `echo $((6*7)) > '${ran}'${ENTER}`);
+      await fileHolds(ran, '42\n');
+      // Nothing was written: the broken file stays until the next save.
+      assert.equal(fs.readFileSync(settingsFile(app.dirs), 'utf8'), '{"version": 1,,}');
+    },
+    withSettingsText('{"version": 1,,}'),
+  ));
+
+test('a settings file that cannot be read shows a warning that promises no backup, and a change is refused', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const file = settingsFile(app.dirs);
+      const loaded = await app.invoke('settings_load');
+      assert.equal(loaded.ok, true);
+      assert.deepEqual([loaded.value.warning, loaded.value.onSave], [`${file}: not a regular file`, 'refuse']);
       assert.deepEqual(await warningBanner(app), {
         dialog: 'Settings',
         role: 'alert',
@@ -113,15 +88,18 @@ test('a settings file that cannot be read shows a warning that promises no backu
       const settings = { ...loaded.value.settings, general: { ...loaded.value.settings.general, confirmCloseRunning: false } };
       assert.deepEqual(await app.invoke('settings_save', { settings }), { ok: false, error: 'not a regular file' });
       // Nothing was replaced and no backup pretends to exist.
-      assert.equal(fs.readlinkSync(settingsFile), '/dev/zero');
-      assert.equal(fs.existsSync(`${settingsFile}.bak`), false);
+      assert.equal(fs.readlinkSync(file), '/dev/zero');
+      assert.equal(fs.existsSync(`${file}.bak`), false);
     },
+    withSettingsText((file) => {
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.symlinkSync('/dev/zero', file);
+    }),
   ));
 
-test('an uncaught page error and an unhandled rejection reach the host log once each', () =>
-  withPreparedApp(
-    'page-errors',
-    '{}',
+test('an uncaught page error and an unhandled rejection reach the host log once each', (t) =>
+  withApp(
+    t,
     async (app) => {
       await app.execute(`setTimeout(() => { throw new Error('e2e-boom'); }, 0);
         Promise.reject(new Error('e2e-rejected'));`);
@@ -129,11 +107,10 @@ test('an uncaught page error and an unhandled rejection reach the host log once 
       await app.executeAsync(`setTimeout(arguments[0], 0);`);
       // A main-thread command answered after the log calls were posted.
       assert.equal((await app.invoke('app_start_dir')).ok, true);
-    },
-    (app) => {
+
       // Read once the app has ended and its log is flushed.
-      const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
-      const lines = fs.readFileSync(logFile, 'utf8').split('\n');
+      await app.close();
+      const lines = fs.readFileSync(logFile(app.dirs), 'utf8').split('\n');
       const boom = lines.filter((l) => l.includes('e2e-boom'));
       const rejected = lines.filter((l) => l.includes('e2e-rejected'));
       assert.equal(boom.length, 1, lines.join('\n'));
@@ -141,4 +118,5 @@ test('an uncaught page error and an unhandled rejection reach the host log once 
       assert.equal(rejected.length, 1, lines.join('\n'));
       assert.match(rejected[0], /\[ERROR\]\[[^\]]+\] \[ui\] promessa rejeitada: Error: e2e-rejected$/);
     },
+    withSettingsText('{}'),
   ));

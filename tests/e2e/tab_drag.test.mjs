@@ -6,25 +6,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { bashSettings, prepareSettings } from './app_files.mjs';
 import { withApp } from './harness.mjs';
+import { TERMINAL_FOCUSED } from './page.mjs';
 import { promptsDrawn } from './panes.mjs';
 import { until } from './poll.mjs';
 
 const PROMPT = 'ready$ ';
-
-const SETTINGS = {
-  version: 1,
-  general: { defaultProfile: 'bash' },
-  profiles: [
-    { id: 'bash', name: 'Bash', command: '/bin/bash', args: ['--norc', '--noprofile'], env: { PS1: PROMPT }, source: 'custom' },
-  ],
-};
-
-function prepare(dirs) {
-  const folder = path.join(dirs.config, 'TevraTerminal');
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify(SETTINGS));
-}
 
 const order = (app) => app.execute(`return [...document.querySelectorAll('.tab')].map((t) => t.dataset.tabId)`);
 const tab = (id) => `.tab[data-tab-id="${id}"]`;
@@ -33,7 +21,7 @@ const tab = (id) => `.tab[data-tab-id="${id}"]`;
 async function show(app, win, id) {
   await win.click(tab(id));
   await app.waitFor(`document.querySelector('.terminal-view.is-focused')?.dataset.tabId === '${id}'`, `tab ${id} focused`);
-  await app.waitFor(`document.activeElement?.matches('.terminal-view.is-focused .xterm-helper-textarea')`, `terminal ${id} focused`);
+  await app.waitFor(TERMINAL_FOCUSED, `terminal ${id} focused`);
 }
 
 /** Has the focused terminal's shell write its process id to file; resolves to it. */
@@ -99,5 +87,5 @@ test('the first of three tabs dragged onto the third: second, third, first, ever
         assert.equal(await shellPid(win, path.join(app.dirs.root, `after-${n}`)), pids[n], `tab ${n + 1}: the same shell`);
       }
     },
-    { prepare },
+    { prepare: prepareSettings(bashSettings({ prompt: PROMPT })) },
   ));

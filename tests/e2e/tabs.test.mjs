@@ -7,27 +7,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { logFile } from './app_files.mjs';
+import { ENTER, click, typeInActive } from './elements.mjs';
 import { ARTIFACTS, withApp } from './harness.mjs';
-import { until } from './poll.mjs';
+import { fileHolds, fileMatching, until } from './poll.mjs';
 import { alive, descendants, waitForExit } from './processes.mjs';
-
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const ENTER = '\uE007';
-
-async function find(app, css) {
-  const found = await app.request('POST', app.s('/element'), { using: 'css selector', value: css });
-  return found[ELEMENT];
-}
-
-async function click(app, css) {
-  await app.request('POST', app.s(`/element/${await find(app, css)}/click`), {});
-}
-
-/** Types into the focused terminal's input, as keys. */
-async function typeInActive(app, text) {
-  const input = await find(app, '.terminal-view.is-focused .xterm-helper-textarea');
-  await app.request('POST', app.s(`/element/${input}/value`), { text });
-}
 
 const runningTabs = (n) => `document.querySelectorAll('.tab').length === ${n}`;
 
@@ -51,7 +35,7 @@ test('three tabs: a command typed in the second runs in its shell', (t) =>
       await click(app, '.tab:nth-child(2)');
       await app.waitFor(`document.querySelector('.tab:nth-child(2)').classList.contains('is-active')`, 'the second tab');
       await typeInActive(app, `echo $((6*7)) > '${file}'${ENTER}`);
-      await until(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8') === '42\n', 'the file');
+      await fileHolds(file, '42\n');
       assert.equal(fs.readFileSync(file, 'utf8'), '42\n');
       await app.screenshot(path.join(ARTIFACTS, 'tabs-three.png'));
     } finally {
@@ -108,8 +92,7 @@ test('200 MB of output reaches the terminal whole and the app keeps answering', 
     // The bound only catches a flood that never ends: on two shared cores 20 MB took 48 s.
     await app.waitFor(`document.querySelector('.xterm-rows').textContent.includes('MARK42END')`, 'the marker', 30 * 60000);
     assert.deepEqual(await app.invoke('commands_exist', { commands: ['sh'] }), { ok: true, value: [true] });
-    const logFile = path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
-    const log = fs.existsSync(logFile) ? fs.readFileSync(logFile, 'utf8') : '';
+    const log = fs.existsSync(logFile(app.dirs)) ? fs.readFileSync(logFile(app.dirs), 'utf8') : '';
     assert.doesNotMatch(log, /\[ui\]/, 'no error in the page (the widget reports discarded output as one)');
   }));
 
@@ -126,7 +109,7 @@ test('a second launch with a folder opens an active tab whose shell starts there
       );
       await typeInActive(app, `pwd > here.txt${ENTER}`);
       const file = path.join(dir, 'here.txt');
-      await until(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('\n'), 'pwd');
+      await fileMatching(file, (content) => content.endsWith('\n'), 'a line from pwd');
       assert.equal(fs.realpathSync(fs.readFileSync(file, 'utf8').trim()), fs.realpathSync(dir));
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });

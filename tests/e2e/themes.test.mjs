@@ -7,9 +7,10 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ARTIFACTS, startApp } from './harness.mjs';
+import { savedSettings, settingsFile, writeSettings } from './app_files.mjs';
+import { ARTIFACTS, withApps } from './harness.mjs';
 import { until } from './poll.mjs';
-import { xtool } from './x11.mjs';
+import { nativeDialog, xtool } from './x11.mjs';
 
 const SCHEME = {
   name: 'Tevra Purple Night',
@@ -65,86 +66,63 @@ const checkedCard = `document.querySelector('.theme-card [role=radio][aria-check
  * dialog still has the focus. */
 async function chooseInFileDialog(app, mainWindow, file) {
   const x = (...args) => xtool(app.display, 'xdotool', args);
-  const appWindows = async () => (await x('search', '--onlyvisible', '--pid', String(app.pid)).catch(() => '')).trim().split('\n');
-  const dialog = await until(async () => {
-    const others = (await appWindows()).filter((id) => id && id !== mainWindow.id);
-    return others.length === 1 ? others[0] : null;
-  }, 'the open-file dialog');
-  const dialogActive = async () => (await x('getactivewindow').catch(() => '')).trim() === dialog;
-  await x('windowactivate', dialog);
-  await until(dialogActive, 'the dialog to be active');
+  const dialog = await nativeDialog(app, mainWindow);
   await x('key', '--delay', '12', 'ctrl+l');
   await x('type', '--delay', '12', '--', file);
-  const closed = async () => !(await appWindows()).includes(dialog);
   for (let presses = 1; ; presses++) {
-    if (!(await dialogActive())) throw new Error('the open-file dialog lost the focus');
+    if (!(await dialog.active())) throw new Error('the open-file dialog lost the focus');
     await x('key', 'Return');
-    if (await until(closed, 'the open-file dialog to close', 3000).catch(() => false)) return;
+    if (await until(dialog.closed, 'the open-file dialog to close', 3000).catch(() => false)) return;
     if (presses === 5) throw new Error(`the open-file dialog is still open after ${presses} presses of Return`);
   }
 }
 
-/** Runs body with an app started by options; keeps a screenshot when it fails. */
-async function withThemedApp(name, options, body) {
-  const app = await startApp({ name, ...options, env: { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' } });
-  try {
-    await body(app);
-  } catch (error) {
-    await app.screenshot(path.join(ARTIFACTS, `${name}-failed.png`)).catch(() => {});
-    throw error;
-  } finally {
-    await app.close();
-  }
-  return app.dirs;
-}
+// The interface follows the system language; the test reads the English texts.
+const ENGLISH = { LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' };
 
-test('an imported colour scheme colours the terminal, is stored whole, and is on screen after a restart before the shell prints', async () => {
-  const folders = [];
-  try {
+test('an imported colour scheme colours the terminal, is stored whole, and is on screen after a restart before the shell prints', (t) =>
+  withApps(t, async (start) => {
     // First start: the settings button opens the dialog with the theme picker in it.
-    const first = await withThemedApp(
-      'themes-import',
-      {
-        prepare(dirs) {
-          fs.mkdirSync(path.join(dirs.home, 'schemes'));
-          fs.writeFileSync(path.join(dirs.home, 'schemes', 'purple-night.json'), JSON.stringify(SCHEME, null, 2));
-        },
+    const first = await start({
+      name: 'themes-import',
+      env: ENGLISH,
+      prepare(dirs) {
+        fs.mkdirSync(path.join(dirs.home, 'schemes'));
+        fs.writeFileSync(path.join(dirs.home, 'schemes', 'purple-night.json'), JSON.stringify(SCHEME, null, 2));
       },
-      async (app) => {
-        folders.push(app.dirs.root);
-        await app.waitFor(`document.querySelector('.terminal-view .xterm') !== null`, 'the first terminal');
-        const win = await app.window();
-        await win.activate();
-        await win.click('.toolbar-group .icon-button[aria-label="Settings"]');
-        await app.waitFor(`document.querySelector('.settings__nav-item:nth-of-type(2)') !== null`, 'the settings dialog');
-        await win.click('.settings__nav-item:nth-of-type(2)');
-        await app.waitFor(`document.querySelector('.theme-picker') !== null`, 'the theme picker');
-        await win.click('.theme-picker__import .button');
-        await chooseInFileDialog(app, win, path.join(app.dirs.home, 'schemes', 'purple-night.json'));
-        await app.waitFor(`document.querySelector('.theme-picker [role=status]').textContent !== ''`, 'the import to finish');
-        assert.equal(await app.execute(`return document.querySelector('.theme-picker [role=status]').textContent`), 'Theme imported: Tevra Purple Night');
-        await app.waitFor(`${checkedCard} === '${THEME_ID}'`, 'the imported theme to be chosen');
+    });
+    await first.waitFor(`document.querySelector('.terminal-view .xterm') !== null`, 'the first terminal');
+    const win = await first.window();
+    await win.activate();
+    await win.click('.toolbar-group .icon-button[aria-label="Settings"]');
+    await first.waitFor(`document.querySelector('.settings__nav-item:nth-of-type(2)') !== null`, 'the settings dialog');
+    await win.click('.settings__nav-item:nth-of-type(2)');
+    await first.waitFor(`document.querySelector('.theme-picker') !== null`, 'the theme picker');
+    await win.click('.theme-picker__import .button');
+    await chooseInFileDialog(first, win, path.join(first.dirs.home, 'schemes', 'purple-night.json'));
+    await first.waitFor(`document.querySelector('.theme-picker [role=status]').textContent !== ''`, 'the import to finish');
+    assert.equal(await first.execute(`return document.querySelector('.theme-picker [role=status]').textContent`), 'Theme imported: Tevra Purple Night');
+    await first.waitFor(`${checkedCard} === '${THEME_ID}'`, 'the imported theme to be chosen');
 
-        // Picking another card and then the imported one again, with the real pointer.
-        await win.click('[data-theme-id="nord"] [role=radio]');
-        await app.waitFor(`${rootColor('--color-tab-active')} === '#2e3440'`, 'Nord on screen');
-        await win.click(`[data-theme-id="${THEME_ID}"] [role=radio]`);
-        await app.waitFor(`${rootColor('--color-tab-active')} === '${SCHEME.background}'`, 'the imported theme on screen');
-        await app.screenshot(path.join(ARTIFACTS, 'themes-picker.png'));
+    // Picking another card and then the imported one again, with the real pointer.
+    await win.click('[data-theme-id="nord"] [role=radio]');
+    await first.waitFor(`${rootColor('--color-tab-active')} === '#2e3440'`, 'Nord on screen');
+    await win.click(`[data-theme-id="${THEME_ID}"] [role=radio]`);
+    await first.waitFor(`${rootColor('--color-tab-active')} === '${SCHEME.background}'`, 'the imported theme on screen');
+    await first.screenshot(path.join(ARTIFACTS, 'themes-picker.png'));
 
-        await win.key('Escape');
-        await app.waitFor(`document.querySelector('.modal--settings') === null`, 'the settings dialog to close');
-        await waitForTerminalColor(app, SCHEME.background, path.join(ARTIFACTS, 'themes-imported.png'));
-        // The choice is saved as `selected` alone.
-        await until(() => {
-          const saved = JSON.parse(fs.readFileSync(path.join(configFolder(app.dirs), 'settings.json'), 'utf8'));
-          return JSON.stringify(saved.theme) === JSON.stringify({ selected: THEME_ID });
-        }, 'the settings file to hold the choice');
-      },
+    await win.key('Escape');
+    await first.waitFor(`document.querySelector('.modal--settings') === null`, 'the settings dialog to close');
+    await waitForTerminalColor(first, SCHEME.background, path.join(ARTIFACTS, 'themes-imported.png'));
+    // The choice is saved as `selected` alone.
+    await until(
+      () => JSON.stringify(savedSettings(first.dirs)?.theme) === JSON.stringify({ selected: THEME_ID }),
+      'the settings file to hold the choice',
     );
+    await first.close();
 
     // The theme file: a complete theme document, the `purple` names read as magenta.
-    const stored = JSON.parse(fs.readFileSync(path.join(configFolder(first), 'themes', `${THEME_ID}.json`), 'utf8'));
+    const stored = JSON.parse(fs.readFileSync(path.join(configFolder(first.dirs), 'themes', `${THEME_ID}.json`), 'utf8'));
     assert.deepEqual(Object.keys(stored), ['id', 'name', 'terminal', 'type', 'ui']);
     assert.deepEqual({ id: stored.id, name: stored.name, type: stored.type }, { id: THEME_ID, name: SCHEME.name, type: 'dark' });
     assert.deepEqual(Object.keys(stored.terminal).sort(), ['background', 'cursor', 'cursorAccent', 'foreground', 'selectionBackground', ...ANSI].sort());
@@ -157,36 +135,28 @@ test('an imported colour scheme colours the terminal, is stored whole, and is on
     // Second start, with the same folders. The default shell waits for a line before it
     // prints anything, so the screen can be looked at before the first prompt; the DOM
     // renderer lets the page read what the terminal shows.
-    const settingsFile = path.join(configFolder(first), 'settings.json');
-    const settings = JSON.parse(fs.readFileSync(settingsFile, 'utf8'));
+    const settings = JSON.parse(fs.readFileSync(settingsFile(first.dirs), 'utf8'));
     settings.profiles.push({ id: 'gated', name: 'Gated', command: '/bin/sh', args: ['-c', 'read go; PS1="ready> " exec /bin/sh -i'], source: 'custom' });
     settings.general.defaultProfile = 'gated';
     settings.terminal = { renderer: 'dom' };
-    await withThemedApp(
-      'themes-restart',
-      {
-        prepare(dirs) {
-          fs.cpSync(first.config, dirs.config, { recursive: true });
-          fs.writeFileSync(path.join(configFolder(dirs), 'settings.json'), JSON.stringify(settings));
-        },
+    const second = await start({
+      name: 'themes-restart',
+      env: ENGLISH,
+      prepare(dirs) {
+        fs.cpSync(first.dirs.config, dirs.config, { recursive: true });
+        writeSettings(dirs, settings);
       },
-      async (app) => {
-        folders.push(app.dirs.root);
-        await app.waitFor(`document.querySelector('.terminal-view .xterm') !== null`, 'the first terminal');
-        assert.equal(await app.execute(`return ${rootColor('--color-tab-active')}`), SCHEME.background);
-        await waitForTerminalColor(app, SCHEME.background, path.join(ARTIFACTS, 'themes-restart-before-prompt.png'));
-        // Nothing printed yet: the terminal's rows are empty.
-        assert.equal(await app.execute(`return document.querySelector('.terminal-view .xterm-rows')?.textContent.trim() ?? ''`), '');
+    });
+    await second.waitFor(`document.querySelector('.terminal-view .xterm') !== null`, 'the first terminal');
+    assert.equal(await second.execute(`return ${rootColor('--color-tab-active')}`), SCHEME.background);
+    await waitForTerminalColor(second, SCHEME.background, path.join(ARTIFACTS, 'themes-restart-before-prompt.png'));
+    // Nothing printed yet: the terminal's rows are empty.
+    assert.equal(await second.execute(`return document.querySelector('.terminal-view .xterm-rows')?.textContent.trim() ?? ''`), '');
 
-        const win = await app.window();
-        await win.activate();
-        await win.click('.terminal-view .terminal-host');
-        await win.key('Return');
-        await app.waitFor(`(document.querySelector('.terminal-view .xterm-rows')?.textContent ?? '').includes('ready>')`, 'the first prompt');
-        await waitForTerminalColor(app, SCHEME.background, path.join(ARTIFACTS, 'themes-restart-prompt.png'));
-      },
-    );
-  } finally {
-    for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true });
-  }
-});
+    const again = await second.window();
+    await again.activate();
+    await again.click('.terminal-view .terminal-host');
+    await again.key('Return');
+    await second.waitFor(`(document.querySelector('.terminal-view .xterm-rows')?.textContent ?? '').includes('ready>')`, 'the first prompt');
+    await waitForTerminalColor(second, SCHEME.background, path.join(ARTIFACTS, 'themes-restart-prompt.png'));
+  }));

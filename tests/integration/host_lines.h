@@ -98,6 +98,8 @@ public:
     Json wait_event() {
         return wait_for([](const Json& l) { return l.contains("event"); });
     }
+    // Waits for a line that `match` accepts and that no earlier wait took.
+    Json wait_line(const std::function<bool(const Json&)>& match) { return wait_for(match); }
 
     std::vector<Json> lines() {
         std::lock_guard lock(mutex_);

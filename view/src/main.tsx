@@ -3,7 +3,7 @@
 import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
 import { composeApp } from './app/composeApp';
-import { installErrorForwarding } from './app/errorForwarding';
+import { installErrorForwarding } from './bridge/errorForwarding';
 import { createHostApi } from './bridge/commands';
 import { installBridge } from './bridge/install';
 import './styles.css';

@@ -99,6 +99,27 @@ private:
     std::thread thread_;
 };
 
+// Whether `dir` may hold the socket: a folder itself (not a link), the user's own and
+// closed to everyone else (mode 0700), as a runtime folder is made.
+bool private_folder(const std::filesystem::path& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 0777) == 0700;
+}
+
+// The first, in name order, of the private folders named `prefix` and six more
+// characters in `temp_dir`; empty when there is none.
+std::filesystem::path first_fresh_folder(const std::filesystem::path& temp_dir, const std::string& prefix) {
+    std::filesystem::path first;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(temp_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if ((first.empty() || it->path() < first) && private_folder(it->path())) first = it->path();
+    }
+    return first;
+}
+
 }  // namespace
 
 Result<std::filesystem::path> instance_dir(const std::optional<std::string>& runtime_dir,
@@ -107,14 +128,26 @@ Result<std::filesystem::path> instance_dir(const std::optional<std::string>& run
         std::error_code ec;
         if (std::filesystem::is_directory(*runtime_dir, ec)) return std::filesystem::path(*runtime_dir);
     }
-    auto dir = temp_dir / ("tevra-terminal-" + std::to_string(getuid()));
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return HostError::os(errno);
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return HostError::os(errno);
-    // Someone else's folder (or a link to one) must not receive our launches.
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
-        return HostError::io("pasta de instância insegura: " + dir.string());
-    return dir;
+    const std::string name = "tevra-terminal-" + std::to_string(::getuid());
+    const auto fixed = temp_dir / name;
+    if (::mkdir(fixed.c_str(), 0700) != 0 && errno != EEXIST) return HostError::os(errno);
+    if (private_folder(fixed)) return fixed;
+
+    // Someone else's folder (or a link, or one open to others) must not receive our
+    // launches, nor stop the start: the place is then a fresh folder, found again by
+    // every later launch with the same rule.
+    const std::string prefix = name + ".";
+    if (auto found = first_fresh_folder(temp_dir, prefix); !found.empty()) return found;
+    std::string made = (temp_dir / (prefix + "XXXXXX")).string();
+    if (::mkdtemp(made.data()) == nullptr) return HostError::os(errno);
+    // Launches making one at the same moment keep the first in name order, and remove
+    // their own. A launch that looked before another made its folder keeps its own: a
+    // second running instance, accepted, as it takes another user holding the name and
+    // two first launches in the same instant; later launches go to the first.
+    auto first = first_fresh_folder(temp_dir, prefix);
+    if (first.empty()) return HostError::io("pasta de instância insegura: " + made);
+    if (first != made) ::rmdir(made.c_str());
+    return first;
 }
 
 SocketListener::SocketListener(UniqueFd listen_fd, std::filesystem::path socket_path, HandoffCallback on_handoff)

@@ -116,7 +116,17 @@ void PageChannel::flush() {
 }
 
 void PageChannel::handle_message(const std::string& text) {
-    const Json message = bridge::parse_message(text);
+    const auto [message, fault] = bridge::parse_message(text);
+    // A message past a bound has no readable id to answer: it is logged and dropped.
+    if (fault == bridge::MessageFault::TooLong) {
+        logger()->warn("mensagem da página ignorada: maior que {} MiB ({} bytes)", bridge::kMaxMessageBytes >> 20,
+                       text.size());
+        return;
+    }
+    if (fault == bridge::MessageFault::TooDeep) {
+        logger()->warn("mensagem da página ignorada: aninhada em mais de {} níveis", bridge::kMaxMessageDepth);
+        return;
+    }
     auto id_it = message.is_object() ? message.find("id") : message.end();
     auto cmd_it = message.is_object() ? message.find("cmd") : message.end();
     if (!message.is_object() || id_it == message.end() || !id_it->is_number_unsigned() || cmd_it == message.end() ||

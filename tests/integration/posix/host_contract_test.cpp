@@ -21,8 +21,14 @@ const Plain& contract_cases() {
     return cases;
 }
 
-// Puts the configuration folder and kept answers into a call's arguments and expected answer.
+// Puts the configuration folder, kept answers and repeated texts into a call's arguments
+// and expected answer.
 Plain substitute(const Plain& value, const std::string& config_dir, const std::map<std::string, Plain>& kept) {
+    if (value.is_object() && value.contains("$repeat")) {
+        std::string text;
+        for (std::size_t i = 0; i < value["times"].get<std::size_t>(); ++i) text += value["$repeat"].get<std::string>();
+        return text;
+    }
     if (value.is_string()) {
         const auto& s = value.get_ref<const std::string&>();
         if (s.rfind("$CONFIG", 0) == 0) return config_dir + s.substr(7);

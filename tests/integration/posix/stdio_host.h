@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -37,6 +38,14 @@ public:
     std::string config_dir() const { return scratch_.path("config/TevraTerminal"); }
     std::string log_file() const { return scratch_.path("state/TevraTerminal/logs/tevra-terminal.log"); }
     std::string run_dir() const { return scratch_.path("run"); }
+    std::string temp_dir() const { return scratch_.path("tmp"); }
+
+    // Launches get no XDG_RUNTIME_DIR, and temp_dir() as their temporary folder, where
+    // the instance folder then is.
+    void without_runtime_dir() {
+        runtime_dir_ = false;
+        std::filesystem::create_directories(temp_dir());
+    }
 
     // Writes settings.json with the given profiles (the first is the default).
     void write_settings(const Json& profiles) const {
@@ -56,7 +65,12 @@ public:
         env.push_back("HOME=" + root());
         env.push_back("XDG_CONFIG_HOME=" + scratch_.path("config"));
         env.push_back("XDG_STATE_HOME=" + scratch_.path("state"));
-        env.push_back("XDG_RUNTIME_DIR=" + run_dir());
+        if (runtime_dir_) {
+            env.push_back("XDG_RUNTIME_DIR=" + run_dir());
+        } else {
+            std::erase_if(env, [](std::string_view kv) { return kv.starts_with("TMPDIR="); });
+            env.push_back("TMPDIR=" + temp_dir());
+        }
         return env;
     }
 
@@ -69,6 +83,7 @@ public:
 
 private:
     testing::ScratchFolder scratch_;
+    bool runtime_dir_ = true;
 };
 
 // Starts the executable with `args` in `cwd`; stdin/stdout are pipes when asked.
@@ -148,6 +163,16 @@ public:
     void send_line(const std::string& line) override {
         std::string text = line + "\n";
         ASSERT_EQ(::write(child_.in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+    // Writes bytes to the host's input as they are, without a line feed.
+    void send_bytes(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(child_.in, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            ASSERT_GT(n, 0) << "the host stopped reading";
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
     }
 
     void close_input() {

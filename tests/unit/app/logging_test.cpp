@@ -1,5 +1,5 @@
-// Log line format, the page's log levels, the rotation of the log file and the modes of
-// its folder and files, on real files.
+// Log line format (one line a record, control characters escaped), the page's log levels,
+// the rotation of the log file and the modes of its folder and files, on real files.
 #include "app/logging.h"
 
 #if !defined(_WIN32)
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,25 @@ TEST_F(LoggingTest, PageLevelsMapOneToTraceAndFiveToError) {
             EXPECT_NE(text.find(std::string("[") + c.word + "][tevra_terminal_lib] " + c.message), std::string::npos)
                 << c.level;
         }
+    }
+}
+
+TEST_F(LoggingTest, ARecordIsOneLineWhateverTextItCarries) {
+    const std::string forged = "/tmp/x\n[2024-01-01][00:00:00][ERROR][tevra_terminal_lib] forjado\x1b[2J";
+    log::get(log::kLibTarget)->info("pasta: {}", forged);
+    log_from_view(5, "[ui] Error: boom\n    at f (app.js:1)\r\n");
+    const std::string text = read_all(file());
+    const std::vector<std::string> expected = {
+        "[INFO][tevra_terminal_lib] pasta: /tmp/x\\n[2024-01-01][00:00:00][ERROR][tevra_terminal_lib] forjado\\x1b[2J",
+        "[ERROR][tevra_terminal_lib] [ui] Error: boom\\n    at f (app.js:1)\\r\\n",
+    };
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    ASSERT_EQ(lines.size(), expected.size()) << text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].find('\x1b'), std::string::npos) << lines[i];
     }
 }
 

@@ -7,17 +7,19 @@
 namespace tevra::app {
 namespace {
 
-PageTab started(const std::string& id, const std::string& profile = "sh") { return {id, profile, std::nullopt, std::nullopt, false}; }
+PageTab started(const std::string& id, const std::string& profile = "sh") {
+    return {id, profile, std::nullopt, std::nullopt, false, {}};
+}
 PageTab named(const std::string& id, const std::string& title, bool locked = false) {
-    return {id, "sh", std::nullopt, title, locked};
+    return {id, "sh", std::nullopt, title, locked, {}};
 }
 
-TEST(PageTabs, StartedSessionsAreListedInOrderWithTheirProfileAndFolder) {
+TEST(PageTabs, StartedSessionsAreListedInOrderWithTheirProfileFolderAndCommand) {
     PageTabs tabs;
-    tabs.spawned("a", "bash", "/tmp");
+    tabs.spawned("a", "bash", "/tmp", {"top", "-d", "1"});
     tabs.spawned("b", "sh", std::nullopt);
     EXPECT_EQ(tabs.live({"b", "a"}),
-              (PageTabsListing{{{"a", "bash", "/tmp", std::nullopt, false}, started("b")}, std::nullopt}));
+              (PageTabsListing{{{"a", "bash", "/tmp", std::nullopt, false, {"top", "-d", "1"}}, started("b")}, std::nullopt}));
 }
 
 TEST(PageTabs, ThePagesRecordOrdersAndNamesItsTabsAndTheUnnamedFollow) {

@@ -1,3 +1,6 @@
+// The hand-off line read back: a message survives the round trip, a line that is not one is
+// refused, odd members (arguments or a folder that are not text, unknown names) are dropped,
+// and bytes that are not UTF-8 are replaced.
 #include "platform/handoff_message.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,15 @@ TEST(HandoffMessage, BytesThatAreNotUtf8AreReplacedNotLost) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->argv.at(1), "caf\xef\xbf\xbd");
     EXPECT_EQ(read->cwd, "/tmp/\xef\xbf\xbd");
+}
+
+TEST(HandoffMessage, ALineNestedDeeperThanTheJsonFilesMayBeIsRefused) {
+    const auto deep = [](std::size_t levels) {
+        return "{\"argv\": [\"a\"], \"x\": " + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    EXPECT_TRUE(read_handoff_line(deep(127)));
+    EXPECT_FALSE(read_handoff_line(deep(128)));
+    EXPECT_FALSE(read_handoff_line(deep(100000)));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// Large buffers give their memory back: after one is freed, the next of the same size still
+// has a mapping of its own (glibc's allocator only; AddressSanitizer brings its own).
 #include "support/large_buffers.h"
 
 #include <gtest/gtest.h>

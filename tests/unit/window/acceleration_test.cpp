@@ -1,3 +1,5 @@
+// Whether the web view composites with the GPU: every software rasterizer by name turns it
+// off, a hardware renderer keeps it on, no OpenGL turns it off, and the reason names why.
 #include "window/graphics/acceleration.h"
 
 #include <gtest/gtest.h>

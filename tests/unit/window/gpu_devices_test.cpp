@@ -1,3 +1,5 @@
+// Whether the machine offers any GPU: a DRM node or the NVIDIA driver's nodes in a real
+// device folder count; empty folders, other devices and a missing folder do not.
 #include "window/graphics/gpu_devices.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,8 @@
 import { useEffect } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { Workspace } from '../chrome/Workspace';
-import { AppContext } from './AppContext';
-import type { AppServices } from './composeApp';
-import { ConfirmDialog } from './ConfirmDialog';
+import { AppContext, type AppServices } from '../ui/AppContext';
+import { ConfirmDialog } from '../ui/ConfirmDialog';
 import { SettingsDialog } from '../settings/SettingsDialog';
 
 export function App({ app }: { app: AppServices }) {

@@ -1,15 +1,15 @@
 // The apply-settings step: pushes the settings document (null: every value at its
 // default) into the tab store, the key bindings, the current theme, the terminal options
-// and the interface language. Each share reads the document with settings/readSections.ts.
+// and the interface language. Each share reads the document with document/readSections.ts.
 import type { SettingsDocument } from '../bridge/types';
 import type { BindingsStore } from '../keybindings/bindingsStore';
-import { readAppearance, readGeneral, readKeybindings, readTerminal } from '../settings/readSections';
+import { readAppearance, readGeneral, readKeybindings, readTerminal } from '../document/readSections';
 import { visibleProfiles } from '../settings/shells/listOperations';
 import type { TabsState } from '../stores/tabs';
 import { fontListFrom, type TerminalOptions } from '../terminal/options';
 import type { TerminalPalette } from '../themes/theme';
 import type { StoreApi } from 'zustand/vanilla';
-import { reportUncaught } from './errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 
 export type ApplyShare = (document: SettingsDocument | null) => void;
 

@@ -9,7 +9,8 @@ import { createTranslation } from '../i18n/i18n';
 import { createBindingsStore, isBoundEvent } from '../keybindings/bindingsStore';
 import { createActionDispatcher } from '../keybindings/dispatcher';
 import { installKeyHandler } from '../keybindings/keyHandler';
-import { readGeneral, readLanguage } from '../settings/readSections';
+import { createSuperKey } from '../keybindings/superKey';
+import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createTabStore } from '../stores/tabs';
@@ -22,7 +23,7 @@ import { createTerminalRegistry } from '../terminal/registry';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
-import { reportUncaught } from './errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
 
@@ -56,6 +57,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const find = createFindStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
   const bindings = createBindingsStore();
+  const superKey = createSuperKey();
   const themes = createThemes({
     host: host.themes,
     settings,
@@ -84,7 +86,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
-    isBoundEvent: (event) => isBoundEvent(bindings, event),
+    isBoundEvent: (event) => isBoundEvent(bindings, superKey.withSuper(event)),
     report: reportUncaught,
   };
 
@@ -130,15 +132,19 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     pane,
     closeDeps,
     bindings,
+    superKey,
     runAction,
     applySettings,
     /** The start sequence and the global key handler, run when the root view is first shown; returns their undo. */
     start: () => {
-      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction });
+      // The Super key is followed first, so that every key handler knows whether it is held.
+      const removeSuperKey = superKey.install(globalThis.window);
+      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction, superKey });
       const stopPage = startPage({
         settings,
         ui,
         startDir: host.app.startDir,
+        startTab: host.app.startTab,
         // Without an answer the setting decides alone; the failure reaches the log.
         graphicsKnown: () => window.hardwareAcceleration().then(options.setGpu, reportUncaught),
         applySettings,
@@ -148,9 +154,11 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
           window.onCloseRequested(async (event) => {
             if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
           }),
-        // A second launch opens a tab in its folder (the profile's own when none).
-        listenOpenTab: () => host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null)),
-        ensureFirstTab: (cwd) => tabs.getState().ensureOne(cwd),
+        // A second launch opens a tab in its folder (the profile's own when none), running
+        // its command and titled as it asks.
+        listenOpenTab: () =>
+          host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
+        ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
         reloadedAfterCrash: takeReattachMark(),
         liveTabs: host.session.list,
         restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
@@ -159,9 +167,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
       return () => {
         stopPage();
         removeKeyHandler();
+        removeSuperKey();
       };
     },
   };
 }
 
-export type AppServices = ReturnType<typeof composeApp>;
+// What useApp() hands every component, and the root view takes, is what composeApp builds.
+declare module '../ui/AppContext' {
+  interface AppServices extends ReturnType<typeof composeApp> {}
+}

@@ -1,6 +1,6 @@
 // Tells the host which tabs the page shows, so that a page loaded again after its
 // process died can take them back: each tab with a session (or one it is taking back),
-// in order, with its profile, folder, title and whether the user named it, and the
+// in order, with its profile, folder, command, title and whether the user named it, and the
 // active tab's session. Sent whenever that record changes, never twice the same.
 import type { StoreApi } from 'zustand/vanilla';
 import type { PageTab } from '../bridge/types';
@@ -14,7 +14,14 @@ function pageTabs({ tabs, activeId }: TabsState): { tabs: PageTab[]; activeSessi
   for (const tab of tabs) {
     const sessionId = tab.sessionId ?? tab.attachTo ?? null;
     if (sessionId === null) continue;
-    shown.push({ sessionId, profileId: tab.profileId, cwd: tab.cwd ?? null, title: tab.title, titleLocked: tab.titleLocked });
+    shown.push({
+      sessionId,
+      profileId: tab.profileId,
+      cwd: tab.cwd ?? null,
+      title: tab.title,
+      titleLocked: tab.titleLocked,
+      command: tab.command ? [...tab.command] : null,
+    });
     if (tab.id === activeId) activeSessionId = sessionId;
   }
   return { tabs: shown, activeSessionId };

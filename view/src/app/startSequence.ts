@@ -1,30 +1,32 @@
 // The page's start sequence: apply the settings (defaults at once, then every new
 // document and every change of the user themes), install the window's close-request
 // handler and the "open-tab" listener, load the user themes and the settings and open
-// the first tab in the start folder, or, in a page loaded again after its process died,
-// take back the tabs whose sessions still run; then keep the host told of the tabs. A
-// load warning opens the settings dialog.
+// the first tab in the start folder, with the launch's command and title, or, in a page
+// loaded again after its process died, take back the tabs whose sessions still run; then
+// keep the host told of the tabs. A load warning opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
-import type { PageTabs, SettingsDocument } from '../bridge/types';
+import type { PageTabs, SettingsDocument, TabLaunch } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
 import type { UiState } from '../stores/ui';
-import { reportUncaught } from './errorForwarding';
+import { reportUncaught } from '../bridge/errorForwarding';
 
 export interface StartDeps {
   settings: StoreApi<SettingsState>;
   ui: StoreApi<UiState>;
   themes: StoreApi<ThemeStoreState>;
   startDir(): Promise<string | null>;
+  /** The command and title the launch gave its first tab. */
+  startTab(): Promise<TabLaunch>;
   /** Settles (never fails) once the page knows whether its terminals may draw with the GPU. */
   graphicsKnown(): Promise<void>;
   /** Pushes the document (null: every value at its default) into the view. */
   applySettings(document: SettingsDocument | null): void;
   installCloseHandler(): Promise<Unlisten> | Unlisten;
   listenOpenTab(): Promise<Unlisten> | Unlisten;
-  /** Makes sure one tab exists, opened in cwd (null: no particular folder). */
-  ensureFirstTab(cwd: string | null): void;
+  /** Makes sure one tab exists, opened in cwd (null: no particular folder) as `launch` asks. */
+  ensureFirstTab(cwd: string | null, launch: TabLaunch): void;
   /** True in a page loaded again after its process died. */
   reloadedAfterCrash: boolean;
   /** The tabs the host kept whose sessions still run. */
@@ -74,9 +76,10 @@ export function startPage(deps: StartDeps): () => void {
   // 4. The user themes; without them the built-ins remain, and the failure is only logged.
   const themesLoaded = deps.themes.getState().load().catch(reportUncaught);
 
-  // 5. The start folder; a failure counts as none. Whether there is a GPU, which the
-  // first terminal's renderer depends on.
+  // 5. The start folder, and the launch's command and title; a failure counts as none.
+  // Whether there is a GPU, which the first terminal's renderer depends on.
   const startDir = deps.startDir().catch(() => null);
+  const startTab = deps.startTab().catch((): TabLaunch => ({}));
   const graphics = deps.graphicsKnown();
 
   // 6. The settings, then the first tab; a load warning opens the settings dialog. The
@@ -90,9 +93,9 @@ export function startPage(deps: StartDeps): () => void {
         return null;
       })
     : Promise.resolve(null);
-  const openTabs = (live: PageTabs | null, cwd: string | null) => {
+  const openTabs = (live: PageTabs | null, cwd: string | null, launch: TabLaunch) => {
     if (live !== null && live.tabs.length > 0) deps.restoreTabs(live);
-    else deps.ensureFirstTab(cwd);
+    else deps.ensureFirstTab(cwd, launch);
     cleanups.push(deps.recordTabs());
   };
   deps.settings
@@ -100,14 +103,14 @@ export function startPage(deps: StartDeps): () => void {
     .load()
     .then(
       async () => {
-        const [cwd, live] = await Promise.all([startDir, kept, themesLoaded, graphics]);
+        const [cwd, launch, live] = await Promise.all([startDir, startTab, kept, themesLoaded, graphics]);
         if (stopped) return;
-        openTabs(live, cwd);
+        openTabs(live, cwd, launch);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
       },
       async () => {
-        const [live] = await Promise.all([kept, graphics]);
-        if (!stopped) openTabs(live, null);
+        const [launch, live] = await Promise.all([startTab, kept, graphics]);
+        if (!stopped) openTabs(live, null, launch);
       },
     );
 

@@ -2,7 +2,18 @@
 // "open-tab" event and the log call. Each passes the host's result through unchanged;
 // a failure rejects with the host's text as the error message (HostCallError). No
 // wrapper retries or translates.
-import type { AppFolder, AppInfo, OpenTabPayload, PageTab, PageTabs, SessionMessage, SettingsDocument, SettingsLoadResult, ThemeDocument } from './types';
+import type {
+  AppFolder,
+  AppInfo,
+  OpenTabPayload,
+  PageTab,
+  PageTabs,
+  SessionMessage,
+  SettingsDocument,
+  SettingsLoadResult,
+  TabLaunch,
+  ThemeDocument,
+} from './types';
 import type { ChannelHandler, LogLevel, Transport, Unlisten } from './wire';
 
 /** Gets a session's messages once each, in order; a returned promise holds later ones (output pacing). */
@@ -23,16 +34,27 @@ export function createHostApi(transport: Transport) {
   };
   return {
     session: {
-      /** Starts a shell; onMessage gets its output and exit messages, in order. */
+      /**
+       * Starts a shell, or `command` in place of the profile's program; onMessage gets its
+       * output and exit messages, in order.
+       */
       async spawn(
         profileId: string,
         cols: number,
         rows: number,
         onMessage: SessionHandler,
         cwd?: string | null,
+        command?: readonly string[] | null,
       ): Promise<string> {
         return withChannel(onMessage, (onEvent) =>
-          invoke<string>('pty_spawn', { profileId, cwd: cwd ?? null, cols, rows, onEvent }),
+          invoke<string>('pty_spawn', {
+            profileId,
+            cwd: cwd ?? null,
+            cols,
+            rows,
+            onEvent,
+            ...(command ? { command: [...command] } : {}),
+          }),
         );
       },
       /** Takes over a running session: onMessage gets its recent output, then the rest. */
@@ -65,6 +87,8 @@ export function createHostApi(transport: Transport) {
     },
     app: {
       startDir: () => invoke<string | null>('app_start_dir'),
+      /** The command and title the launch gave its first tab. */
+      startTab: () => invoke<TabLaunch>('app_start_tab'),
       info: () => invoke<AppInfo>('app_info'),
       openFolder: (folder: AppFolder) => invoke('open_app_folder', { folder }),
     },

@@ -19,8 +19,8 @@ export interface Profile {
 
 /**
  * The settings document shared with the host. The host owns `version`, `profiles`
- * and two members of `general`; every other member is the view's and is read
- * leniently (see settings/readSections.ts), so it is typed as unknown here.
+ * and its own members of `general`; every other member is the view's and is read
+ * leniently (see document/readSections.ts), so it is typed as unknown here.
  */
 export interface SettingsDocument {
   version?: number;
@@ -52,6 +52,8 @@ export interface PageTab {
   /** None when the page had no time to tell the host. */
   title: string | null;
   titleLocked: boolean;
+  /** The program run in place of the profile's, or null: the profile's own. */
+  command: string[] | null;
 }
 
 /** The tabs whose sessions still run, in order, and the active one's session. */
@@ -60,7 +62,15 @@ export interface PageTabs {
   activeSessionId: string | null;
 }
 
-export interface OpenTabPayload {
+/** What a launch asks its tab to run and be called (app_start_tab; open-tab carries the same). */
+export interface TabLaunch {
+  /** The program and its arguments, run in place of the default profile's; null or absent: the profile's own. */
+  command?: string[] | null;
+  /** The tab's title, kept as a name the user gave it; null or absent: the automatic title. */
+  title?: string | null;
+}
+
+export interface OpenTabPayload extends TabLaunch {
   cwd: string | null;
 }
 

@@ -2,10 +2,10 @@
 // terminal alone in the tabs view (saved); a press keeps the keyboard focus where it is.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import type { TabRecord } from '../stores/tabs';
 import { keepFocus } from './keepFocus';
-import { ProfileIcon } from './ProfileIcon';
+import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
 
 export function CellHeader({ tab }: { tab: TabRecord }) {

@@ -2,7 +2,7 @@
 // menu part asks its owner to open the profile menu under it.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { useShortcutLabel, withShortcut } from '../keybindings/shortcutLabel';
 
 function PlusIcon() {

@@ -3,9 +3,9 @@
 import { type KeyboardEvent, type PointerEvent, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { type SidebarSide, sidebarWidthFromKey, sidebarWidthFromPointer } from '../layout/sidebarWidth';
-import { SIDEBAR_WIDTH_RANGE } from '../settings/readSections';
+import { SIDEBAR_WIDTH_RANGE } from '../document/readSections';
 
 export interface SidebarResize {
   side: SidebarSide;

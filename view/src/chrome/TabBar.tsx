@@ -2,7 +2,7 @@
 // the toolbar group and the window controls, plus the tab and profile menus. A press on
 // the bar never takes the keyboard focus: it stays in the active terminal.
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { dragRegion as drag } from '../bridge/dragRegions';
 import { keepFocus } from './keepFocus';
 import { NewTabButton } from './NewTabButton';

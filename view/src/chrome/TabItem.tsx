@@ -4,10 +4,10 @@
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
 import { closeOne } from '../stores/tabsClose';
-import { ProfileIcon } from './ProfileIcon';
+import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
 import { useTabDrag } from './tabDrag';
 

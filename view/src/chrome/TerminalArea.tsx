@@ -5,11 +5,11 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { FindBar } from '../find/FindBar';
 import { useShortcutLabel } from '../keybindings/shortcutLabel';
 import { type GridRect, gridRects } from '../layout/grid';
-import { TerminalPane } from '../terminal/TerminalPane';
+import { TerminalCell } from './TerminalCell';
 import './terminalArea.css';
 
 function EmptyState() {
@@ -46,7 +46,7 @@ export function TerminalArea() {
   return (
     <main className={`terminal-area${grid ? ' terminal-area--grid' : ''}`}>
       {tabs.map((tab) => (
-        <TerminalPane
+        <TerminalCell
           key={tab.id}
           tab={tab}
           focused={tab.id === activeId}

@@ -1,7 +1,7 @@
 // The title bar above the side bar layouts: logo and title (both move the window),
 // the toolbar group and the window controls. Presses on it keep the terminal's focus.
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { dragRegion as drag } from '../bridge/dragRegions';
 import { keepFocus } from './keepFocus';
 import { ToolbarGroup } from './ToolbarGroup';

@@ -2,7 +2,7 @@
 // grid view, saved) and the settings button.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { useShortcutLabel, withShortcut } from '../keybindings/shortcutLabel';
 
 /** Shown in tabs view: the four squares of the grid. */

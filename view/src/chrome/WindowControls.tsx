@@ -3,7 +3,7 @@
 // The glyphs are drawn as line icons: the Windows icon fonts are not on Linux.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 
 function Glyph({ d }: { d: string }) {
   return (

@@ -3,7 +3,7 @@
 // place in the tree for every tab position (a wrapper without a box of its own in the
 // top layout), so that changing the position never re-creates a terminal.
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { Sidebar } from './Sidebar';
 import { TabBar } from './TabBar';
 import { TerminalArea } from './TerminalArea';

@@ -3,12 +3,12 @@
 import { useCallback, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import { shortcutLabel } from '../keybindings/shortcutLabel';
 import type { TabRecord } from '../stores/tabs';
 import { closeOne, closeOthers, closeToRight } from '../stores/tabsClose';
-import { ContextMenu, type MenuRequest } from './ContextMenu';
-import { ProfileIcon } from './ProfileIcon';
+import { ContextMenu, type MenuRequest } from '../ui/ContextMenu';
+import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
 
 /** Where the menus' owner stands: the last entry reads "to the right" or "below". */

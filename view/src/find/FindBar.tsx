@@ -4,7 +4,7 @@
 import { type KeyboardEvent, useCallback, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import type { FindQuery } from './findStore';
 import { searchDecorations } from './decorations';
 import { type Direction, runSearch } from './search';

@@ -1,4 +1,4 @@
-// The translation service: an i18next instance with the three catalogs, created once by
+// The translation service: an i18next instance with every catalog, created once by
 // the composition root. Components use react-i18next's useTranslation() under the root
 // view's I18nextProvider; code outside components calls the service's t(), which reads
 // the language active at the moment of the call.

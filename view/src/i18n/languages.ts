@@ -1,4 +1,4 @@
-// The three interface languages, the language setting and the system language rule.
+// The interface languages, the language setting and the system language rule.
 
 export const LANGUAGES = [
   { code: 'pt-BR', label: 'Português (Brasil)' },
@@ -15,7 +15,7 @@ export function isLanguageCode(value: unknown): value is LanguageCode {
   return LANGUAGES.some((l) => l.code === value);
 }
 
-/** Maps a language tag reported by the web view onto one of the three codes. */
+/** Maps a language tag reported by the web view onto one of the language codes. */
 export function languageFromTag(tag: string): LanguageCode {
   const lower = tag.toLowerCase();
   if (lower.startsWith('pt')) return 'pt-BR';

@@ -1,7 +1,7 @@
 // The bindings store: every action's effective combo (the defaults with the user's
 // overrides laid over them) and the reverse map the key handler looks combos up in.
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { KeybindingOverride } from '../settings/readSections';
+import type { KeybindingOverride } from '../document/readSections';
 import { ACTION_IDS, DEFAULT_BINDINGS, isActionId } from './actions';
 import { type ComboEvent, comboFromEvent, normalizeCombo } from './combos';
 

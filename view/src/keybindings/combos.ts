@@ -12,6 +12,9 @@ const MODIFIER_CODES = new Set([
   'ShiftRight',
   'MetaLeft',
   'MetaRight',
+  // The Super key as the Linux webview names it.
+  'OSLeft',
+  'OSRight',
 ]);
 
 const KEY_NAMES: Readonly<Record<string, string>> = {
@@ -54,7 +57,7 @@ export function comboFromEvent(event: ComboEvent): string | null {
   return parts.join('+');
 }
 
-const ALIASES: Readonly<Record<string, string>> = { control: 'ctrl', win: 'meta', cmd: 'meta' };
+const ALIASES: Readonly<Record<string, string>> = { control: 'ctrl', win: 'meta', super: 'meta', cmd: 'meta' };
 
 const isModifier = (part: string) => (MODIFIERS as readonly string[]).includes(part);
 
@@ -70,12 +73,13 @@ export function normalizeCombo(text: string): string {
   return [...modifiers, ...parts.filter((part) => !isModifier(part))].join('+');
 }
 
-// The same in every interface language.
+// The same in every interface language: the space key shows as "Espaço" in each of them.
+// The meta key is the Super key on Linux.
 const DISPLAY: Readonly<Record<string, string>> = {
   ctrl: 'Ctrl',
   alt: 'Alt',
   shift: 'Shift',
-  meta: 'Win',
+  meta: 'Super',
   pageup: 'PageUp',
   pagedown: 'PageDown',
   up: '↑',
@@ -104,7 +108,7 @@ const FUNCTION_KEY = /^f([1-9]|1\d|2[0-4])$/;
 
 /**
  * Whether the recorder may bind the combo: a real key last, and a function key or a
- * Ctrl, Alt or Win modifier, so that plain (or shifted) typing still reaches the shell.
+ * Ctrl, Alt or Super modifier, so that plain (or shifted) typing still reaches the shell.
  */
 export function isAllowedCombo(combo: string): boolean {
   const parts = combo.split('+');

@@ -8,6 +8,7 @@ import { isModalOpen, type UiState } from '../stores/ui';
 import type { BindingsStore } from './bindingsStore';
 import { comboFromEvent } from './combos';
 import type { RunAction } from './dispatcher';
+import type { SuperKey } from './superKey';
 
 export const RELOAD_KEYS: ReadonlySet<string> = new Set(['f5', 'ctrl+r', 'ctrl+shift+r', 'ctrl+f5']);
 
@@ -15,12 +16,13 @@ export interface KeyHandlerDeps {
   bindings: BindingsStore;
   ui: StoreApi<UiState>;
   runAction: RunAction;
+  superKey: SuperKey;
 }
 
 /** Installs the handler on the window; returns its removal. */
-export function installKeyHandler(target: Window, { bindings, ui, runAction }: KeyHandlerDeps): () => void {
+export function installKeyHandler(target: Window, { bindings, ui, runAction, superKey }: KeyHandlerDeps): () => void {
   const onKeyDown = (event: KeyboardEvent) => {
-    const combo = comboFromEvent(event);
+    const combo = comboFromEvent(superKey.withSuper(event));
     if (combo === null) return;
     const action = isModalOpen(ui.getState()) ? undefined : bindings.getState().byCombo.get(combo);
     if (action !== undefined) {

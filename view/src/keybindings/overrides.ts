@@ -1,6 +1,6 @@
 // Editing the override list (only differences from the defaults are ever written) and
 // finding the action that already owns a combo; the shortcuts editor builds on these.
-import type { KeybindingOverride } from '../settings/readSections';
+import type { KeybindingOverride } from '../document/readSections';
 import { ACTION_IDS, DEFAULT_BINDINGS } from './actions';
 import { normalizeCombo } from './combos';
 

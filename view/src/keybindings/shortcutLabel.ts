@@ -2,7 +2,7 @@
 // open) or subscribed (tooltips and hints that follow a changed binding), and the one
 // tooltip form "label (Shortcut)".
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
+import { useApp } from '../ui/AppContext';
 import type { BindingsStore } from './bindingsStore';
 import { formatCombo } from './combos';
 

@@ -1,6 +1,6 @@
 // The grid view's shape: how many columns and rows n terminals take, and where each
 // one sits, as fractions of the terminal area. A short last row shares the full width.
-import type { GridColumns } from '../settings/readSections';
+import type { GridColumns } from '../document/readSections';
 
 export interface GridShape {
   columns: number;

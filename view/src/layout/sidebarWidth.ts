@@ -1,6 +1,6 @@
 // The side bar's width rule: from the pointer while its edge is dragged, or ten pixels
 // at a time from the arrow keys, always kept within the allowed range in whole pixels.
-import { SIDEBAR_WIDTH_RANGE } from '../settings/readSections';
+import { SIDEBAR_WIDTH_RANGE } from '../document/readSections';
 
 export type SidebarSide = 'left' | 'right';
 

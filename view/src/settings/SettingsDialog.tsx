@@ -4,11 +4,11 @@
 import { type ComponentType, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../app/AppContext';
-import { Modal } from '../app/Modal';
+import { useApp } from '../ui/AppContext';
+import { Modal } from '../ui/Modal';
 import { SettingsBanners } from './SettingsBanners';
 import { SettingsNav } from './SettingsNav';
-import { ALWAYS_AVAILABLE, type SettingsSectionId } from './sectionIds';
+import { ALWAYS_AVAILABLE, type SettingsSectionId } from '../document/sectionIds';
 import { AboutSection } from './sections/AboutSection';
 import { AdvancedSection } from './sections/AdvancedSection';
 import { AppearanceSection } from './sections/AppearanceSection';

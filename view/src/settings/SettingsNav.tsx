@@ -1,7 +1,7 @@
 // The settings dialog's navigation column: one button per section, the shown one
 // marked as the current page.
 import { useTranslation } from 'react-i18next';
-import { SETTINGS_SECTIONS, type SettingsSectionId } from './sectionIds';
+import { SETTINGS_SECTIONS, type SettingsSectionId } from '../document/sectionIds';
 
 export function SettingsNav({ shown, onShow }: { shown: SettingsSectionId; onShow(section: SettingsSectionId): void }) {
   const { t } = useTranslation();

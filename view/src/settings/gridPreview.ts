@@ -1,7 +1,7 @@
 // The hint under the grid columns field: with tabs open, how many columns and rows the
 // grid would take under the chosen maximum; with none, what "auto" means.
 import { gridShape } from '../layout/grid';
-import type { GridColumns } from './readSections';
+import type { GridColumns } from '../document/readSections';
 
 /** A catalog key with its values. */
 export interface GridPreview {

@@ -1,6 +1,6 @@
 // The choices of the dialog's drop-downs, built from the document's bounds so that the
 // dialog offers exactly what the reading rules accept.
-import { FONT_SIZE_RANGE, type GridColumns, LINE_HEIGHT_RANGE, SCROLLBACK_RANGE } from './readSections';
+import { FONT_SIZE_RANGE, type GridColumns, LINE_HEIGHT_RANGE, SCROLLBACK_RANGE } from '../document/readSections';
 
 /** Every whole size from the smallest to the largest. */
 export function fontSizeOptions(): number[] {

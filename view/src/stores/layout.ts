@@ -2,8 +2,8 @@
 // section. The read value is recomputed only when the stored section changes identity,
 // so components that select it are not redrawn by unrelated settings changes.
 import type { StoreApi } from 'zustand/vanilla';
-import { type LayoutSection, readLayoutSection, type ViewMode } from '../settings/readSections';
-import { writeLayout } from '../settings/sectionWrites';
+import { type LayoutSection, readLayoutSection, type ViewMode } from '../document/readSections';
+import { writeLayout } from '../document/sectionWrites';
 import type { SettingsState } from './settings';
 
 export interface LayoutAccessors {

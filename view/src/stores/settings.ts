@@ -2,8 +2,7 @@
 // saved or re-detected, with the load warning and the text of the last failure.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { SaveAfterWarning, SettingsDocument, SettingsLoadResult } from '../bridge/types';
-
-export type SettingsChange = (current: SettingsDocument) => SettingsDocument;
+import type { SettingsChange } from '../document/change';
 
 export interface SettingsState {
   settings: SettingsDocument | null;

@@ -2,7 +2,8 @@
 // tabs may use and the per-profile counters behind the automatic titles, and the tabs
 // taken back from the host after the page's process died.
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { PageTab } from '../bridge/types';
+import type { PageTab, TabLaunch } from '../bridge/types';
+import { BUILTIN_DEFAULT_PROFILE } from '../document/readSections';
 
 export type TabStatus = 'starting' | 'running' | 'exited';
 
@@ -10,6 +11,8 @@ export interface TabRecord {
   readonly id: string;
   readonly profileId: string;
   readonly cwd?: string;
+  /** The program and its arguments run in place of the profile's (a launch's -e). */
+  readonly command?: readonly string[];
   readonly defaultTitle: string;
   readonly title: string;
   readonly titleLocked: boolean;
@@ -35,8 +38,9 @@ export interface TabsState {
   counters: Record<string, number>;
 
   setProfiles(profiles: ProfileEntry[], defaultProfileId: string): void;
-  ensureOne(cwd?: string | null): void;
-  create(profileId?: string | null, cwd?: string | null): string;
+  ensureOne(cwd?: string | null, launch?: TabLaunch): void;
+  /** `launch`: a launch's command (run in place of the profile's program) and title (locked, as a rename). */
+  create(profileId?: string | null, cwd?: string | null, launch?: TabLaunch): string;
   /** Opens one tab per running session, in order, with the titles the host kept. */
   restore(tabs: readonly PageTab[], activeSessionId: string | null): void;
   close(id: string): void;
@@ -55,7 +59,6 @@ export interface TabsState {
 }
 
 export const MAX_TITLE_LENGTH = 60;
-export const BUILTIN_DEFAULT_PROFILE = 'powershell';
 
 // Page-wide: ids stay unique even across several stores (tests build their own).
 let tabSequence = 0;
@@ -70,23 +73,29 @@ function cleanTitle(text: string): string {
   return Array.from(text.trim()).slice(0, MAX_TITLE_LENGTH).join('');
 }
 
-// A new tab of the profile: its automatic title counts against the profile's counter.
+// A new tab of the profile: its automatic title counts against the profile's counter; a
+// launch's title is kept as a name the user gave, its command runs in place of the
+// profile's program.
 function newTab(
   state: Pick<TabsState, 'profiles' | 'counters'>,
   profileId: string,
   cwd: string | null | undefined,
+  launch?: TabLaunch,
 ): { tab: TabRecord; counters: Record<string, number> } {
   const name = state.profiles.find((p) => p.id === profileId)?.name ?? profileId;
   // Own entries only: a profile id such as "constructor" is no inherited member.
   const k = (Object.hasOwn(state.counters, profileId) ? state.counters[profileId] : 0) + 1;
   const title = k === 1 ? name : `${name} ${k}`;
+  const given = cleanTitle(launch?.title ?? '');
+  const command = launch?.command?.length ? { command: [...launch.command] } : {};
   const tab: TabRecord = {
     id: newTabId(),
     profileId,
     ...(cwd ? { cwd } : {}),
+    ...command,
     defaultTitle: title,
-    title,
-    titleLocked: false,
+    title: given === '' ? title : given,
+    titleLocked: given !== '',
     status: 'starting',
     exitCode: null,
     sessionId: null,
@@ -97,14 +106,18 @@ function newTab(
 
 export function createTabStore(): StoreApi<TabsState> {
   return createStore<TabsState>()((set, get) => {
-    // Replaces one record by a changed copy; unknown ids change nothing.
-    const patchTab = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>) => {
+    // The tabs with one record replaced by a changed copy; null for an unknown id.
+    const patched = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>): TabRecord[] | null => {
       const { tabs } = get();
       const index = tabs.findIndex((t) => t.id === id);
-      if (index < 0) return;
+      if (index < 0) return null;
       const next = tabs.slice();
       next[index] = { ...tabs[index], ...patch(tabs[index]) };
-      set({ tabs: next });
+      return next;
+    };
+    const patchTab = (id: string, patch: (tab: TabRecord) => Partial<TabRecord>) => {
+      const tabs = patched(id, patch);
+      if (tabs) set({ tabs });
     };
 
     const move = (id: string, targetIndex: number) => {
@@ -129,13 +142,13 @@ export function createTabStore(): StoreApi<TabsState> {
 
       setProfiles: (profiles, defaultProfileId) => set({ profiles, defaultProfileId }),
 
-      ensureOne: (cwd) => {
-        if (get().tabs.length === 0) get().create(null, cwd);
+      ensureOne: (cwd, launch) => {
+        if (get().tabs.length === 0) get().create(null, cwd, launch);
       },
 
-      create: (profileId, cwd) => {
+      create: (profileId, cwd, launch) => {
         const state = get();
-        const { tab, counters } = newTab(state, profileId || state.defaultProfileId, cwd);
+        const { tab, counters } = newTab(state, profileId || state.defaultProfileId, cwd, launch);
         set({ tabs: [...state.tabs, tab], activeId: tab.id, counters });
         return tab.id;
       },
@@ -145,7 +158,7 @@ export function createTabStore(): StoreApi<TabsState> {
         const { profiles, tabs } = get();
         let { counters } = get();
         const restored = kept.map((entry): TabRecord => {
-          const made = newTab({ profiles, counters }, entry.profileId, entry.cwd);
+          const made = newTab({ profiles, counters }, entry.profileId, entry.cwd, { command: entry.command });
           counters = made.counters;
           // The title the page last showed, or the automatic one when it had no time to tell.
           const title = (entry.title === null ? '' : cleanTitle(entry.title)) || made.tab.title;
@@ -210,14 +223,17 @@ export function createTabStore(): StoreApi<TabsState> {
         if (id === null || get().tabs.some((t) => t.id === id)) set({ renamingId: id });
       },
 
+      // The new title and the end of the renaming reach the listeners together.
       rename: (id, text) => {
         const name = cleanTitle(text);
-        patchTab(id, (tab) =>
+        const tabs = patched(id, (tab) =>
           name === ''
             ? { title: tab.defaultTitle, titleLocked: false }
             : { title: name, titleLocked: true },
         );
-        if (get().renamingId === id) set({ renamingId: null });
+        const ending = get().renamingId === id;
+        if (tabs === null && !ending) return;
+        set({ ...(tabs ? { tabs } : {}), ...(ending ? { renamingId: null } : {}) });
       },
 
       setShellTitle: (id, text) => {

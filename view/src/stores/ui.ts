@@ -1,7 +1,7 @@
 // The UI store: which dialog or bar is open, the find bar's focus token and the one
 // pending yes/no question of the confirm dialog.
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { SettingsSectionId } from '../settings/sectionIds';
+import type { SettingsSectionId } from '../document/sectionIds';
 
 export interface ConfirmRequest {
   title: string;

@@ -1,14 +1,13 @@
 // The terminal pane of one tab: keeps a widget and session alive while the tab
 // exists (hidden tabs included), rebuilds them on restart, focuses and refits on
-// activation, and handles mouse activation, right click and the pane menu. In grid view
-// it sits in its cell under the cell header.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { useApp } from '../app/AppContext';
-import { shortcutLabel } from '../keybindings/shortcutLabel';
-import type { TabRecord } from '../stores/tabs';
-import { CellHeader } from '../chrome/CellHeader';
-import { ContextMenu, type MenuRequest } from '../chrome/ContextMenu';
+// activation, and handles mouse activation (a press on its padding included) and right
+// click. What stands around the terminal (a grid cell's header, the pane menu) is given
+// by the chrome.
+import type { Terminal } from '@xterm/xterm';
+import { type ReactNode, useEffect, useRef } from 'react';
 import type { GridRect } from '../layout/grid';
+import type { TabRecord } from '../stores/tabs';
+import { useApp } from '../ui/AppContext';
 import { PaneSession } from './pane';
 import './terminal.css';
 
@@ -18,6 +17,12 @@ export interface TerminalPaneProps {
   visible: boolean;
   /** Its cell in grid view, null in tabs view. */
   cell: GridRect | null;
+  /** Shown above the terminal (a grid cell's header). */
+  header?: ReactNode;
+  /** Shown over the terminal (the open pane menu). */
+  children?: ReactNode;
+  /** A right click that does not paste asks for the pane menu at the pointer. */
+  onMenu?: (request: { x: number; y: number; term: Terminal }) => void;
 }
 
 /** Cells overlap their neighbours by the 1 px of their shared border, so that every
@@ -31,22 +36,21 @@ function cellPlacement({ x, y, w, h }: GridRect): React.CSSProperties {
   };
 }
 
-export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps) {
-  const { pane: services, tabs: tabStore, terminal, ui, bindings } = useApp();
+export function TerminalPane({ tab, focused, visible, cell, header, children, onMenu }: TerminalPaneProps) {
+  const { pane: services, tabs: tabStore, terminal } = useApp();
   const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
   const hostRef = useRef<HTMLDivElement>(null);
   const sessionRef = useRef<PaneSession | null>(null);
-  const [menu, setMenu] = useState<MenuRequest | null>(null);
-  const closeMenu = useCallback(() => setMenu(null), []);
 
-  // One widget and session per (tab, profile, generation, folder).
+  // One widget and session per (tab, profile, generation, folder, command).
   useEffect(() => {
     const session = new PaneSession(
       {
         id: tab.id,
         profileId: tab.profileId,
         ...(tab.cwd ? { cwd: tab.cwd } : {}),
+        ...(tab.command ? { command: tab.command } : {}),
         ...(tab.attachTo ? { attachTo: tab.attachTo } : {}),
       },
       services,
@@ -58,7 +62,7 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.attachTo]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command, tab.attachTo]);
 
   useEffect(() => {
     if (!focused) return;
@@ -74,7 +78,13 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
     return () => cancelAnimationFrame(frame);
   }, [focused, tab.generation]);
 
-  const onMouseDown = () => {
+  const onMouseDown = (event: React.MouseEvent) => {
+    // A press on the padding around the terminal would move the focus to the page: the
+    // terminal takes it, as a press on its text does.
+    if (event.target === paneRef.current || event.target === hostRef.current) {
+      event.preventDefault();
+      sessionRef.current?.widget.term.focus();
+    }
     if (!focused) tabStore.getState().activate(tab.id);
   };
 
@@ -89,35 +99,7 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
       else void commands.pasteFromClipboard(term);
       return;
     }
-    const { t } = services;
-    setMenu({
-      x: event.clientX,
-      y: event.clientY,
-      items: [
-        {
-          label: t('actions.terminal.copy'),
-          hint: shortcutLabel(bindings, 'terminal.copy'),
-          disabled: !term.hasSelection(),
-          onSelect: () => void commands.copySelection(term),
-        },
-        {
-          label: t('actions.terminal.paste'),
-          hint: shortcutLabel(bindings, 'terminal.paste'),
-          onSelect: () => void commands.pasteFromClipboard(term),
-        },
-        'separator',
-        {
-          label: t('actions.terminal.find'),
-          hint: shortcutLabel(bindings, 'terminal.find'),
-          onSelect: () => ui.getState().openSearch(),
-        },
-        {
-          label: t('actions.terminal.clear'),
-          hint: shortcutLabel(bindings, 'terminal.clear'),
-          onSelect: commands.clear,
-        },
-      ],
-    });
+    onMenu?.({ x: event.clientX, y: event.clientY, term });
   };
 
   const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused', cell && 'terminal-view--cell']
@@ -133,9 +115,9 @@ export function TerminalPane({ tab, focused, visible, cell }: TerminalPaneProps)
       onMouseDown={onMouseDown}
       onContextMenu={onContextMenu}
     >
-      {cell && <CellHeader tab={tab} />}
+      {header}
       <div ref={hostRef} className="terminal-host" />
-      {menu && <ContextMenu request={menu} onClose={closeMenu} />}
+      {children}
     </div>
   );
 }

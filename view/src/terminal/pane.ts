@@ -1,8 +1,8 @@
 // One widget and its session: spawn at the fitted size (or take back a running
 // session, its recent output first, after the page's process died), paced output, ordered
-// input (queued until the session id is known), exit and spawn-failure display,
-// Enter to restart, the key, paste (middle click included), wheel, selection, title
-// and size rules, and one list of what it must undo, run once whatever the state.
+// input (queued until the session id is known, a refusal shown), exit and spawn-failure
+// display, Enter to restart, the key, paste (middle click included), wheel, selection,
+// title and size rules, and one list of what it must undo, run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
@@ -24,6 +24,8 @@ export interface PaneTab {
   id: string;
   profileId: string;
   cwd?: string;
+  /** Run in place of the profile's program. */
+  command?: readonly string[];
   /** A running session to take back instead of starting a shell. */
   attachTo?: string;
 }
@@ -66,6 +68,7 @@ export class PaneSession {
   private exited = false;
   private readonly pending: string[] = [];
   private writeChain: Promise<void> = Promise.resolve();
+  private inputRefused = false;
   private readonly pacer: WritePacer;
   /** Everything this pane must undo, timers and listeners included, added where each is taken. */
   private readonly teardown = new Teardown();
@@ -79,7 +82,7 @@ export class PaneSession {
     /** The pane element: mouse wheel and paste are caught here, its size is watched. */
     private readonly pane: HTMLElement,
     /** The element the widget lives in. */
-    host: HTMLElement,
+    private readonly host: HTMLElement,
   ) {
     this.tabs = services.tabs;
     this.widget = createWidget({
@@ -110,6 +113,7 @@ export class PaneSession {
 
   private installRules(): void {
     const { term } = this.widget;
+    const { host } = this;
     const { options, commands, clipboard, session, isBoundEvent } = this.services;
 
     term.attachCustomKeyEventHandler((event) => {
@@ -137,18 +141,30 @@ export class PaneSession {
       event.stopImmediatePropagation();
       this.log(commands.pasteText(term, text));
     };
-    // The middle button pastes the primary selection when pressed. The defaults of its
-    // press, release and click are prevented always: the webview's own middle-click
-    // paste would paste a second time, and the clipboard. A program that reads the
-    // mouse gets the click instead, unless Shift is held.
+    // The middle button pastes the primary selection when pressed on the terminal or its
+    // padding (not on what the chrome shows in the pane, a grid cell's header). The
+    // defaults of its press, release and click are prevented always: the webview's own
+    // middle-click paste would paste a second time, and the clipboard. A program that
+    // reads the mouse gets the click instead, unless Shift is held.
     const onMiddleButton = (event: MouseEvent) => {
       if (event.button !== 1) return;
       event.preventDefault();
       if (event.type !== 'mousedown') return;
+      const onTerminal = event.target === this.pane || (event.target instanceof Node && host.contains(event.target));
+      if (!onTerminal) return;
       if (term.modes.mouseTrackingMode !== 'none' && !event.shiftKey) return;
       this.log(commands.pasteFromClipboard(term, 'primary'));
     };
+    // The webview pastes a middle click into the focused element wherever the click lands:
+    // a click on the tab bar, a tab or the find bar while this terminal has the focus would
+    // paste into it. Only a click on the terminal itself pastes.
+    const document = this.pane.ownerDocument;
+    const onMiddleElsewhere = (event: MouseEvent) => {
+      if (event.button !== 1 || (event.target instanceof Node && this.pane.contains(event.target))) return;
+      if (this.pane.contains(document.activeElement)) event.preventDefault();
+    };
     const middleButtonEvents = ['mousedown', 'mouseup', 'auxclick'] as const;
+    const middleReleaseEvents = ['mouseup', 'auxclick'] as const;
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey) return;
       event.preventDefault();
@@ -158,10 +174,12 @@ export class PaneSession {
     // Capturing on the pane runs before the widget's own listeners below it.
     this.pane.addEventListener('paste', onPaste, true);
     for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
+    for (const type of middleReleaseEvents) document.addEventListener(type, onMiddleElsewhere, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
     this.teardown.add(() => {
       this.pane.removeEventListener('paste', onPaste, true);
       for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
+      for (const type of middleReleaseEvents) document.removeEventListener(type, onMiddleElsewhere, true);
       this.pane.removeEventListener('wheel', onWheel, { capture: true });
     });
 
@@ -191,7 +209,7 @@ export class PaneSession {
     const started =
       this.tab.attachTo !== undefined
         ? session.attach(this.tab.attachTo, term.cols, term.rows, onMessage)
-        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null);
+        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null, this.tab.command ?? null);
     started.then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
@@ -252,12 +270,23 @@ export class PaneSession {
   }
 
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
+  // A refused write (a program that does not read its input, a paste past the host's
+  // limit) shows the host's text in the terminal, once until a write is taken again.
   private send(data: string): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = logFailure(
-      this.writeChain.then(() => session.write(sessionId, data)),
-      this.services.report,
+    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(
+      () => {
+        this.inputRefused = false;
+      },
+      (error: unknown) => {
+        // A lost write is always logged; the terminal shows the refusal once.
+        this.services.report(error);
+        if (this.teardown.ended || this.exited || this.inputRefused) return;
+        this.inputRefused = true;
+        const text = error instanceof Error ? error.message : String(error);
+        this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
+      },
     );
   }
 

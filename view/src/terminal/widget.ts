@@ -1,16 +1,18 @@
 // The one adapter over xterm.js, and the one file that uses the library itself: builds a
 // widget with its add-ons (fit, search, Unicode 11 widths, web links, and ours: the GPU
-// renderer with a silent DOM fall-back, the cursor blink, frame pacing), applies option
+// renderer with a silent DOM fall-back, the cursor blink, frame pacing, the current search
+// match's mark), applies option
 // changes in place, and disposes everything exactly once. Our add-ons take the widget
 // through the members they name, and the internal parts they take over from here; they
 // are loaded into the widget, so disposing it ends them.
-import { Terminal } from '@xterm/xterm';
+import { type IMarker, Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
+import { CurrentMatch } from './currentMatch';
 import { CursorBlink } from './cursorBlink';
 import { FramePacing, type RowRefreshes } from './framePacing';
 import { GpuFallback } from './gpuFallback';
@@ -48,11 +50,34 @@ export interface SearchFacility {
   onResults(listener: (results: SearchResults) => void): () => void;
 }
 
-function searchFacility(addon: SearchAddon): SearchFacility {
+type SearchToggles = Pick<SearchOptions, 'caseSensitive' | 'regex' | 'wholeWord'>;
+
+const sameToggles = (a: SearchToggles | null, b: SearchToggles) =>
+  a !== null && a.caseSensitive === b.caseSensitive && a.regex === b.regex && a.wholeWord === b.wholeWord;
+
+function searchFacility(addon: SearchAddon, currentMatch: CurrentMatch<IMarker>): SearchFacility {
+  let toggles: SearchToggles | null = null;
+  // The add-on compares a search's toggles with its own after taking them on, so a changed
+  // toggle with the same text would keep the old matches: its highlights start afresh then.
+  const prepare = (options: SearchOptions) => {
+    if (!sameToggles(toggles, options)) addon.clearDecorations();
+    toggles = { caseSensitive: options.caseSensitive, regex: options.regex, wholeWord: options.wholeWord };
+    currentMatch.searching(options.decorations.activeMatchBackground);
+  };
   return {
-    findNext: (text, options) => void addon.findNext(text, options),
-    findPrevious: (text, options) => void addon.findPrevious(text, options),
-    clearHighlights: () => addon.clearDecorations(),
+    findNext(text, options) {
+      prepare(options);
+      addon.findNext(text, options);
+    },
+    findPrevious(text, options) {
+      prepare(options);
+      addon.findPrevious(text, options);
+    },
+    clearHighlights() {
+      toggles = null;
+      currentMatch.clear();
+      addon.clearDecorations();
+    },
     onResults(listener) {
       const subscription = addon.onDidChangeResults((event) =>
         listener({ index: event.resultIndex, count: event.resultCount }),
@@ -156,6 +181,8 @@ export function createWidget(setup: WidgetSetup): Widget {
   const unicode = new Unicode11Addon();
   term.loadAddon(fitAddon);
   term.loadAddon(search);
+  const currentMatch = new CurrentMatch<IMarker>((listener) => search.onDidChangeResults(listener));
+  term.loadAddon(currentMatch);
   term.loadAddon(unicode);
   term.unicode.activeVersion = '11';
   term.loadAddon(new WebLinksAddon((event, uri) => setup.onLink(event, uri)));
@@ -176,7 +203,7 @@ export function createWidget(setup: WidgetSetup): Widget {
       frames.wrote(data);
       term.write(data, done);
     },
-    search: searchFacility(search),
+    search: searchFacility(search, currentMatch),
     fit() {
       if (disposed || !hasSize(setup.host)) return false;
       fitAddon.fit();

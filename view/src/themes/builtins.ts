@@ -1,4 +1,4 @@
-// The eight themes compiled into the view, in picker order. They go through the same
+// The themes compiled into the view, in picker order. They go through the same
 // normalisation as an imported theme; the interface colours not given are derived.
 import { normalizeTheme } from './normalize';
 import type { Theme } from './theme';

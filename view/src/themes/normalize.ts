@@ -1,4 +1,4 @@
-// Normalisation of the three shapes a theme file may hold: a theme document (colours
+// Normalisation of the shapes a theme file may hold: a theme document (colours
 // under `terminal`), a flat colour scheme (the colours beside the name, as Windows
 // Terminal writes them) and a collection of either under `schemes`. Whatever passes
 // becomes a complete theme; the rest is no theme.

@@ -1,7 +1,7 @@
 // The settings document's `theme` field: which theme is current, and how a choice is
 // written (`selected` alone, which drops the older mode/dark/light members).
 import type { SettingsDocument } from '../bridge/types';
-import { DEFAULT_THEME_ID, themeIdInUse } from '../settings/readSections';
+import { DEFAULT_THEME_ID, themeIdInUse } from '../document/readSections';
 import type { Theme } from './theme';
 
 /** The current theme among `themes` (built-ins first, then user themes); a wanted id

@@ -1,11 +1,12 @@
 // The paste paths of a terminal pane in Chromium: what a paste may carry, the desktop's
 // clipboard and primary selection read and written through the window's commands
-// (the fake host stands in for them), the middle button, and a failed read in the log.
+// (the fake host stands in for them), the middle button, a failed read in the log, and a
+// paste the host refuses shown in the terminal.
 //
 // Run from the repository root:  node --test view/tests/browser/
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser } from './support.mjs';
+import { startBrowser, terminalText } from './support.mjs';
 
 let browser;
 before(async () => {
@@ -109,6 +110,37 @@ describe('paste', () => {
     const record = await page.evaluate(() => window.__t.host.logs.find((r) => r.message.includes('the clipboard owner')));
     assert.equal(record.level, 5);
     assert.equal(await written(page, sessionId), '');
+  });
+
+  it('shows a paste the host refuses in the terminal, once until a write is taken again', async () => {
+    const { page, tabId, sessionId } = await runningPane();
+    const refusals = () => page.evaluate((id) => {
+      const buffer = window.__t.term(id).buffer.active;
+      let count = 0;
+      for (let y = 0; y < buffer.length; y++) if (buffer.getLine(y).translateToString(true).startsWith('entrada do terminal cheia')) count++;
+      return count;
+    }, tabId);
+    // Output after the pastes reaches the widget after anything they showed.
+    const settled = async (expected, mark) => {
+      await page.waitForFunction(([id, text]) => window.__t.host.sessions.get(id).written.join('') === text, [sessionId, expected]);
+      await page.evaluate(([id, value]) => window.__t.host.output(id, value), [sessionId, mark]);
+      await page.waitForFunction(([id, value]) => {
+        const buffer = window.__t.term(id).buffer.active;
+        for (let y = 0; y < buffer.length; y++) if (buffer.getLine(y).translateToString(true).includes(value)) return true;
+        return false;
+      }, [tabId, mark]);
+    };
+    const tooBig = 'x'.repeat((1 << 20) + 1);
+    await pasteEvent(page, tabId, tooBig);
+    await pasteEvent(page, tabId, tooBig);
+    await pasteEvent(page, tabId, 'taken');
+    await settled('taken', 'MARK-ONE');
+    assert.equal(await refusals(), 1, 'two refused pastes in a row show the refusal once');
+    await pasteEvent(page, tabId, tooBig);
+    await pasteEvent(page, tabId, 'again');
+    await settled('takenagain', 'MARK-TWO');
+    assert.equal(await refusals(), 2, 'a refusal after a taken write is shown again');
+    assert.match(await terminalText(page, tabId), /entrada do terminal cheia: mais de 1048576 bytes/);
   });
 
   it('pastes the primary selection, once, with the middle button', async () => {

@@ -17,6 +17,8 @@ export interface FakeHostOptions {
   /** With a warning, what settings_load says a save does about the file (a backup unless told). */
   onSave?: 'backup' | 'refuse';
   startDir?: string | null;
+  /** What app_start_tab answers: the launch's command and title (none by default). */
+  startTab?: { command: string[] | null; title: string | null };
   /** Theme files in the configuration folder (each with a valid id). */
   themes?: ThemeDocument[];
   /** Other theme files by path, for themes_read_file. */
@@ -47,6 +49,8 @@ export interface FakeSession {
   id: string;
   profileId: string;
   cwd: string | null;
+  /** The command run in place of the profile's program; null: the profile's own. */
+  command: string[] | null;
   cols: number;
   rows: number;
   channel: number;
@@ -65,6 +69,7 @@ export interface FakePageTab {
   cwd: string | null;
   title: string | null;
   titleLocked: boolean;
+  command: string[] | null;
 }
 
 /** A call held back by hold(); release() answers it as the host would. */
@@ -96,11 +101,18 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'folder' | 'selection';
+type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
-  pty_spawn: [['profileId', 'text'], ['cwd', 'textOrNull'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
+  pty_spawn: [
+    ['profileId', 'text'],
+    ['cwd', 'textOrNull'],
+    ['cols', 'u16'],
+    ['rows', 'u16'],
+    ['onEvent', 'channel'],
+    ['command', 'textsOrNull'],
+  ],
   pty_write: [['sessionId', 'text'], ['data', 'text']],
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
@@ -117,6 +129,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   themes_delete: [['id', 'text']],
   commands_exist: [['commands', 'texts']],
   app_start_dir: [],
+  app_start_tab: [],
   app_info: [],
   open_app_folder: [['folder', 'folder']],
   // The window's own commands, as its command table reads them.
@@ -130,6 +143,7 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
     return value === null || typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string or null`;
   }
   if (kind === 'any') return null;
+  if (kind === 'textsOrNull') return value === null ? null : argumentProblem('texts', value);
   if (value === null) return 'invalid type: null, expected a value';
   switch (kind) {
     case 'text':
@@ -166,7 +180,7 @@ function readArguments(cmd: string, args: Json): void {
   if (!isObject(args)) throw new HostFailure(`invalid args for command \`${cmd}\`: expected an object`);
   for (const [key, kind] of spec) {
     if (!(key in args)) {
-      if (kind === 'textOrNull') continue;
+      if (kind === 'textOrNull' || kind === 'textsOrNull') continue;
       throw new HostFailure(`command ${cmd} missing required key ${key}`);
     }
     const problem = argumentProblem(kind, args[key]);
@@ -279,6 +293,9 @@ function mergeDetected(profiles: Profile[], detected: Profile[]): void {
 // ---- theme files --------------------------------------------------------------------------
 
 const THEME_ID = /^[a-z0-9-]{1,64}$/;
+// A session's input may hold this many bytes waiting for its program. The fake's programs
+// read at once, so only a single write larger than this is refused.
+const INPUT_LIMIT = 1 << 20;
 
 function themeId(theme: Json): string | null {
   return isObject(theme) && typeof theme.id === 'string' && THEME_ID.test(theme.id) ? theme.id : null;
@@ -309,6 +326,7 @@ export class FakeHost {
   warning: string | null;
   onSave: 'backup' | 'refuse';
   startDir: string | null;
+  startTab: { command: string[] | null; title: string | null };
   themes: ThemeDocument[];
   files: Record<string, Json>;
   missingCommands: Set<string>;
@@ -333,6 +351,7 @@ export class FakeHost {
     this.warning = options.warning ?? null;
     this.onSave = options.onSave ?? 'backup';
     this.startDir = options.startDir ?? null;
+    this.startTab = copy(options.startTab) ?? { command: null, title: null };
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
     this.configDir = options.configDir ?? '/home/tester/.config/TevraTerminal';
@@ -482,10 +501,16 @@ export class FakeHost {
         if (!(this.settings.profiles ?? []).some((p) => p.id === profileId)) {
           throw new HostFailure(`perfil de shell não encontrado: ${profileId}`);
         }
+        const command = (args.command as string[] | null | undefined) ?? null;
+        // A command is looked up as the profile's program would be.
+        if (command !== null && command.length > 0 && this.missingCommands.has(command[0])) {
+          throw new HostFailure(`executável não encontrado: ${command[0]}`);
+        }
         const s: FakeSession = {
           id: sessionId(),
           profileId,
           cwd: (args.cwd as string | null | undefined) ?? null,
+          command: command !== null && command.length > 0 ? command : null,
           cols: args.cols as number,
           rows: args.rows as number,
           channel: args.onEvent as number,
@@ -495,7 +520,7 @@ export class FakeHost {
           replay: '',
         };
         this.sessions.set(s.id, s);
-        this.pageTabs.push({ sessionId: s.id, profileId, cwd: s.cwd, title: null, titleLocked: false, named: false });
+        this.pageTabs.push({ sessionId: s.id, profileId, cwd: s.cwd, title: null, titleLocked: false, command: s.command, named: false });
         return s.id;
       }
       case 'pty_record': {
@@ -507,7 +532,7 @@ export class FakeHost {
         );
         const named = new Set(told.map((tab) => tab.sessionId));
         this.pageTabs = [
-          ...told.map((tab) => ({ ...copy(tab), named: true })),
+          ...told.map((tab) => ({ ...copy(tab), command: tab.command?.length ? copy(tab.command) : null, named: true })),
           ...this.pageTabs.filter((tab) => !tab.named && !named.has(tab.sessionId)),
         ];
         this.activeSessionId = (args.activeSessionId as string | null | undefined) ?? null;
@@ -531,6 +556,9 @@ export class FakeHost {
       }
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
+        if (new TextEncoder().encode(args.data as string).length > INPUT_LIMIT) {
+          throw new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+        }
         s.written.push(args.data as string);
         if (this.echo) queueMicrotask(() => this.sessions.has(s.id) && this.output(s.id, args.data as string));
         return null;
@@ -586,6 +614,8 @@ export class FakeHost {
         return (args.commands as string[]).map((c) => !this.missingCommands.has(c));
       case 'app_start_dir':
         return this.startDir;
+      case 'app_start_tab':
+        return copy(this.startTab);
       case 'app_info':
         return { version: '1.0.0', configFolder: this.configDir, logFolder: this.logDir, webView: 'WebKitGTK 2' };
       case 'open_app_folder':

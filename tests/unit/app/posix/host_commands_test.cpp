@@ -92,7 +92,8 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
     for (const auto& [name, command] : host_commands(services)) runs[name] = command.runs;
     EXPECT_EQ(runs, (std::map<std::string, Runs>{
                         {"app_info", Runs::Main},
-                        {"app_start_dir", Runs::Main},       {"commands_exist", Runs::Tasks},
+                        {"app_start_dir", Runs::Main},       {"app_start_tab", Runs::Main},
+                        {"commands_exist", Runs::Tasks},
                         {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Tasks},
@@ -133,6 +134,10 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         {"pty_spawn", without_arg(spawn, "onEvent"), "command pty_spawn missing required key onEvent"},
         {"pty_spawn", with_arg(spawn, "onEvent", "x"),
          "invalid args `onEvent` for command `pty_spawn`: invalid type: string \"x\", expected a channel"},
+        {"pty_spawn", with_arg(spawn, "command", "htop"),
+         "invalid args `command` for command `pty_spawn`: invalid type: string \"htop\", expected a sequence"},
+        {"pty_spawn", with_arg(spawn, "command", Json::array({"sh", 1})),
+         "invalid args `command` for command `pty_spawn`: invalid type: integer `1`, expected a string"},
         {"commands_exist", {{"commands", {"a", 1}}},
          "invalid args `commands` for command `commands_exist`: invalid type: integer `1`, expected a string"},
         {"commands_exist", {{"commands", "a"}},
@@ -196,6 +201,50 @@ TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
     EXPECT_EQ(call("app_start_dir", nullptr).value, Json(nullptr));
 }
 
+TEST_F(HostCommandsTest, TheFirstTabsCommandAndTitleAreTheLaunchs) {
+    EXPECT_EQ(call("app_start_tab", nullptr).value, (Json{{"command", nullptr}, {"title", nullptr}}));
+    services.start_tab = {{"htop", "-d", "5"}, "Monitor"};
+    EXPECT_EQ(call("app_start_tab", Json::object()).value,
+              (Json{{"command", {"htop", "-d", "5"}}, {"title", "Monitor"}}));
+}
+
+// A command runs in place of the profile's program, with the profile's environment and
+// the folder asked for, and its exit status ends the session.
+TEST_F(HostCommandsTest, ACommandRunsWithTheProfilesEnvironment) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    const std::string folder = dir.path("work");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        Json command;
+        std::string output;
+        std::uint32_t status;
+    } cases[] = {
+        {{"sh", "-c", "printf '[%s|%s]' \"$PS1\" \"$(pwd)\"; exit 3"}, "[tv> |" + folder + "]", 3},
+        // %NAME% is the command's own text: only the profile's program is expanded.
+        {{"/bin/sh", "-c", "printf '[%s]' '%PATH%'"}, "[%PATH%]", 0},
+    };
+    for (const auto& c : cases) {
+        auto ch = std::make_shared<RecordingChannel>();
+        Json args = spawn_args("sh");
+        args["cwd"] = folder;
+        args["command"] = c.command;
+        auto spawned = call("pty_spawn", args, ch);
+        ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+        EXPECT_EQ(ch->wait_exit(), c.status) << c.command.dump();
+        EXPECT_THAT(ch->output(), ::testing::HasSubstr(c.output)) << c.command.dump();
+    }
+    // Null is the profile's own program; a missing program is the usual error.
+    Json plain = spawn_args("sh");
+    plain["command"] = nullptr;
+    auto ch = std::make_shared<RecordingChannel>();
+    ASSERT_TRUE(call("pty_spawn", plain, ch).ok);
+    ch->wait_for_output("tv> ");
+    Json missing = spawn_args("sh");
+    missing["command"] = Json::array({"tevra-no-such-program", "x"});
+    EXPECT_EQ(call("pty_spawn", missing, std::make_shared<RecordingChannel>()).value,
+              "executável não encontrado: tevra-no-such-program");
+}
+
 TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
     services.settings = settings_with({sh_profile("visible", {"-c", "exit 0"}), sh_profile("hidden-sh", {"-i"}, true)});
     auto ch = std::make_shared<RecordingChannel>();
@@ -235,7 +284,7 @@ TEST_F(HostCommandsTest, APageThatComesBackTakesBackItsSessions) {
     const auto pid = before.substr(pid_at, before.find('.', pid_at) - pid_at);
 
     const Json tab = {{"sessionId", first.value}, {"profileId", "sh"}, {"cwd", nullptr}, {"title", "Mine"},
-                      {"titleLocked", true}};
+                      {"titleLocked", true},   {"command", nullptr}};
     EXPECT_TRUE(call("pty_record", {{"tabs", Json::array({tab})}, {"activeSessionId", first.value}}).ok);
     call("pty_kill", {{"sessionId", second.value}});
     EXPECT_EQ(other_page->wait_exit(), 1u);
@@ -284,6 +333,39 @@ TEST_F(HostCommandsTest, TheFirstSpawnTakesOverTheSessionStartedAhead) {
     ASSERT_TRUE(second.ok) << second.value.dump();
     EXPECT_NE(second.value, first.value);
     EXPECT_EQ(manager->session_count(), 2u);
+}
+
+// A launch's command is started ahead too, and taken over only by a request for it.
+TEST_F(HostCommandsTest, TheCommandStartedAheadIsTakenOverOnlyForTheSameCommand) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    const auto& settings = *services.settings;
+    auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
+    const Json command = {"/bin/sh", "-c", "echo AHEAD; exec sleep 30"};
+    struct Case {
+        Json asked;
+        std::string output;  // what the tab shows first
+    } cases[] = {
+        {command, "AHEAD"},
+        {nullptr, "tv> "},
+        {{"/bin/sh", "-c", "echo OTHER; exec sleep 30"}, "OTHER"},
+    };
+    for (const auto& c : cases) {
+        services.first_session = std::make_shared<FirstSession>(manager);
+        services.first_session->start("sh", find, std::nullopt, command.get<std::vector<std::string>>());
+        auto ch = std::make_shared<RecordingChannel>();
+        Json args = spawn_args("sh");
+        args["command"] = c.asked;
+        auto spawned = call("pty_spawn", args, ch);
+        ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+        EXPECT_THAT(ch->wait_for_output(c.output), ::testing::HasSubstr(c.output)) << c.asked.dump();
+        if (c.asked != command) {
+            EXPECT_THAT(ch->output(), ::testing::Not(::testing::HasSubstr("AHEAD")));
+        }
+        // The one started ahead has ended when it was not taken: nothing is left to wait for.
+        call("pty_kill", {{"sessionId", spawned.value}});
+        manager->wait_idle();
+        EXPECT_EQ(manager->session_count(), 0u);
+    }
 }
 
 TEST_F(HostCommandsTest, OpenAppFolderCreatesTheFolderThenOpensIt) {

@@ -2,6 +2,7 @@
 #include "platform/single_instance.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -111,7 +112,7 @@ TEST(SingleInstance, StaleSocketFromAnEndedInstanceIsReplaced) {
     EXPECT_TRUE(again->listener);
 }
 
-TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCanEnterIt) {
+TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndPassedOverWhenOthersCanEnterIt) {
     testing::ScratchFolder tmp;
     const std::optional<std::string> no_runtime_dir;
 
@@ -123,8 +124,9 @@ TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCan
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     ::chmod(dir->c_str(), 0777);
-    auto refused = instance_dir(no_runtime_dir, tmp.root());
-    ASSERT_FALSE(refused);
+    auto fresh = instance_dir(no_runtime_dir, tmp.root());
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(*fresh, *dir);  // a folder others can enter is not used
 
     ::chmod(dir->c_str(), 0700);
     std::string runtime_dir = tmp.folder("runtime");
@@ -142,6 +144,99 @@ TEST(SingleInstance, PrivateFolderIsUsedWithoutRuntimeDirAndRefusedWhenOthersCan
         ASSERT_TRUE(found) << c.value;
         EXPECT_EQ(*found, c.expected) << c.value;
     }
+}
+
+// The name the rule tries first: tevra-terminal-<uid> in `tmp`.
+std::filesystem::path fixed_folder(const testing::ScratchFolder& tmp) {
+    return tmp.root() / ("tevra-terminal-" + std::to_string(::getuid()));
+}
+
+bool is_private_folder(const std::filesystem::path& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 0777) == 0700;
+}
+
+TEST(SingleInstance, AFixedFolderThatIsNotPrivateGivesAFreshOneThatLaterLaunchesFindToo) {
+    const bool root = ::getuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void(const testing::ScratchFolder&, const std::filesystem::path&)> make;
+        bool needs_root;
+    } cases[] = {
+        {"open to others",
+         [](const auto&, const auto& p) {
+             ::mkdir(p.c_str(), 0700);
+             ::chmod(p.c_str(), 0755);
+         },
+         false},
+        {"a link to a private folder",
+         [](const auto& tmp, const auto& p) {
+             ::mkdir(tmp.path("elsewhere").c_str(), 0700);
+             ::symlink(tmp.path("elsewhere").c_str(), p.c_str());
+         },
+         false},
+        {"a plain file", [](const auto& tmp, const auto& p) { tmp.file(p.filename().string()); }, false},
+        {"another user's folder",
+         [](const auto&, const auto& p) {
+             ::mkdir(p.c_str(), 0700);
+             ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.needs_root && !root) continue;
+        testing::ScratchFolder tmp;
+        const auto fixed = fixed_folder(tmp);
+        c.make(tmp, fixed);
+
+        auto first = instance_dir(std::nullopt, tmp.root());
+        ASSERT_TRUE(first) << c.name << ": " << first.error().message();
+        EXPECT_NE(*first, fixed) << c.name;
+        EXPECT_EQ(first->parent_path(), tmp.root()) << c.name;
+        EXPECT_EQ(first->filename().string().rfind(fixed.filename().string() + ".", 0), 0u) << c.name;
+        EXPECT_TRUE(is_private_folder(*first)) << c.name;
+
+        // A later launch takes the same folder and hands over to the instance there.
+        auto later = instance_dir(std::nullopt, tmp.root());
+        ASSERT_TRUE(later) << c.name;
+        EXPECT_EQ(*later, *first) << c.name;
+        Received got;
+        auto running = claim_instance(*first, {"t"}, "/", got.callback());
+        ASSERT_TRUE(running && running->listener) << c.name;
+        auto handed = claim_instance(*later, {"t", "-d", "/x"}, "/", [](auto, auto) { ADD_FAILURE(); });
+        ASSERT_TRUE(handed) << c.name;
+        EXPECT_TRUE(handed->handed_off) << c.name;
+    }
+}
+
+TEST(SingleInstance, OfSeveralFreshFoldersTheFirstPrivateOneInNameOrderIsTaken) {
+    testing::ScratchFolder tmp;
+    const auto fixed = fixed_folder(tmp);
+    ASSERT_EQ(::mkdir(fixed.c_str(), 0755), 0);
+    ::chmod(fixed.c_str(), 0755);
+    const std::string prefix = fixed.filename().string() + ".";
+    struct Made {
+        const char* suffix;
+        mode_t mode;
+    } made[] = {
+        {"AAAAAA", 0755},   // first in name order, but open to others
+        {"BBBBBB", 0700},   // the one taken
+        {"CCCCCC", 0700},
+        {"AAAAA", 0700},    // not a name the rule makes
+        {"AAAAAAA", 0700},
+    };
+    for (const auto& m : made) {
+        const auto p = tmp.root() / (prefix + m.suffix);
+        ASSERT_EQ(::mkdir(p.c_str(), 0700), 0);
+        ::chmod(p.c_str(), m.mode);
+    }
+    auto dir = instance_dir(std::nullopt, tmp.root());
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(*dir, tmp.root() / (prefix + "BBBBBB"));
+    std::size_t folders = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.root())) ++folders;
+    EXPECT_EQ(folders, 1 + std::size(made)) << "no folder is made when one can be taken";
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 namespace tevra::pty {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::Optional;
 using tevra::testing::RecordingChannel;
 using tevra::testing::ScratchFolder;
 
@@ -94,6 +96,23 @@ TEST_F(SessionTest, KillAllEndsEveryShellWithCodeOne) {
     manager.kill_all();
     EXPECT_EQ(a.channel->wait_exit(), 1u);
     EXPECT_EQ(b.channel->wait_exit(), 1u);
+}
+
+// kill_all takes no session's lock under the table lock, so sessions leaving the table
+// as their shells end never wait on it, nor it on them: a deadlock hangs this test.
+TEST_F(SessionTest, KillAllRacingShellsThatEndByThemselvesEndsEveryOne) {
+    add_profile("brief", {"-c", "exit 0"});
+    for (int round = 0; round < 10; ++round) {
+        std::vector<Started> sessions;
+        for (int i = 0; i < 50; ++i) sessions.push_back(start("brief"));
+        auto other = std::async(std::launch::async, [&] { manager.kill_all(); });
+        manager.kill_all();
+        other.get();
+        for (const auto& s : sessions)
+            EXPECT_THAT(s.channel->wait_exit(), AnyOf(Optional(0u), Optional(1u))) << "round " << round;
+        manager.wait_idle();
+        EXPECT_EQ(manager.session_count(), 0u) << "round " << round;
+    }
 }
 
 TEST_F(SessionTest, AWriteWaitingForTheShellDoesNotHoldUpKill) {

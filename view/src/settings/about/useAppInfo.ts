@@ -2,7 +2,7 @@
 // a section: null until the host answers, and for good when it cannot. The failure is
 // only a missing detail on screen, so it goes to the log.
 import { useEffect, useState } from 'react';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import type { AppInfo } from '../../bridge/types';
 import { errorText } from '../../stores/settings';
 

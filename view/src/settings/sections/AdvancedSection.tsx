@@ -4,7 +4,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import type { AppFolder } from '../../bridge/types';
 import { errorText } from '../../stores/settings';
 import { useAppInfo } from '../about/useAppInfo';
@@ -12,8 +12,8 @@ import { scrollbackLabel } from '../advanced/scrollbackLabel';
 import { CheckboxRow } from '../fields/CheckboxRow';
 import { SelectField } from '../fields/SelectField';
 import { SCROLLBACK_OPTIONS } from '../optionLists';
-import { readTerminal, type TerminalSection } from '../readSections';
-import { writeTerminal } from '../sectionWrites';
+import { readTerminal, type TerminalSection } from '../../document/readSections';
+import { writeTerminal } from '../../document/sectionWrites';
 
 const RENDERERS: Array<TerminalSection['renderer']> = ['webgl', 'dom'];
 

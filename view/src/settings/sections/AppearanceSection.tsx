@@ -2,14 +2,14 @@
 // fields, each change rewriting `appearance`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import { ThemePicker } from '../../themes/ThemePicker';
 import { CheckboxRow } from '../fields/CheckboxRow';
 import { FontField } from '../fields/FontField';
 import { SelectField } from '../fields/SelectField';
 import { CURSOR_STYLES, fontSizeOptions, lineHeightOptions } from '../optionLists';
-import { type AppearanceSection as Appearance, readAppearance } from '../readSections';
-import { writeAppearance } from '../sectionWrites';
+import { type AppearanceSection as Appearance, readAppearance } from '../../document/readSections';
+import { writeAppearance } from '../../document/sectionWrites';
 
 export function AppearanceSection() {
   const { t } = useTranslation();
@@ -24,6 +24,7 @@ export function AppearanceSection() {
       <FontField
         label={t('settings.appearance.font')}
         hint={t('settings.appearance.fontHint')}
+        missingHint={(name) => t('settings.appearance.fontMissing', { name })}
         stored={appearance.fontFamily}
         onSave={(fontFamily) => write({ fontFamily })}
       />

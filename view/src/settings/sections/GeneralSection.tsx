@@ -2,11 +2,11 @@
 // merged into `general`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import { CheckboxRow } from '../fields/CheckboxRow';
 import { SelectField } from '../fields/SelectField';
-import { type GeneralSection as General, readGeneral } from '../readSections';
-import { writeGeneral } from '../sectionWrites';
+import { type GeneralSection as General, readGeneral } from '../../document/readSections';
+import { writeGeneral } from '../../document/sectionWrites';
 
 type Flag = Exclude<keyof General, 'defaultProfile'>;
 

@@ -5,11 +5,11 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import { ACTION_IDS, DEFAULT_BINDINGS, actionLabel } from '../../keybindings/actions';
 import { effectiveBindings } from '../../keybindings/bindingsStore';
 import { formatCombo, isAllowedCombo } from '../../keybindings/combos';
-import { readKeybindings } from '../readSections';
+import { readKeybindings } from '../../document/readSections';
 import { filterRows } from '../shortcuts/search';
 import { createShortcutEditing } from '../shortcuts/shortcutEditing';
 import { type ActionRow, ShortcutTable } from '../shortcuts/ShortcutTable';
@@ -76,10 +76,10 @@ export function KeybindingsSection() {
         <button type="button" className="button" disabled={overrides.length === 0} onClick={() => void editing.restoreAll()}>
           {t('settings.keybindings.resetAll')}
         </button>
+        <p role="alert" className="shortcuts__error">
+          {refused ? t('settings.keybindings.needsModifier') : ''}
+        </p>
       </div>
-      <p role="alert" className="shortcuts__error">
-        {refused ? t('settings.keybindings.needsModifier') : ''}
-      </p>
       <ShortcutTable
         rows={shown}
         recording={recording}

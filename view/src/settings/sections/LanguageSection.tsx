@@ -3,11 +3,11 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import { detectSystemLanguage, LANGUAGES, type LanguageSetting } from '../../i18n/languages';
 import '../fields/fields.css';
-import { readLanguage } from '../readSections';
-import { writeLanguage } from '../sectionWrites';
+import { readLanguage } from '../../document/readSections';
+import { writeLanguage } from '../../document/sectionWrites';
 
 export function LanguageSection() {
   const { t } = useTranslation();

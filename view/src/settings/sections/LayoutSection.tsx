@@ -2,13 +2,13 @@
 // a preview sentence that follows the number of open tabs. Each change rewrites `layout`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useApp } from '../../app/AppContext';
+import { useApp } from '../../ui/AppContext';
 import { useShortcutLabel } from '../../keybindings/shortcutLabel';
 import { ButtonGroup } from '../fields/ButtonGroup';
 import { SelectField } from '../fields/SelectField';
 import { gridPreview } from '../gridPreview';
 import { GRID_COLUMN_OPTIONS } from '../optionLists';
-import type { TabPosition, ViewMode } from '../readSections';
+import type { TabPosition, ViewMode } from '../../document/readSections';
 
 const POSITIONS: readonly TabPosition[] = ['top', 'left', 'right'];
 const VIEWS: readonly ViewMode[] = ['tabs', 'grid'];

@@ -3,13 +3,14 @@
 // in a one-line field saves (the form's submit).
 import { type FormEvent, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useApp } from '../../app/AppContext';
-import { reportUncaught } from '../../app/errorForwarding';
+import { useApp } from '../../ui/AppContext';
+import { reportUncaught } from '../../bridge/errorForwarding';
 import type { Profile } from '../../bridge/types';
 import type { OpenDialogOptions } from '../../bridge/window';
-import { ICON_IDS, ProfileIcon } from '../../chrome/ProfileIcon';
+import { ICON_IDS, ProfileIcon } from '../../ui/ProfileIcon';
 import { useExecutableCheck } from './executableChecks';
 import { blankFields, fieldsOf, type ProfileFields, profileFrom } from './profileDraft';
+import { type FieldNote, TextField } from './TextField';
 
 const NAME_MAX_LENGTH = 60;
 
@@ -61,6 +62,11 @@ export function ProfileForm({
   const nameInvalid = submitted && blank.name;
   const commandInvalid = submitted && blank.command;
   const notFound = !check.found && !blank.command;
+  const commandNote: FieldNote | null = commandInvalid
+    ? { kind: 'error', text: t('settings.profile.commandRequired') }
+    : notFound
+      ? { kind: 'warning', text: t('settings.profile.commandNotFound') }
+      : null;
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -73,25 +79,15 @@ export function ProfileForm({
     <form className="profile-form" noValidate onSubmit={submit}>
       <h3 className="profile-form__title">{t(edited ? 'settings.profile.titleEdit' : 'settings.profile.titleNew')}</h3>
 
-      <div className="profile-form__field">
-        <label htmlFor={`${id}-name`}>{t('settings.profile.name')}</label>
-        <input
-          id={`${id}-name`}
-          className="profile-form__input"
-          type="text"
-          maxLength={NAME_MAX_LENGTH}
-          autoFocus
-          value={fields.name}
-          aria-invalid={nameInvalid}
-          aria-describedby={nameInvalid ? `${id}-name-error` : undefined}
-          onChange={(e) => set('name', e.target.value)}
-        />
-        {nameInvalid && (
-          <p id={`${id}-name-error`} className="profile-form__error">
-            {t('settings.profile.nameRequired')}
-          </p>
-        )}
-      </div>
+      <TextField
+        label={t('settings.profile.name')}
+        value={fields.name}
+        onChange={(text) => set('name', text)}
+        maxLength={NAME_MAX_LENGTH}
+        autoFocus
+        invalid={nameInvalid}
+        note={nameInvalid ? { kind: 'error', text: t('settings.profile.nameRequired') } : null}
+      />
 
       <fieldset className="profile-form__field profile-form__icons">
         <legend>{t('settings.profile.icon')}</legend>
@@ -110,19 +106,14 @@ export function ProfileForm({
         ))}
       </fieldset>
 
-      <div className="profile-form__field">
-        <label htmlFor={`${id}-command`}>{t('settings.profile.command')}</label>
-        <div className="profile-form__with-button">
-          <input
-            id={`${id}-command`}
-            className="profile-form__input profile-form__input--mono"
-            type="text"
-            spellCheck={false}
-            value={fields.command}
-            aria-invalid={commandInvalid}
-            aria-describedby={commandInvalid || notFound ? `${id}-command-note` : undefined}
-            onChange={(e) => setCommand(e.target.value)}
-          />
+      <TextField
+        label={t('settings.profile.command')}
+        value={fields.command}
+        onChange={setCommand}
+        mono
+        invalid={commandInvalid}
+        note={commandNote}
+        button={
           <button
             type="button"
             className="button"
@@ -140,48 +131,25 @@ export function ProfileForm({
           >
             {t('settings.profile.browse')}
           </button>
-        </div>
-        {commandInvalid && (
-          <p id={`${id}-command-note`} className="profile-form__error">
-            {t('settings.profile.commandRequired')}
-          </p>
-        )}
-        {notFound && (
-          <p id={`${id}-command-note`} className="profile-form__warning" role="status">
-            {t('settings.profile.commandNotFound')}
-          </p>
-        )}
-      </div>
+        }
+      />
 
-      <div className="profile-form__field">
-        <label htmlFor={`${id}-args`}>{t('settings.profile.args')}</label>
-        <input
-          id={`${id}-args`}
-          className="profile-form__input profile-form__input--mono"
-          type="text"
-          spellCheck={false}
-          value={fields.args}
-          aria-describedby={`${id}-args-hint`}
-          onChange={(e) => set('args', e.target.value)}
-        />
-        <p id={`${id}-args-hint`} className="profile-form__hint">
-          {t('settings.profile.argsHint')}
-        </p>
-      </div>
+      <TextField
+        label={t('settings.profile.args')}
+        value={fields.args}
+        onChange={(text) => set('args', text)}
+        mono
+        note={{ kind: 'hint', text: t('settings.profile.argsHint') }}
+      />
 
-      <div className="profile-form__field">
-        <label htmlFor={`${id}-cwd`}>{t('settings.profile.cwd')}</label>
-        <div className="profile-form__with-button">
-          <input
-            id={`${id}-cwd`}
-            className="profile-form__input profile-form__input--mono"
-            type="text"
-            spellCheck={false}
-            placeholder={HOME_FOLDER_FORM}
-            value={fields.cwd}
-            aria-describedby={`${id}-cwd-hint`}
-            onChange={(e) => set('cwd', e.target.value)}
-          />
+      <TextField
+        label={t('settings.profile.cwd')}
+        value={fields.cwd}
+        onChange={(text) => set('cwd', text)}
+        mono
+        placeholder={HOME_FOLDER_FORM}
+        note={{ kind: 'hint', text: t('settings.profile.cwdHint') }}
+        button={
           <button
             type="button"
             className="button"
@@ -189,27 +157,17 @@ export function ProfileForm({
           >
             {t('settings.profile.browse')}
           </button>
-        </div>
-        <p id={`${id}-cwd-hint`} className="profile-form__hint">
-          {t('settings.profile.cwdHint')}
-        </p>
-      </div>
+        }
+      />
 
-      <div className="profile-form__field">
-        <label htmlFor={`${id}-env`}>{t('settings.profile.env')}</label>
-        <textarea
-          id={`${id}-env`}
-          className="profile-form__input profile-form__input--mono"
-          rows={3}
-          spellCheck={false}
-          value={fields.env}
-          aria-describedby={`${id}-env-hint`}
-          onChange={(e) => set('env', e.target.value)}
-        />
-        <p id={`${id}-env-hint`} className="profile-form__hint">
-          {t('settings.profile.envHint')}
-        </p>
-      </div>
+      <TextField
+        label={t('settings.profile.env')}
+        value={fields.env}
+        onChange={(text) => set('env', text)}
+        mono
+        lines={3}
+        note={{ kind: 'hint', text: t('settings.profile.envHint') }}
+      />
 
       <div className="profile-form__actions">
         <button type="button" className="button" onClick={onCancel}>

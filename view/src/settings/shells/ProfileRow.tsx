@@ -3,7 +3,7 @@
 // be hidden; only a visible profile other than the default can become it).
 import { useTranslation } from 'react-i18next';
 import type { Profile } from '../../bridge/types';
-import { ProfileIcon } from '../../chrome/ProfileIcon';
+import { ProfileIcon } from '../../ui/ProfileIcon';
 
 export interface RowActions {
   moveUp(): void;

@@ -5,7 +5,7 @@
 // nothing on screen and is logged.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Profile } from '../../bridge/types';
-import { reportUncaught } from '../../app/errorForwarding';
+import { reportUncaught } from '../../bridge/errorForwarding';
 
 export type CommandsExist = (commands: string[]) => Promise<boolean[]>;
 

@@ -1,6 +1,6 @@
 // What the profile form edits and how its fields become the profile to save.
 import type { Profile } from '../../bridge/types';
-import { type IconId, iconIdOf } from '../../chrome/ProfileIcon';
+import { type IconId, iconIdOf } from '../../ui/ProfileIcon';
 import { argsToText, textToArgs } from './argsText';
 import { envToText, textToEnv } from './envText';
 import { newProfileId } from './newProfileId';

@@ -3,7 +3,7 @@
 // quick edits build on each other and a replaced conflict is one save.
 import type { SettingsDocument } from '../../bridge/types';
 import { withOverride } from '../../keybindings/overrides';
-import { type KeybindingOverride, readKeybindings } from '../readSections';
+import { type KeybindingOverride, readKeybindings } from '../../document/readSections';
 
 export type OverrideChange = readonly [action: string, keys: string | null];
 

@@ -2,7 +2,7 @@
 // their vertical form with the side bar's menus, pinned to the window's bottom-right
 // corner so that a menu opened on it has to be moved back inside the window.
 import { useStore } from 'zustand';
-import { useApp } from '../../../src/app/AppContext';
+import { useApp } from '../../../src/ui/AppContext';
 import { TabItem } from '../../../src/chrome/TabItem';
 import { useTabMenus } from '../../../src/chrome/tabMenus';
 

@@ -21,22 +21,22 @@ describe('recordTabs', () => {
     expect(record.mock.calls).toEqual([[[], null]]);
 
     s().setRunning(first, 's1');
-    s().restore([{ sessionId: 's2', profileId: 'x', cwd: null, title: 'kept', titleLocked: true }], 's2');
+    s().restore([{ sessionId: 's2', profileId: 'x', cwd: null, title: 'kept', titleLocked: true, command: null }], 's2');
     s().startRename(first); // not part of the record: nothing sent
     s().move(s().tabs[1].id, 0);
     expect(record.mock.calls.slice(1)).toEqual([
-      [[{ sessionId: 's1', profileId: 'x', cwd: '/srv', title: 'X', titleLocked: false }], 's1'],
+      [[{ sessionId: 's1', profileId: 'x', cwd: '/srv', title: 'X', titleLocked: false, command: null }], 's1'],
       [
         [
-          { sessionId: 's1', profileId: 'x', cwd: '/srv', title: 'X', titleLocked: false },
-          { sessionId: 's2', profileId: 'x', cwd: null, title: 'kept', titleLocked: true },
+          { sessionId: 's1', profileId: 'x', cwd: '/srv', title: 'X', titleLocked: false, command: null },
+          { sessionId: 's2', profileId: 'x', cwd: null, title: 'kept', titleLocked: true, command: null },
         ],
         's2',
       ],
       [
         [
-          { sessionId: 's2', profileId: 'x', cwd: null, title: 'kept', titleLocked: true },
-          { sessionId: 's1', profileId: 'x', cwd: '/srv', title: 'X', titleLocked: false },
+          { sessionId: 's2', profileId: 'x', cwd: null, title: 'kept', titleLocked: true, command: null },
+          { sessionId: 's1', profileId: 'x', cwd: '/srv', title: 'X', titleLocked: false, command: null },
         ],
         's2',
       ],

@@ -1,15 +1,16 @@
 // The start sequence over the real transport with a fake host: apply-settings runs at
 // start, on every new document and every change of the user themes, the first tab opens
-// in the start folder once the settings and the user themes are in, a load warning opens
+// in the start folder, with the launch's command and title, once the settings and the
+// user themes are in, a load warning opens
 // the settings dialog, and stopping removes what was installed.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { HostApi } from '../../../src/bridge/commands';
-import type { PageTabs, SettingsDocument } from '../../../src/bridge/types';
+import type { PageTabs, SettingsDocument, TabLaunch } from '../../../src/bridge/types';
 import { startPage, type StartDeps } from '../../../src/app/startSequence';
 import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
-import { installErrorForwarding } from '../../../src/app/errorForwarding';
+import { installErrorForwarding } from '../../../src/bridge/errorForwarding';
 import type { Translation } from '../../../src/i18n/i18n';
-import { readLanguage } from '../../../src/settings/readSections';
+import { readLanguage } from '../../../src/document/readSections';
 import { createSettingsStore } from '../../../src/stores/settings';
 import { createUiStore } from '../../../src/stores/ui';
 import { createThemeStore } from '../../../src/themes/themeStore';
@@ -21,13 +22,21 @@ let host: FakeHost;
 let api: HostApi;
 let i18n: Translation;
 let firstTab: Promise<string | null>;
-let ensureFirstTab: (cwd: string | null) => void;
+let firstLaunch: TabLaunch | null;
+let ensureFirstTab: (cwd: string | null, launch: TabLaunch) => void;
 
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
   ({ host, app: { host: api, i18n } } = composeTestApp({ settings: { profiles: [profile], language: 'es-ES' }, startDir: '/srv' }));
-  firstTab = new Promise((resolve) => (ensureFirstTab = resolve));
+  firstLaunch = null;
+  firstTab = new Promise(
+    (resolve) =>
+      (ensureFirstTab = (cwd, launch) => {
+        firstLaunch = launch;
+        resolve(cwd);
+      }),
+  );
 });
 
 
@@ -41,6 +50,7 @@ function deps(more: Partial<StartDeps> = {}): StartDeps {
     ui: createUiStore(),
     themes: createThemeStore(api.themes, () => 'invalid'),
     startDir: api.app.startDir,
+    startTab: api.app.startTab,
     graphicsKnown: () => Promise.resolve(),
     applySettings: createApplySettings([languageShare]),
     installCloseHandler: () => () => {},
@@ -71,6 +81,26 @@ describe('start sequence', () => {
     const stop = startPage(d);
     await firstTab;
     expect(d.ui.getState().settingsOpen).toBe(true);
+    stop();
+  });
+
+  it.each([
+    ['the settings load', null],
+    ['the settings fail to load', 'settings_load'],
+  ])("runs the launch's command under its title in the first tab when %s", async (_name, failing) => {
+    if (failing) host.fail(failing, 'falhou');
+    host.startTab = { command: ['sh', '-c', 'echo RAN'], title: 'Build' };
+    const stop = startPage(deps());
+    await firstTab;
+    expect(firstLaunch).toEqual({ command: ['sh', '-c', 'echo RAN'], title: 'Build' });
+    stop();
+  });
+
+  it('opens a plain first tab when the launch gave nothing or cannot be asked', async () => {
+    host.fail('app_start_tab', 'falhou');
+    const stop = startPage(deps());
+    await expect(firstTab).resolves.toBe('/srv');
+    expect(firstLaunch).toEqual({});
     stop();
   });
 
@@ -191,7 +221,7 @@ describe('start sequence', () => {
 });
 
 describe('a page loaded again after its process died', () => {
-  const shown = (sessionId: string, title: string | null) => ({ sessionId, profileId: 'sh', cwd: null, title, titleLocked: title !== null });
+  const shown = (sessionId: string, title: string | null) => ({ sessionId, profileId: 'sh', cwd: null, title, titleLocked: title !== null, command: null });
 
   it('takes back the tabs whose sessions still run instead of opening a first tab, then keeps the host told', async () => {
     const [a, b, c] = await Promise.all([1, 2, 3].map(() => api.session.spawn('sh', 80, 24, () => {})));

@@ -21,8 +21,9 @@ function isObject(value: unknown): value is Record<string, Json> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-/** Puts the configuration folder and kept answers into the call's arguments and expected answer. */
+/** Puts the configuration folder, kept answers and repeated texts into the call's arguments and expected answer. */
 function substitute(value: Json, kept: Map<string, Json>): Json {
+  if (isObject(value) && '$repeat' in value) return (value.$repeat as string).repeat(value.times as number);
   if (typeof value === 'string') {
     if (value.startsWith('$CONFIG')) return CONFIG_DIR + value.slice('$CONFIG'.length);
     if (value.startsWith('$') && kept.has(value.slice(1))) return kept.get(value.slice(1))!;

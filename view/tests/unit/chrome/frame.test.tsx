@@ -3,7 +3,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppContext } from '../../../src/app/AppContext';
+import { AppContext } from '../../../src/ui/AppContext';
 import { Sidebar } from '../../../src/chrome/Sidebar';
 import { TitleBar } from '../../../src/chrome/TitleBar';
 import type { FakeHost } from '../../support/fakeHost';

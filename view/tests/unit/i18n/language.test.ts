@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTranslation, type Translation } from '../../../src/i18n/i18n';
 import { detectSystemLanguage, languageFromTag, resolveLanguage } from '../../../src/i18n/languages';
-import { readLanguage } from '../../../src/settings/readSections';
+import { readLanguage } from '../../../src/document/readSections';
 
 let i18n: Translation;
 

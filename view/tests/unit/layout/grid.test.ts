@@ -2,7 +2,7 @@
 // rectangles (a short last row shares the full width).
 import { describe, expect, it } from 'vitest';
 import { gridRects, gridShape } from '../../../src/layout/grid';
-import type { GridColumns } from '../../../src/settings/readSections';
+import type { GridColumns } from '../../../src/document/readSections';
 
 // Columns × rows for n = 0 … 10.
 const SHAPES: Record<string, string[]> = {

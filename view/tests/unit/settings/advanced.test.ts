@@ -6,8 +6,8 @@ import { createTranslation } from '../../../src/i18n/i18n';
 import type { LanguageCode } from '../../../src/i18n/languages';
 import { scrollbackLabel } from '../../../src/settings/advanced/scrollbackLabel';
 import { SCROLLBACK_OPTIONS } from '../../../src/settings/optionLists';
-import { SCROLLBACK_RANGE } from '../../../src/settings/readSections';
-import { writeTerminal } from '../../../src/settings/sectionWrites';
+import { SCROLLBACK_RANGE } from '../../../src/document/readSections';
+import { writeTerminal } from '../../../src/document/sectionWrites';
 
 describe('scrollback options', () => {
   it('run upwards from the lower bound to the upper one', () => {

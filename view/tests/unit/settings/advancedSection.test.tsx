@@ -5,7 +5,7 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppContext } from '../../../src/app/AppContext';
+import { AppContext } from '../../../src/ui/AppContext';
 import { AdvancedSection } from '../../../src/settings/sections/AdvancedSection';
 import type { FakeHost } from '../../support/fakeHost';
 import { composeTestApp } from '../../support/testApp';

@@ -11,7 +11,7 @@ import {
   LINE_HEIGHT_RANGE,
   readAppearance,
   readLayout,
-} from '../../../src/settings/readSections';
+} from '../../../src/document/readSections';
 
 describe('grid preview sentence', () => {
   const translation = createTranslation();

@@ -1,3 +1,5 @@
+// The blink rest under fake timers: a blinking cursor rests after a while without typing
+// or output, blinks again at the next, and follows the blink setting.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BlinkRest } from '../../../src/terminal/blinkRest';
 

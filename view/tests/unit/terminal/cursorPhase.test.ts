@@ -1,3 +1,4 @@
+// The cursor's on and off phases under fake timers, as a class on the cursor's element.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CursorPhase, OFF_CLASS } from '../../../src/terminal/cursorPhase';
 

@@ -1,3 +1,5 @@
+// Frame pacing under a clock moved by hand: requests outside a burst draw at once, a flood
+// draws at most once a hold and always its end, and nothing draws once disposed.
 import { describe, expect, it } from 'vitest';
 import { BURST_BYTES, FramePacer, HOLD_MS, WINDOW_MS, type FrameClock } from '../../../src/terminal/framePacer';
 

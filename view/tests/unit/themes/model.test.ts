@@ -1,4 +1,4 @@
-// The theme model: colour arithmetic, slugs, normalisation of the three shapes, the
+// The theme model: colour arithmetic, slugs, normalisation of each file shape, the
 // derived interface palette with its worked examples, the built-ins and the choice of
 // the current theme.
 import fc from 'fast-check';

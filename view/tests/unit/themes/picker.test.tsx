@@ -4,8 +4,8 @@ import { act, cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppContext } from '../../../src/app/AppContext';
-import { ConfirmDialog } from '../../../src/app/ConfirmDialog';
+import { AppContext } from '../../../src/ui/AppContext';
+import { ConfirmDialog } from '../../../src/ui/ConfirmDialog';
 import { ThemePicker } from '../../../src/themes/ThemePicker';
 import type { FakeHost } from '../../support/fakeHost';
 import { composeTestApp } from '../../support/testApp';
@@ -47,7 +47,7 @@ const cardNames = (group: string) =>
     .getAllByRole('radio')
     .map((radio) => radio.querySelector('.theme-card__name')!.textContent);
 
-// Rendering all sixteen cards in jsdom is slow on a busy machine.
+// Rendering every card in jsdom is slow on a busy machine.
 describe('theme picker', { timeout: 30000 }, () => {
   it('groups the themes by type, built-ins first, and checks the current one', () => {
     expect(screen.getByRole('heading', { name: 'Theme' })).toBeTruthy();
