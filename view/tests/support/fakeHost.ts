@@ -8,7 +8,7 @@
 // Tests install it before the page's bridge (which then sees a host and attaches as in
 // the app).
 import type { HostMessage, Json } from '../../src/bridge/wire';
-import type { Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
+import type { PageTab, Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
 export interface FakeHostOptions {
   /** The settings file's document; absent: a first start, which offers the detected shells. */
@@ -60,16 +60,6 @@ export interface FakeSession {
   seq: number;
   /** Everything the session has sent: pty_attach replays it. */
   replay: string;
-}
-
-/** One tab of the page as pty_record gives it and pty_list answers it. */
-export interface FakePageTab {
-  sessionId: string;
-  profileId: string;
-  cwd: string | null;
-  title: string | null;
-  titleLocked: boolean;
-  command: string[] | null;
 }
 
 /** A call held back by hold(); release() answers it as the host would. */
@@ -337,7 +327,7 @@ export class FakeHost {
 
   private readonly overrides = new Map<string, Impl>();
   /** The page's tabs as the host keeps them; `named` when the page's record named it. */
-  private pageTabs: Array<FakePageTab & { named: boolean }> = [];
+  private pageTabs: Array<PageTab & { named: boolean }> = [];
   private activeSessionId: string | null = null;
   private readonly held = new Map<string, HeldCall[]>();
   // Each returns true once it is satisfied and can be dropped.
@@ -527,7 +517,7 @@ export class FakeHost {
         if (!Array.isArray(args.tabs)) {
           throw new HostFailure(`invalid args \`tabs\` for command \`pty_record\`: invalid type: ${describe(args.tabs)}, expected a sequence`);
         }
-        const told = (args.tabs as unknown as FakePageTab[]).filter(
+        const told = (args.tabs as unknown as PageTab[]).filter(
           (tab, index, all) => all.findIndex((t) => t.sessionId === tab.sessionId) === index,
         );
         const named = new Set(told.map((tab) => tab.sessionId));
