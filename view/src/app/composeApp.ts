@@ -86,7 +86,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
-    isBoundEvent: (event) => isBoundEvent(bindings, superKey.withSuper(event)),
+    isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
 
@@ -139,7 +139,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     start: () => {
       // The Super key is followed first, so that every key handler knows whether it is held.
       const removeSuperKey = superKey.install(globalThis.window);
-      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction, superKey });
+      const removeKeyHandler = installKeyHandler(globalThis.window, {
+        bindings,
+        ui,
+        runAction,
+        superKey,
+        fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
+      });
       const stopPage = startPage({
         settings,
         ui,

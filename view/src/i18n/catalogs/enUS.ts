@@ -146,6 +146,7 @@ export const enUS = {
     },
     keybindings: {
       intro: 'Click a shortcut to change it, then press the new key combination.',
+      programKeys: 'An F key without Ctrl, Alt or Shift goes to the program while a full-screen program (htop, mc, vim) runs in the terminal; at the shell prompt it runs its action.',
       search: 'Search action or shortcut',
       action: 'Action',
       shortcut: 'Shortcut',

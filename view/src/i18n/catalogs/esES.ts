@@ -148,6 +148,7 @@ export const esES: Catalog = {
     },
     keybindings: {
       intro: 'Haz clic en un atajo para cambiarlo y pulsa la nueva combinación de teclas.',
+      programKeys: 'Una tecla F sin Ctrl, Alt ni Shift va al programa mientras un programa de pantalla completa (htop, mc, vim) se ejecuta en el terminal; en el prompt del shell ejecuta su acción.',
       search: 'Buscar acción o atajo',
       action: 'Acción',
       shortcut: 'Atajo',

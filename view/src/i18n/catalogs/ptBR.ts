@@ -148,6 +148,7 @@ export const ptBR: Catalog = {
     },
     keybindings: {
       intro: 'Clique em um atalho para alterá-lo e pressione a nova combinação de teclas.',
+      programKeys: 'Uma tecla F sem Ctrl, Alt ou Shift vai para o programa enquanto um programa de tela cheia (htop, mc, vim) roda no terminal; no prompt do shell ela executa sua ação.',
       search: 'Buscar ação ou atalho',
       action: 'Ação',
       shortcut: 'Atalho',

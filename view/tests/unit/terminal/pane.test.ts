@@ -45,6 +45,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>, att
     spawn: vi.fn(async () => 's1'),
     attach: vi.fn(async () => 's1'),
     write: vi.fn(write),
+    writeBytes: vi.fn(async () => {}),
     resize: vi.fn(async () => {}),
     kill: vi.fn(async () => {}),
   };
