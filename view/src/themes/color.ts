@@ -1,5 +1,6 @@
 // Colour arithmetic over "#rgb", "#rrggbb" and "#rrggbbaa" texts: the check, parsing,
-// mixing and the luminance that decides whether a colour is dark. Alpha is ignored
+// mixing, the luminance that decides whether a colour is dark and the contrast ratio
+// between two colours. Alpha is ignored
 // by the arithmetic; colours are otherwise kept exactly as written.
 
 const COLOR = /^#(?:[0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8})$/i;
@@ -31,6 +32,11 @@ function channel(a: number, b: number, t: number): string {
   return value.toString(16).padStart(2, '0');
 }
 
+/** The colour drawn opaque: "#rrggbbaa" loses its alpha pair, other forms are kept. */
+export function opaqueColor(color: string): string {
+  return color.length === 9 ? color.slice(0, 7) : color;
+}
+
 /** a moved towards b by t (0 gives a, 1 gives b), as "#rrggbb". */
 export function mixColors(a: string, b: string, t: number): string {
   const x = parseColor(a);
@@ -47,6 +53,12 @@ function linear(byte: number): number {
 export function luminance(color: string): number {
   const { r, g, b } = parseColor(color);
   return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+/** The contrast ratio of two colours as WCAG 2 defines it, from 1 (none) to 21. */
+export function contrastRatio(a: string, b: string): number {
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
 }
 
 export function isDarkColor(color: string): boolean {
