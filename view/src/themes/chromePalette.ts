@@ -6,8 +6,8 @@
 //   items), stands out at 3:1 or more from every background beside it.
 // A colour that falls short is moved towards black or white (whichever the backgrounds
 // stand out from) just far enough; a background is moved only when even black or white
-// text could not read on it. The terminal palette is never changed: the terminals draw
-// the theme as it is written.
+// text could not read on it. The theme itself is not changed: its interface palette stays
+// as its document has it, and its terminals draw its terminal palette as written.
 import { mixColors, opaqueColor } from './color';
 import { BLACK, fartherEnd, lowestContrast, MARK_CONTRAST, TEXT_CONTRAST, WHITE, withContrast } from './contrast';
 import { UI_COLOR_NAMES, type UiPalette } from './theme';
@@ -35,10 +35,10 @@ export type ChromeColorName = (typeof CHROME_COLOR_NAMES)[number];
 export type ChromePalette = Record<ChromeColorName, string>;
 
 /** The status colours every theme starts from. */
-export const STATUS_COLORS = { danger: '#e5534b', warning: '#d29922', success: '#3fb950' } as const;
+const STATUS_COLORS = { danger: '#e5534b', warning: '#d29922', success: '#3fb950' } as const;
 
 /** The text on a filled button. */
-export const FILL_TEXT = WHITE;
+const FILL_TEXT = WHITE;
 
 /** How much of the accent or a status colour tints the surface. */
 const ACCENT_TINT = 0.2;

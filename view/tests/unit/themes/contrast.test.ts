@@ -45,6 +45,18 @@ function shortfalls(theme: Theme): string[] {
 const builtins = createBuiltinThemes();
 const builtin = (id: string) => builtins.find((theme) => theme.id === id)!;
 
+describe('contrastRatio', () => {
+  it.each([
+    ['#000000', '#ffffff', 21],
+    ['#ffffff', '#000000', 21],
+    ['#777777', '#ffffff', 4.48],
+    ['#657b83', '#fdf6e3', 4.13],
+    ['#abc', '#abc', 1],
+  ])('%s against %s is %d:1', (a, b, ratio) => {
+    expect(contrastRatio(a, b)).toBeCloseTo(ratio, 2);
+  });
+});
+
 describe('the chrome palette', () => {
   it.each(builtins.map((theme) => [theme.name, theme] as const))('reads in %s', (_name, theme) => {
     expect(shortfalls(theme)).toEqual([]);
