@@ -1,6 +1,7 @@
 # The Debian package, built by CPack (`cpack -G DEB` in a build folder) from the install
 # rules of cmake/Install.cmake. Its Depends come from the shared libraries the executable
-# links (dpkg-shlibdeps), not from a list kept by hand.
+# links (dpkg-shlibdeps), not from a list kept by hand; its maintainer scripts register
+# it as an x-terminal-emulator alternative.
 set(TEVRA_MAINTAINER "Tevra Terminal maintainers <maintainers@tevra.org>")
 
 configure_file("${TEVRA_PACKAGING_DIR}/changelog.in" "${TEVRA_PACKAGING_OUT}/changelog" @ONLY)
@@ -29,6 +30,11 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opens folders and links from the page with the desktop's default program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Debian's virtual package of terminals that take -e and -T (x-terminal-emulator).
+set(CPACK_DEBIAN_PACKAGE_PROVIDES "x-terminal-emulator")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${TEVRA_PACKAGING_DIR}/maintainer/postinst"
+                                       "${TEVRA_PACKAGING_DIR}/maintainer/prerm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 include(CPack)

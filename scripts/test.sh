@@ -25,6 +25,8 @@ if ! bash scripts/setup.sh; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+# The project's own Node.js, when set-up installed one, for the view's build and tests.
+source scripts/node_path.sh
 
 # ---- host: sanitizer build, unit and integration tests -------------------------------
 note "host build (AddressSanitizer + UndefinedBehaviorSanitizer)"

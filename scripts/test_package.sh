@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package stage of the test command: builds the .deb (Release, in
 # build-package/, with Debian's hardening flags), validates its desktop entry and
-# metainfo, runs lintian on it, installs it with apt-get, runs the installed app
-# (tests/package/), removes it and checks that nothing of it is left. Installs what it
+# metainfo, runs lintian on it (no hardening tag), installs it with apt-get, checks its
+# x-terminal-emulator alternative, runs the installed app (tests/package/), removes it
+# and checks that nothing of it is left, the alternative included. Installs what it
 # needs itself; needs root or sudo. Ends with one line "N passed, N failed".
 # The package is removed again on every way out, so /usr/bin/tevra-terminal never stays.
 set -uo pipefail
@@ -12,6 +13,8 @@ LOGS="$ROOT/test-artifacts/logs/package"
 BUILD="$ROOT/build-package"
 rm -rf "$LOGS"; mkdir -p "$LOGS"
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+# The page's build needs Node.js 20: the project's own when set-up installed one.
+source scripts/node_path.sh
 
 passed=0
 failed=0
@@ -75,7 +78,10 @@ lintian_errors() {
   ! grep -q '^E: ' "$LOGS/lintian-full.log"
 }
 check lintian lintian_errors
-grep -E '^[WI]: ' "$LOGS/lintian-full.log" | sed 's/^/  lintian /'
+grep -E '^[WIPX]: ' "$LOGS/lintian-full.log" | sed 's/^/  lintian /'
+# Debian's hardening flags are in the build: lintian names none missing.
+no_hardening_tag() { ! grep -E 'hardening-' "$LOGS/lintian-full.log"; }
+check lintian-hardening no_hardening_tag
 # Depends are computed from the linked libraries: the window toolkit and the web view are there.
 depends_from_libraries() {
   local depends; depends="$(dpkg-deb -f "$deb" Depends)"; echo "$depends"
@@ -96,6 +102,13 @@ installed_version() {
   echo "$out"; [ "$out" = "Tevra Terminal $expected" ] && [ "$(command -v tevra-terminal)" = /usr/bin/tevra-terminal ]
 }
 check installed-version installed_version
+
+# The package registers itself as a choice of the system's terminal.
+alternative_registered() {
+  local query; query="$(update-alternatives --query x-terminal-emulator)" || return 1
+  echo "$query"; grep -qx 'Alternative: /usr/bin/tevra-terminal' <<<"$query"
+}
+check alternative-registered alternative_registered
 
 # The installed app under Xvfb and openbox; each node test counts as one.
 TEVRA_EXE=/usr/bin/tevra-terminal node --test --test-reporter=spec --test-concurrency=1 tests/package/ \
@@ -130,4 +143,9 @@ removed_completely() {
   [ "$left" -eq 0 ]
 }
 check removal removed_completely
+alternative_withdrawn() {
+  local query; query="$(update-alternatives --query x-terminal-emulator 2>&1)"
+  echo "$query"; ! grep -q '/usr/bin/tevra-terminal' <<<"$query"
+}
+check alternative-withdrawn alternative_withdrawn
 finish

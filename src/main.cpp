@@ -1,6 +1,8 @@
 // Process entry: the command line's own answers (help, version, usage errors), then the
 // headless stdio bridge for automation and tests, or the desktop app.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/stdio_bridge.h"
@@ -11,7 +13,12 @@
 
 int main(int argc, char** argv) {
     tevra::support::return_large_buffers_when_freed();
-    const auto line = tevra::app::parse_command_line({argv, argv + argc});
+    // The command line's messages speak the user's language; the host's own stay Portuguese.
+    const auto language = tevra::app::message_language([](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    });
+    const auto line = tevra::app::parse_command_line({argv, argv + argc}, language);
     if (line.answer) {
         std::fputs(line.answer->out.c_str(), stdout);
         std::fputs(line.answer->err.c_str(), stderr);

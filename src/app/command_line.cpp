@@ -1,35 +1,18 @@
-// Command-line reading: the table of accepted options, the help and version texts and
-// the one-line usage errors.
+// Command-line reading: the table of accepted options, the version text and the one-line
+// usage errors (their texts are in command_line_texts).
 #include "app/command_line.h"
 
 #include <array>
 #include <string_view>
 
 #include "app/build_info.h"
+#include "support/utf8.h"
 
 namespace tevra::app {
 
 namespace {
 
 constexpr std::string_view kProgram = "tevra-terminal";
-
-constexpr std::string_view kHelp =
-    "Uso: tevra-terminal [opções]\n"
-    "\n"
-    "Gerenciador de terminais: vários shells numa janela, cada um numa aba.\n"
-    "Com o Tevra Terminal já aberto, uma nova execução abre uma nova aba na janela\n"
-    "aberta (na pasta dada com -d) e a traz para a frente.\n"
-    "\n"
-    "Opções:\n"
-    "  -d, --directory PASTA  abre o terminal (ou a nova aba) em PASTA\n"
-    "  --stdio-bridge         roda sem janela: a ponte de comandos em JSON, uma mensagem\n"
-    "                         por linha, na entrada e na saída padrão\n"
-    "  --automation           deixa o WebDriver controlar a página (testes)\n"
-    "  -h, --help             mostra esta ajuda e sai\n"
-    "  --version              mostra a versão e sai\n"
-    "\n"
-    "Opções do GTK: --display TELA, --class CLASSE, --name NOME, --gtk-module MÓDULOS,\n"
-    "--g-fatal-warnings, --gdk-debug, --gdk-no-debug, --gtk-debug, --gtk-no-debug FLAGS.\n";
 
 // Options GTK reads from the same argument list when the window starts. Those with a
 // value take it as the next argument or after '='.
@@ -49,8 +32,15 @@ constexpr std::array<GtkOption, 9> kGtkOptions{{
     {"--g-fatal-warnings", false},
 }};
 
-ImmediateAnswer usage_error(const std::string& what) {
-    return {kUsageStatus, "", std::string(kProgram) + ": " + what + " (veja tevra-terminal --help)\n"};
+// One usage error: `text` with `arg` in place of its {}.
+ImmediateAnswer usage_error(const CommandLineTexts& texts, std::string_view text, std::string_view arg) {
+    std::string what(text);
+    if (auto at = what.find("{}"); at != std::string::npos) what.replace(at, 2, arg);
+    return {kUsageStatus, "", std::string(kProgram) + ": " + what + std::string(texts.see_help) + "\n"};
+}
+
+bool is_folder_option(std::string_view arg) {
+    return arg == "-d" || arg == "--directory" || arg == "--working-directory";
 }
 
 // How many arguments a GTK option at `arg` uses (1 or 2), 0 when it is not one, or -1
@@ -67,41 +57,68 @@ int gtk_option_length(std::string_view arg, bool has_next) {
 
 }  // namespace
 
-CommandLine parse_command_line(const std::vector<std::string>& argv) {
+CommandLine parse_command_line(const std::vector<std::string>& argv, MessageLanguage language) {
+    const CommandLineTexts& texts = command_line_texts(language);
     CommandLine line;
+    line.options_end = argv.size();
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string_view arg = argv[i];
         const bool has_next = i + 1 < argv.size();
         if (arg == "-h" || arg == "--help") {
-            line.answer = ImmediateAnswer{0, std::string(kHelp), ""};
+            line.answer = ImmediateAnswer{0, std::string(texts.help), ""};
             return line;
         }
         if (arg == "--version") {
             line.answer = ImmediateAnswer{0, "Tevra Terminal " + std::string(kVersion) + "\n", ""};
             return line;
         }
+        if (arg == "-e" || arg == "--") {
+            if (arg == "-e" && !has_next) {
+                line.answer = usage_error(texts, texts.needs_command, arg);
+                return line;
+            }
+            // As text for the page, which shows and hands back the command: bytes that are
+            // not UTF-8 become U+FFFD.
+            for (std::size_t k = i + 1; k < argv.size(); ++k) line.command.push_back(utf8::to_valid(argv[k]));
+            line.options_end = i;
+            return line;
+        }
         if (arg == "--stdio-bridge") {
             line.mode = RunMode::StdioBridge;
-        } else if (arg == "--automation" || arg.starts_with("--directory=")) {
+        } else if (arg == "--automation" || arg.starts_with("--directory=") || arg.starts_with("--working-directory=")) {
             continue;
-        } else if (arg == "-d" || arg == "--directory") {
+        } else if (is_folder_option(arg)) {
             // The next argument is the folder whatever it looks like; a trailing one alone
             // names no folder, as the folder option rule says.
             ++i;
+        } else if (arg == "-T" || arg == "--title" || arg.starts_with("--title=")) {
+            std::string_view title;
+            if (arg.starts_with("--title=")) {
+                title = arg.substr(std::string_view("--title=").size());
+            } else if (has_next) {
+                title = argv[++i];
+            } else {
+                line.answer = usage_error(texts, texts.needs_value, arg);
+                return line;
+            }
+            const auto trimmed = utf8::trim_space(title);
+            line.title = trimmed.empty() ? std::nullopt : std::optional<std::string>(utf8::to_valid(trimmed));
         } else if (int used = gtk_option_length(arg, has_next); used > 0) {
             i += static_cast<std::size_t>(used - 1);
         } else if (used < 0) {
-            line.answer = usage_error("a opção " + std::string(arg) + " precisa de um valor");
+            line.answer = usage_error(texts, texts.needs_value, arg);
             return line;
         } else if (arg.starts_with("-")) {
-            line.answer = usage_error("opção desconhecida: " + std::string(arg));
+            line.answer = usage_error(texts, texts.unknown_option, arg);
             return line;
         } else {
-            line.answer = usage_error("argumento inesperado: " + std::string(arg));
+            line.answer = usage_error(texts, texts.unexpected_argument, arg);
             return line;
         }
     }
     return line;
 }
+
+std::size_t options_end(const std::vector<std::string>& argv) { return parse_command_line(argv).options_end; }
 
 }  // namespace tevra::app

@@ -23,25 +23,26 @@ auto logger() { return log::get(log::kPtyTarget); }
 FirstSession::FirstSession(std::shared_ptr<pty::PtyManager> sessions) : sessions_(std::move(sessions)) {}
 
 void FirstSession::start(const std::string& profile_id, const pty::ProfileLookup& find_profile,
-                         const std::optional<std::string>& cwd) {
+                         const std::optional<std::string>& cwd, const std::vector<std::string>& command) {
     std::lock_guard lock(mutex_);
     if (offered_ || held_) return;
     auto channel = std::make_shared<HeldChannel>();
-    auto id = sessions_->spawn(profile_id, find_profile, cwd, kGuessedCols, kGuessedRows, channel);
+    auto id = sessions_->spawn(profile_id, find_profile, cwd, command, kGuessedCols, kGuessedRows, channel);
     if (!id) {
         logger()->info("terminal da primeira aba não iniciado antes da página: {}", id.error().message());
         return;
     }
-    held_ = Held{*id, profile_id, cwd, std::move(channel)};
+    held_ = Held{*id, profile_id, cwd, command, std::move(channel)};
     logger()->info("terminal da primeira aba iniciado antes da página: perfil {}", profile_id);
 }
 
 std::optional<std::string> FirstSession::claim(const std::string& profile_id, const std::optional<std::string>& cwd,
                                                std::uint16_t cols, std::uint16_t rows,
-                                               std::shared_ptr<SessionChannel> channel) {
+                                               std::shared_ptr<SessionChannel> channel,
+                                               const std::vector<std::string>& command) {
     auto held = take();
     if (!held) return std::nullopt;
-    if (held->profile_id != profile_id || held->cwd != cwd) {
+    if (held->profile_id != profile_id || held->cwd != cwd || held->command != command) {
         // Dropped before the kill, so the ended shell's last output and exit go nowhere.
         held->channel->discard();
         sessions_->kill(held->session_id);

@@ -1,6 +1,10 @@
-// Folder option scan, trimming, quote stripping and the join with the base folder.
+// Folder option scan, trimming, quote stripping and the join with the base folder; the
+// launch's folder when it names none.
 #include "app/folder_option.h"
 
+#include <algorithm>
+
+#include "app/command_line.h"
 #include "support/utf8.h"
 
 namespace tevra::app {
@@ -36,14 +40,17 @@ std::string join_posix(std::string_view base, std::string_view path) {
 std::optional<std::string> folder_option(const std::vector<std::string>& argv, std::string_view base,
                                          const shells::Conventions& conv) {
     constexpr std::string_view kLong = "--directory=";
+    constexpr std::string_view kOtherLong = "--working-directory=";
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
-        if (arg == "-d" || arg == "--directory") {
+        if (arg == "-d" || arg == "--directory" || arg == "--working-directory") {
             if (i + 1 >= argv.size()) return std::nullopt;
             value = argv[++i];
         } else if (arg.substr(0, kLong.size()) == kLong) {
             value = arg.substr(kLong.size());
+        } else if (arg.substr(0, kOtherLong.size()) == kOtherLong) {
+            value = arg.substr(kOtherLong.size());
         } else {
             continue;
         }
@@ -55,6 +62,26 @@ std::optional<std::string> folder_option(const std::vector<std::string>& argv, s
         return utf8::to_valid(folder);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> launch_folder(const std::vector<std::string>& argv, std::string_view cwd,
+                                         std::string_view home, const shells::Conventions& conv) {
+    if (auto folder = folder_option(argv, cwd, conv)) return folder;
+    // Trailing separators aside, so that HOME=/home/ana/ still names /home/ana.
+    auto bare = [&conv](std::string_view p) {
+        while (p.size() > 1 && is_sep(p.back(), conv)) p.remove_suffix(1);
+        return p;
+    };
+    const auto folder = bare(cwd);
+    if (folder.empty() || (folder.size() == 1 && is_sep(folder[0], conv)) || folder == bare(home)) return std::nullopt;
+    return utf8::to_valid(folder);
+}
+
+std::optional<std::string> tab_folder(const std::vector<std::string>& argv, std::string_view cwd,
+                                      const TabFolderRule& rule, const shells::Conventions& conv) {
+    const auto end = static_cast<std::ptrdiff_t>(std::min(options_end(argv), argv.size()));
+    const std::vector<std::string> own(argv.begin(), argv.begin() + end);
+    return rule.launch_folder ? launch_folder(own, cwd, rule.home, conv) : folder_option(own, cwd, conv);
 }
 
 }  // namespace tevra::app

@@ -1,6 +1,7 @@
 // Second-launch hand-off.
 #include "app/handoff.h"
 
+#include "app/command_line.h"
 #include "app/folder_option.h"
 #include "support/log.h"
 
@@ -17,13 +18,22 @@ std::string describe_folder(const std::optional<std::string>& folder) {
     return out;
 }
 
-void run_handoff(const std::vector<std::string>& argv, const std::string& cwd, bridge::EventSink& events,
-                 MainWindowControl* window, const shells::Conventions& conv) {
-    auto folder = folder_option(argv, cwd, conv);
-    log::get(log::kLibTarget)->info("segunda instância: abrindo aba (pasta: {})", describe_folder(folder));
+bridge::Json open_tab_payload(const std::optional<std::string>& folder, const std::vector<std::string>& command,
+                              const std::optional<std::string>& title) {
     bridge::Json payload = bridge::Json::object();
     payload["cwd"] = folder ? bridge::Json(*folder) : bridge::Json(nullptr);
-    events.emit("open-tab", payload);
+    if (!command.empty()) payload["command"] = command;
+    if (title) payload["title"] = *title;
+    return payload;
+}
+
+void run_handoff(const std::vector<std::string>& argv, const std::string& cwd, bridge::EventSink& events,
+                 MainWindowControl* window, const shells::Conventions& conv, const TabFolderRule& rule) {
+    auto folder = tab_folder(argv, cwd, rule, conv);
+    // The launch was read before it was handed over: its arguments are valid.
+    const auto line = parse_command_line(argv);
+    log::get(log::kLibTarget)->info("segunda instância: abrindo aba (pasta: {})", describe_folder(folder));
+    events.emit("open-tab", open_tab_payload(folder, line.command, line.title));
     if (window) window->restore_and_focus();
 }
 

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "app/build_info.h"
+#include "app/command_line.h"
 #include "app/first_session.h"
-#include "app/folder_option.h"
 #include "app/folders.h"
 #include "app/handoff.h"
 #include "app/host_commands.h"
@@ -35,6 +35,7 @@ struct Host::Impl {
     Embedding embedding;
     bool attached = false;
     std::deque<std::pair<std::vector<std::string>, std::string>> early_handoffs;
+    TabFolderRule folder_rule;
 
     HostServices services;
     std::unique_ptr<bridge::WorkerPool> workers;
@@ -52,7 +53,9 @@ struct Host::Impl {
     void post_handoff(std::vector<std::string> argv, std::string cwd) {
         // Runs on the main loop, like every window operation.
         embedding.main_loop->post([argv = std::move(argv), cwd = std::move(cwd), events = embedding.events,
-                                   window = embedding.window] { run_handoff(argv, cwd, *events, window); });
+                                   window = embedding.window, rule = folder_rule] {
+            run_handoff(argv, cwd, *events, window, shells::Conventions::native(), rule);
+        });
     }
 };
 
@@ -67,7 +70,14 @@ HostOptions HostOptions::from_process(int argc, char** argv) {
 
 Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    impl_->services.start_dir = folder_option(impl_->options.argv, impl_->options.cwd, shells::Conventions::native());
+    const auto& argv = impl_->options.argv;
+    const auto& conv = shells::Conventions::native();
+    impl_->folder_rule = {impl_->options.tab_in_launch_folder, shells::host_env()(conv.home_variable).value_or("")};
+    impl_->services.start_dir =
+        tab_folder(argv, impl_->options.cwd, impl_->folder_rule, conv);
+    // The process got past its command line: the launch is valid.
+    auto line = parse_command_line(argv);
+    impl_->services.start_tab = {std::move(line.command), std::move(line.title)};
 }
 
 Host::~Host() {
@@ -134,7 +144,7 @@ void Host::start_first_session() {
     const auto& s = impl_->services;
     const auto& settings = *s.settings;
     auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
-    s.first_session->start(settings.settings().general.default_profile, find, s.start_dir);
+    s.first_session->start(settings.settings().general.default_profile, find, s.start_dir, s.start_tab.command);
 }
 
 bridge::Dispatcher& Host::dispatcher() { return *impl_->dispatcher; }

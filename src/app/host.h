@@ -30,6 +30,9 @@ struct HostOptions {
     std::vector<std::string> argv;           // program path first
     std::string cwd;                         // the process's current folder ("" when unreadable)
     bool log_to_stderr = false;              // stdio mode keeps stdout for the protocol
+    // Where a launch's tab opens without a folder option: the desktop app opens it in the
+    // launching process's folder (launch_folder); the stdio bridge in none.
+    bool tab_in_launch_folder = false;
     // The single-instance meeting place; empty = the platform's choice from
     // $XDG_RUNTIME_DIR and the temporary folder (platform::instance_dir).
     std::filesystem::path instance_dir;
@@ -62,8 +65,9 @@ public:
     // The embedding's parts; after startup().
     void attach(const Embedding& embedding);
 
-    // After startup(), in the desktop app: starts the default profile's shell in the start
-    // folder for the page's first tab, to be claimed by the first pty_spawn. A failure is
+    // After startup(), in the desktop app: starts the default profile's shell (or the
+    // launch's command with that profile's environment) in the start folder for the
+    // page's first tab, to be claimed by the first pty_spawn. A failure is
     // only logged. Never in a launch that handed off (there is no window to load).
     void start_first_session();
 

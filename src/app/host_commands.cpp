@@ -1,5 +1,6 @@
 // The host command table. Session and theme commands run on the workers; the settings
-// load, the start folder, the app's own facts and the folder opener run on the main loop.
+// load, the start folder and the first tab's command and title, the app's own facts and
+// the folder opener run on the main loop.
 #include "app/host_commands.h"
 
 #include <exception>
@@ -45,6 +46,8 @@ bridge::Commands host_commands(const HostServices& s) {
         auto cols = a.u16("cols");
         auto rows = a.u16("rows");
         const Json& on_event = a.value("onEvent");
+        // Absent or null: the profile's own program.
+        auto command = a.texts_or_null("command").value_or(std::vector<std::string>{});
         if (a.failed()) return {};
         std::shared_ptr<SessionChannel> channel;
         try {
@@ -57,21 +60,29 @@ bridge::Commands host_commands(const HostServices& s) {
             a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
             return {};
         }
-        return [&s, profile, cwd, cols, rows, channel] {
+        return [&s, profile, cwd, command, cols, rows, channel] {
             // The process's first request may take over the shell started ahead for it.
             if (s.first_session) {
-                if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel)) return Outcome::success(*id);
+                if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel, command))
+                    return Outcome::success(*id);
             }
             // The lookup takes the settings lock only to copy the profile, before any
             // session work starts.
             const auto& settings = *s.settings;
             auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
-            return Outcome::of(s.sessions->spawn(profile, find, cwd, cols, rows, channel));
+            return Outcome::of(s.sessions->spawn(profile, find, cwd, command, cols, rows, channel));
         };
     }};
     table["pty_write"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         auto data = a.text("data");
+        return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
+    }};
+    // Input that must reach the shell byte for byte (mouse reports in the X10 and normal
+    // encodings): each character of data is one byte, never re-encoded as UTF-8.
+    table["pty_write_bytes"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+        auto id = a.text("sessionId");
+        auto data = a.bytes("data");
         return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
     }};
     table["pty_resize"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
@@ -126,6 +137,13 @@ bridge::Commands host_commands(const HostServices& s) {
     }};
     table["app_start_dir"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
         return [&s] { return Outcome::success(s.start_dir ? Json(*s.start_dir) : Json(nullptr)); };
+    }};
+    table["app_start_tab"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
+        return [&s] {
+            const auto& tab = s.start_tab;
+            return Outcome::success(Json{{"command", tab.command.empty() ? Json(nullptr) : Json(tab.command)},
+                                         {"title", tab.title ? Json(*tab.title) : Json(nullptr)}});
+        };
     }};
     table["app_info"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
         return [&s] {

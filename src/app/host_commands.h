@@ -1,4 +1,4 @@
-// The host's command table: the sixteen commands the page calls, each reading its
+// The host's command table: the commands the page calls, each reading its
 // arguments and calling the service that does the work. Adding a command takes an entry
 // here and its wrapper in the view.
 #pragma once
@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/embedding.h"
 #include "app/folders.h"
@@ -32,6 +33,11 @@ struct HostServices {
     std::filesystem::path themes_dir;
     AppFolders folders;
     std::optional<std::string> start_dir;
+    // What the launch asked its first tab to run and be called (app_start_tab).
+    struct StartTab {
+        std::vector<std::string> command;  // empty: the default profile's program
+        std::optional<std::string> title;
+    } start_tab;
     SystemOpener* opener = nullptr;
 };
 

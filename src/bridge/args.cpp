@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "support/utf8.h"
+
 namespace tevra::bridge {
 
 namespace {
@@ -60,6 +64,21 @@ std::string ArgReader::text(std::string_view key) {
     return v->get<std::string>();
 }
 
+std::string ArgReader::bytes(std::string_view key) {
+    const std::string utf8_text = text(key);
+    std::string out;
+    out.reserve(utf8_text.size());
+    for (char32_t c : utf8::to_u32(utf8_text)) {
+        if (c > 0xFF) {
+            invalid(key, fmt::format("invalid value: character U+{:04X}, expected bytes (characters U+0000 to U+00FF)",
+                                     static_cast<std::uint32_t>(c)));
+            return {};
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
 std::optional<std::string> ArgReader::text_or_null(std::string_view key) {
     if (error_) return std::nullopt;
     auto it = args_.find(key);
@@ -98,13 +117,26 @@ std::uint16_t ArgReader::u16(std::string_view key) {
 std::vector<std::string> ArgReader::texts(std::string_view key) {
     const Json* v = find(key, false);
     if (!v) return {};
-    if (!v->is_array()) {
-        invalid(key, "invalid type: " + describe(*v) + ", expected a sequence");
+    return texts_of(key, *v);
+}
+
+std::optional<std::vector<std::string>> ArgReader::texts_or_null(std::string_view key) {
+    if (error_) return std::nullopt;
+    auto it = args_.find(key);
+    if (it == args_.end() || it->is_null()) return std::nullopt;
+    auto out = texts_of(key, *it);
+    if (error_) return std::nullopt;
+    return out;
+}
+
+std::vector<std::string> ArgReader::texts_of(std::string_view key, const Json& v) {
+    if (!v.is_array()) {
+        invalid(key, "invalid type: " + describe(v) + ", expected a sequence");
         return {};
     }
     std::vector<std::string> out;
-    out.reserve(v->size());
-    for (const auto& item : *v) {
+    out.reserve(v.size());
+    for (const auto& item : v) {
         if (!item.is_string()) {
             invalid(key, "invalid type: " + describe(item) + ", expected a string");
             return {};

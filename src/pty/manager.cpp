@@ -60,11 +60,17 @@ PtyManager::~PtyManager() { table_->join_finished(); }
 Result<std::string> PtyManager::spawn(const std::string& profile_id, const ProfileLookup& find_profile,
                                       const std::optional<std::string>& cwd, std::uint16_t cols, std::uint16_t rows,
                                       std::shared_ptr<SessionChannel> channel) {
+    return spawn(profile_id, find_profile, cwd, {}, cols, rows, std::move(channel));
+}
+
+Result<std::string> PtyManager::spawn(const std::string& profile_id, const ProfileLookup& find_profile,
+                                      const std::optional<std::string>& cwd, const std::vector<std::string>& command,
+                                      std::uint16_t cols, std::uint16_t rows, std::shared_ptr<SessionChannel> channel) {
     table_->join_finished();
 
     const std::optional<shells::Profile> profile = find_profile ? find_profile(profile_id) : std::nullopt;
     if (!profile) return HostError::profile_not_found(profile_id);
-    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine());
+    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command);
     if (!launch) return launch.error();
 
     // The session leaves the running table when its shell has gone, and the started
@@ -94,6 +100,7 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
     }
     (*session)->release();
     logger()->info("sessão {} iniciada (perfil {})", id, profile_id);
+    if (!command.empty()) logger()->info("sessão {}: comando {} no lugar do programa do perfil", id, command.front());
     return id;
 }
 

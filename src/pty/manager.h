@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shells/profile.h"
 #include "support/result.h"
@@ -35,6 +36,11 @@ public:
     Result<std::string> spawn(const std::string& profile_id, const ProfileLookup& find_profile,
                               const std::optional<std::string>& cwd, std::uint16_t cols, std::uint16_t rows,
                               std::shared_ptr<SessionChannel> channel);
+    // The same with `command` (program first; empty: the profile's own) in place of the
+    // profile's program, with the profile's environment (shells::plan_launch).
+    Result<std::string> spawn(const std::string& profile_id, const ProfileLookup& find_profile,
+                              const std::optional<std::string>& cwd, const std::vector<std::string>& command,
+                              std::uint16_t cols, std::uint16_t rows, std::shared_ptr<SessionChannel> channel);
 
     // Writes all of `data` as typed input. Writes to one session never interleave.
     Status write(const std::string& session_id, std::string_view data);

@@ -11,13 +11,18 @@ LaunchMachine this_machine() {
 }
 
 Result<Launch> plan_launch(const Profile& profile, const std::optional<std::string>& requested_cwd,
-                           const LaunchMachine& machine) {
+                           const LaunchMachine& machine, const std::vector<std::string>& command) {
     const auto& conv = machine.conv;
     const EnvLookup host = env_from(machine.host_environment, conv);
 
     Launch launch;
-    launch.program = expand_env_vars(profile.command, host);
-    for (const auto& arg : profile.args) launch.args.push_back(expand_env_vars(arg, host));
+    if (command.empty()) {
+        launch.program = expand_env_vars(profile.command, host);
+        for (const auto& arg : profile.args) launch.args.push_back(expand_env_vars(arg, host));
+    } else {
+        launch.program = command.front();
+        launch.args.assign(command.begin() + 1, command.end());
+    }
     launch.environment = child_environment(profile.env, machine.host_environment, machine.registry, conv);
 
     // The child's own PATH decides, as it would for the child itself.

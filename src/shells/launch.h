@@ -42,9 +42,12 @@ struct Launch {
 };
 
 // The launch of `profile` in `requested_cwd` (dropped with a warning when it is not an
-// existing folder). Fails with executable_not_found(program), logged as a warning, when
-// no file is found for the program.
+// existing folder). A non-empty `command` (program first) runs in place of the
+// profile's program and arguments, taken as written (no %NAME% expansion: it comes from a
+// command line, already expanded by the shell that ran it), with the profile's
+// environment and folder. Fails with executable_not_found(program), logged as a warning,
+// when no file is found for the program.
 Result<Launch> plan_launch(const Profile& profile, const std::optional<std::string>& requested_cwd,
-                           const LaunchMachine& machine);
+                           const LaunchMachine& machine, const std::vector<std::string>& command = {});
 
 }  // namespace tevra::shells

@@ -244,8 +244,9 @@ async function startDriver(env, cwd, log) {
 
 /** Starts WebKitWebDriver and, through a new session, the app with --automation.
  * prepare(dirs) may put files into the app's folders before it starts; env adds
- * variables to the app's environment. */
-export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {} } = {}) {
+ * variables to the app's environment; cwd is the folder it starts in (default its home
+ * folder, as a launch from the desktop's menu). */
+export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {}, cwd } = {}) {
   const display = await testDisplay();
   // Short: the single-instance socket path inside it must fit a Unix socket address.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
@@ -263,7 +264,7 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   const log = path.join(ARTIFACTS, `${safeName(name)}.log`);
   fs.writeFileSync(log, '');
-  const { driver, port } = await startDriver(env, dirs.home, log);
+  const { driver, port } = await startDriver(env, cwd ?? dirs.home, log);
   const app = new App({ port, driver, dirs, env, log, display });
   try {
     const session = await app.request('POST', '/session', {

@@ -1,6 +1,7 @@
 // The installed package as a user meets it: the app from /usr/bin starts under Xvfb and
 // openbox and shows a shell prompt, its window carries the class and icon the installed
-// desktop entry expects, and the entry's new-tab action hands over to the running app.
+// desktop entry expects, the entry's new-tab action hands over to the running app, and
+// the system's terminal (x-terminal-emulator) is the app, running a command given with -e.
 // Run by scripts/test_package.sh with TEVRA_EXE=/usr/bin/tevra-terminal.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -67,6 +68,27 @@ test('the installed app shows a shell prompt in a window the desktop entry match
       const launched = await launchEntry(app, action);
       assert.equal(launched.code, 0, launched.stderr);
       await app.waitFor(`document.querySelectorAll('.tab').length === 2 && ${promptsShown(2)}`, 'the second tab with its prompt');
+    },
+    { prepare: writeSettings },
+  ));
+
+test('x-terminal-emulator -e runs its command in a tab of the installed app', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      assert.equal(fs.realpathSync('/usr/bin/x-terminal-emulator'), '/usr/bin/tevra-terminal');
+      await app.waitFor(promptsShown(1), 'the first prompt');
+      const launched = await launchEntry(app, 'x-terminal-emulator -T Alternative -e true');
+      assert.equal(launched.code, 0, launched.stderr);
+      await app.waitFor(
+        `document.querySelector('.tab.is-active .tab__title')?.textContent === 'Alternative'`,
+        'the tab of the command',
+      );
+      // true ends at once: the tab shows its exit status, as a shell's.
+      await app.waitFor(
+        `/\\((code|código) 0\\)/.test(document.querySelector('.terminal-view.is-focused .xterm-rows')?.textContent)`,
+        'the exit status of true',
+      );
     },
     { prepare: writeSettings },
   ));

@@ -377,7 +377,7 @@ UniqueFd open_slave(int master) {
 }  // namespace
 
 Result<std::unique_ptr<PseudoConsole>> open_pseudo_console(std::uint16_t cols, std::uint16_t rows) {
-    auto failure = [](int code) { return HostError::terminal("failed to create psuedo console: " + os_text(code)); };
+    auto failure = [](int code) { return HostError::terminal("failed to create pseudo console: " + os_text(code)); };
     UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!master.valid()) return failure(errno);
     if (::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0) return failure(errno);

@@ -287,7 +287,7 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<PseudoConsole>> open_pseudo_console(std::uint16_t cols, std::uint16_t rows) {
-    auto failure = [](DWORD code) { return HostError::terminal("failed to create psuedo console: " + os_text(code)); };
+    auto failure = [](DWORD code) { return HostError::terminal("failed to create pseudo console: " + os_text(code)); };
     ensure_own_console();
     HANDLE in_read = nullptr, in_write = nullptr, out_read = nullptr, out_write = nullptr;
     if (!::CreatePipe(&in_read, &in_write, nullptr, 0)) return failure(::GetLastError());

@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "app/command_line.h"
 #include "app/folders.h"
 #include "app/host.h"
 #include "window/gtk/caret_blink.h"
@@ -38,8 +39,11 @@ gboolean on_termination_signal(gpointer window) {
 }  // namespace
 
 int run(int argc, char** argv) {
+    // The program's own options only: the arguments of a command given with -e are the
+    // command's, for the automation flag and for GTK alike.
+    int own_argc = static_cast<int>(app::options_end({argv, argv + argc}));
     bool automation = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < own_argc; ++i) {
         if (std::strcmp(argv[i], kAutomationFlag) == 0) automation = true;
     }
     // The program name is also the browser name WebDriver sessions ask for.
@@ -50,7 +54,9 @@ int run(int argc, char** argv) {
     GtkMainExecutor main_loop;
     GioOpener opener;
 
-    app::Host host(app::HostOptions::from_process(argc, argv));
+    auto options = app::HostOptions::from_process(argc, argv);
+    options.tab_in_launch_folder = true;
+    app::Host host(std::move(options));
     auto claim = host.claim_instance();
     if (!claim) {
         app::report_startup_failure(claim.error().message());
@@ -61,7 +67,7 @@ int run(int argc, char** argv) {
         app::report_startup_failure(st.error().message());
         return 1;
     }
-    if (!gtk_init_check(&argc, &argv)) {
+    if (!gtk_init_check(&own_argc, &argv)) {
         app::report_startup_failure(kNoDisplay);
         return 1;
     }

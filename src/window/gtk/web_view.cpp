@@ -9,7 +9,7 @@
 #include "support/log.h"
 #include "window/gtk/engine_environment.h"
 #include "window/gtk/page_scheme.h"
-#include "window/page/preferred_languages.h"
+#include "support/preferred_languages.h"
 
 namespace tevra::window {
 
@@ -22,7 +22,7 @@ auto logger() { return log::get(log::kLibTarget); }
 // navigator.language(s) and Intl's default locale follow this list; without it the engine
 // takes the C library's locale, which is "C" when the user's locale is not installed.
 void prefer_user_languages(WebKitWebContext* context) {
-    const auto tags = preferred_languages([](const char* name) {
+    const auto tags = support::preferred_languages([](const char* name) {
         const char* value = g_getenv(name);
         return std::string(value ? value : "");
     });

@@ -218,12 +218,19 @@ TEST_F(StdioBridge, StartFolderComesFromTheFolderOption) {
 TEST_F(StdioBridge, SecondLaunchOpensATabInTheRunningInstance) {
     StdioHost first(home);
     first.ok("app_start_dir");  // the first instance is serving
+    // The payload is {"cwd"}, plus "command" and "title" when the launch gives them; the
+    // headless host opens no tab in the later launch's own folder.
     struct Case {
         std::vector<std::string> args;
         Json cwd;
         std::string logged;
+        Json more = Json::object();
     } cases[] = {
         {{"-d", "/some/dir"}, "/some/dir", "Some(\"/some/dir\")"},
+        {{"-e", "sh", "-c", "echo RAN; sleep 30"}, nullptr, "None", {{"command", {"sh", "-c", "echo RAN; sleep 30"}}}},
+        {{"-T", "Logs", "-d", "/var/log", "--", "tail", "-d", "/x"}, "/var/log", "Some(\"/var/log\")",
+         {{"command", {"tail", "-d", "/x"}}, {"title", "Logs"}}},
+        {{"--title=Plain"}, nullptr, "None", {{"title", "Plain"}}},
         {{"--directory=  "}, nullptr, "None"},
         {{"-d", "rel"}, home.root() + "/rel", "Some(\"" + home.root() + "/rel\")"},
     };
@@ -232,7 +239,9 @@ TEST_F(StdioBridge, SecondLaunchOpensATabInTheRunningInstance) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         Child second = start_exe(home, args, home.root(), false, home.root() + "/second-stderr.txt");
         EXPECT_EQ(wait_exit(second.pid), 0);
-        EXPECT_EQ(first.wait_event(), (Json{{"event", "open-tab"}, {"payload", {{"cwd", c.cwd}}}}));
+        Json payload{{"cwd", c.cwd}};
+        payload.update(c.more);
+        EXPECT_EQ(first.wait_event(), (Json{{"event", "open-tab"}, {"payload", payload}}));
     }
     // A launch with an argument the program does not take ends with a usage error before
     // any hand-off: the next event is the next good launch's.
@@ -253,6 +262,12 @@ TEST_F(StdioBridge, SecondLaunchOpensATabInTheRunningInstance) {
     std::size_t starts = 0;
     for (std::size_t at = 0; (at = log.find("iniciando", at)) != std::string::npos; ++at) ++starts;
     EXPECT_EQ(starts, 1u);
+}
+
+TEST_F(StdioBridge, TheFirstTabsCommandAndTitleComeFromTheLaunch) {
+    StdioHost host(home, {"-T", "Build", "-e", "make", "-C", "/src"}, "/tmp");
+    EXPECT_EQ(host.ok("app_start_tab"), (Json{{"command", {"make", "-C", "/src"}}, {"title", "Build"}}));
+    EXPECT_EQ(host.ok("app_start_dir"), Json(nullptr));  // the headless host opens no tab in its own folder
 }
 
 TEST_F(StdioBridge, ClosingTheInputEndsEveryShell) {

@@ -63,8 +63,54 @@ TEST(FolderOption, PosixPaths) {
             {{"-d", "sub"}, "", "sub"},
             // A backslash is an ordinary character here.
             {{"-d", "a\\b"}, "/w", "/w/a\\b"},
+            // --working-directory is another spelling of --directory.
+            {{"--working-directory", "/x"}, "/work", "/x"},
+            {{"--working-directory=sub"}, "/work", "/work/sub"},
+            {{"--working-directory=", "-d", "/y"}, "/work", "/y"},
+            {{"--working-directory"}, "/work", std::nullopt},
         },
         Conventions::posix());
+}
+
+TEST(FolderOption, ATabOpensWhereItsLaunchAsks) {
+    const TabFolderRule desktop{true, "/home/ana"};
+    const TabFolderRule headless{false, "/home/ana"};
+    struct Case {
+        std::vector<std::string> args;
+        std::string cwd;
+        TabFolderRule rule;
+        std::optional<std::string> expected;
+    } cases[] = {
+        // The folder option decides when it names a folder.
+        {{"-d", "/x"}, "/work", desktop, "/x"},
+        {{"-d", "sub"}, "/work", desktop, "/work/sub"},
+        // Without one, the launching process's folder, unless it says nothing of where
+        // the user is: the root, the user folder, an unreadable folder.
+        {{}, "/work/proj", desktop, "/work/proj"},
+        {{"-d", "  "}, "/work/proj", desktop, "/work/proj"},
+        {{}, "/tmp/", desktop, "/tmp"},
+        {{}, "/", desktop, std::nullopt},
+        {{}, "/home/ana", desktop, std::nullopt},
+        {{}, "/home/ana/", desktop, std::nullopt},
+        {{}, "/home/ana", {true, "/home/ana/"}, std::nullopt},
+        {{}, "/home/ana/src", desktop, "/home/ana/src"},
+        {{}, "", desktop, std::nullopt},
+        // The headless host opens in no folder without an option.
+        {{}, "/work/proj", headless, std::nullopt},
+        {{"-d", "/x"}, "/work", headless, "/x"},
+        // A command's arguments are the command's, never the folder option.
+        {{"-e", "ls", "-d", "/x"}, "/work", desktop, "/work"},
+        {{"--", "ls", "--directory=/x"}, "/work", headless, std::nullopt},
+        {{"-d", "/y", "-e", "ls", "-d", "/x"}, "/work", desktop, "/y"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{"tevra-terminal"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(tab_folder(argv, c.cwd, c.rule, Conventions::posix()), c.expected)
+            << shown << " cwd " << c.cwd << (c.rule.launch_folder ? " desktop" : " headless");
+    }
 }
 
 TEST(FolderOption, InvalidUtf8BecomesReplacementCharacter) {

@@ -1,4 +1,5 @@
-// The second-launch hand-off: its log line, the "open-tab" event and the window call.
+// The second-launch hand-off: its log line, the "open-tab" event with the later launch's
+// folder, command and title, and the window call.
 #include "app/handoff.h"
 
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/logging.h"
+#include "platform/handoff_message.h"
 #include "support/log.h"
 #include "support/scratch_folder.h"
 
@@ -69,6 +71,38 @@ TEST(Handoff, LogsSendsOpenTabAndBringsTheWindowForward) {
     for (const auto& c : cases)
         EXPECT_NE(text.str().find("] segunda instância: abrindo aba (pasta: " + c.log_folder + ")\n"), std::string::npos)
             << text.str();
+}
+
+// The hand-off line carries the later launch's whole argument list, so its command and
+// title arrive as it gave them; a plain launch's event keeps its one member.
+TEST(Handoff, TheLaterLaunchsCommandAndTitleOpenItsTab) {
+    using Args = std::vector<std::string>;
+    const TabFolderRule desktop{true, "/home/ana"};
+    struct Case {
+        Args argv;
+        std::string cwd;
+        bridge::Json payload;
+    } cases[] = {
+        {{"t"}, "/home/ana", {{"cwd", nullptr}}},
+        {{"t"}, "/srv/site", {{"cwd", "/srv/site"}}},
+        {{"t", "-e", "sh", "-c", "echo RAN; sleep 30"}, "/",
+         {{"cwd", nullptr}, {"command", {"sh", "-c", "echo RAN; sleep 30"}}}},
+        {{"t", "-T", "Logs", "-d", "/var/log", "--", "tail", "-d", "/x"}, "/srv",
+         {{"cwd", "/var/log"}, {"command", {"tail", "-d", "/x"}}, {"title", "Logs"}}},
+        {{"t", "--title=Shell"}, "/home/ana", {{"cwd", nullptr}, {"title", "Shell"}}},
+        {{"t", "-e", "vi", "caf\xc3\xa9 \"x\"\\"}, "/srv", {{"cwd", "/srv"}, {"command", {"vi", "caf\xc3\xa9 \"x\"\\"}}}},
+    };
+    for (const auto& c : cases) {
+        // Through the line as the single-instance guard sends and reads it.
+        const std::string line = platform::handoff_line(c.argv, c.cwd);
+        auto message = platform::read_handoff_line(line.substr(0, line.size() - 1));
+        ASSERT_TRUE(message.has_value()) << line;
+        RecordingSink sink;
+        run_handoff(message->argv, message->cwd, sink, nullptr, shells::Conventions::posix(), desktop);
+        ASSERT_EQ(sink.events.size(), 1u);
+        EXPECT_EQ(sink.events[0].first, "open-tab");
+        EXPECT_EQ(sink.events[0].second, c.payload) << line;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The page's start sequence: apply the settings (defaults at once, then every new
 // document and every change of the user themes), install the window's close-request
 // handler and the "open-tab" listener, load the user themes and the settings and open
-// the first tab in the start folder; a load warning opens the settings dialog.
+// the first tab in the start folder, with the launch's command and title; a load warning
+// opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
-import type { SettingsDocument } from '../bridge/types';
+import type { SettingsDocument, TabLaunch } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
@@ -15,14 +16,16 @@ export interface StartDeps {
   ui: StoreApi<UiState>;
   themes: StoreApi<ThemeStoreState>;
   startDir(): Promise<string | null>;
+  /** The command and title the launch gave its first tab. */
+  startTab(): Promise<TabLaunch>;
   /** Settles (never fails) once the page knows whether its terminals may draw with the GPU. */
   graphicsKnown(): Promise<void>;
   /** Pushes the document (null: every value at its default) into the view. */
   applySettings(document: SettingsDocument | null): void;
   installCloseHandler(): Promise<Unlisten> | Unlisten;
   listenOpenTab(): Promise<Unlisten> | Unlisten;
-  /** Makes sure one tab exists, opened in cwd (null: no particular folder). */
-  ensureFirstTab(cwd: string | null): void;
+  /** Makes sure one tab exists, opened in cwd (null: no particular folder) as `launch` asks. */
+  ensureFirstTab(cwd: string | null, launch: TabLaunch): void;
 }
 
 // Keeps an unlisten that may arrive after the page already asked to stop.
@@ -64,9 +67,10 @@ export function startPage(deps: StartDeps): () => void {
   // 4. The user themes; without them the built-ins remain, and the failure is only logged.
   const themesLoaded = deps.themes.getState().load().catch(reportUncaught);
 
-  // 5. The start folder; a failure counts as none. Whether there is a GPU, which the
-  // first terminal's renderer depends on.
+  // 5. The start folder, and the launch's command and title; a failure counts as none.
+  // Whether there is a GPU, which the first terminal's renderer depends on.
   const startDir = deps.startDir().catch(() => null);
+  const startTab = deps.startTab().catch((): TabLaunch => ({}));
   const graphics = deps.graphicsKnown();
 
   // 6. The settings, then the first tab; a load warning opens the settings dialog. The
@@ -77,14 +81,14 @@ export function startPage(deps: StartDeps): () => void {
     .load()
     .then(
       async () => {
-        const [cwd] = await Promise.all([startDir, themesLoaded, graphics]);
+        const [cwd, launch] = await Promise.all([startDir, startTab, themesLoaded, graphics]);
         if (stopped) return;
-        deps.ensureFirstTab(cwd);
+        deps.ensureFirstTab(cwd, launch);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
       },
       async () => {
-        await graphics;
-        if (!stopped) deps.ensureFirstTab(null);
+        const [launch] = await Promise.all([startTab, graphics]);
+        if (!stopped) deps.ensureFirstTab(null, launch);
       },
     );
 

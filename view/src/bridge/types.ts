@@ -39,7 +39,15 @@ export type ThemeDocument = Json;
 
 export type SessionMessage = { type: 'data'; data: string } | { type: 'exit'; code: number | null };
 
-export interface OpenTabPayload {
+/** What a launch asks its tab to run and be called (app_start_tab; open-tab carries the same). */
+export interface TabLaunch {
+  /** The program and its arguments, run in place of the default profile's; null or absent: the profile's own. */
+  command?: string[] | null;
+  /** The tab's title, kept as a name the user gave it; null or absent: the automatic title. */
+  title?: string | null;
+}
+
+export interface OpenTabPayload extends TabLaunch {
   cwd: string | null;
 }
 

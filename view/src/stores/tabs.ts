@@ -1,6 +1,7 @@
 // The tab store: the ordered tabs, the active and renaming tab, the profiles new
 // tabs may use and the per-profile counters behind the automatic titles.
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import type { TabLaunch } from '../bridge/types';
 import { BUILTIN_DEFAULT_PROFILE } from '../document/readSections';
 
 export type TabStatus = 'starting' | 'running' | 'exited';
@@ -9,6 +10,8 @@ export interface TabRecord {
   readonly id: string;
   readonly profileId: string;
   readonly cwd?: string;
+  /** The program and its arguments run in place of the profile's (a launch's -e). */
+  readonly command?: readonly string[];
   readonly defaultTitle: string;
   readonly title: string;
   readonly titleLocked: boolean;
@@ -32,8 +35,9 @@ export interface TabsState {
   counters: Record<string, number>;
 
   setProfiles(profiles: ProfileEntry[], defaultProfileId: string): void;
-  ensureOne(cwd?: string | null): void;
-  create(profileId?: string | null, cwd?: string | null): string;
+  ensureOne(cwd?: string | null, launch?: TabLaunch): void;
+  /** `launch`: a launch's command (run in place of the profile's program) and title (locked, as a rename). */
+  create(profileId?: string | null, cwd?: string | null, launch?: TabLaunch): string;
   close(id: string): void;
   activate(id: string): void;
   activateIndex(index: number): void;
@@ -102,24 +106,27 @@ export function createTabStore(): StoreApi<TabsState> {
 
       setProfiles: (profiles, defaultProfileId) => set({ profiles, defaultProfileId }),
 
-      ensureOne: (cwd) => {
-        if (get().tabs.length === 0) get().create(null, cwd);
+      ensureOne: (cwd, launch) => {
+        if (get().tabs.length === 0) get().create(null, cwd, launch);
       },
 
-      create: (profileId, cwd) => {
+      create: (profileId, cwd, launch) => {
         const state = get();
         const effectiveProfileId = profileId || state.defaultProfileId;
         const name = state.profiles.find((p) => p.id === effectiveProfileId)?.name ?? effectiveProfileId;
         // Own entries only: a profile id such as "constructor" is no inherited member.
         const k = (Object.hasOwn(state.counters, effectiveProfileId) ? state.counters[effectiveProfileId] : 0) + 1;
         const title = k === 1 ? name : `${name} ${k}`;
+        const given = cleanTitle(launch?.title ?? '');
+        const command = launch?.command?.length ? { command: [...launch.command] } : {};
         const tab: TabRecord = {
           id: newTabId(),
           profileId: effectiveProfileId,
           ...(cwd ? { cwd } : {}),
+          ...command,
           defaultTitle: title,
-          title,
-          titleLocked: false,
+          title: given === '' ? title : given,
+          titleLocked: given !== '',
           status: 'starting',
           exitCode: null,
           sessionId: null,

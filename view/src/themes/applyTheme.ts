@@ -1,6 +1,7 @@
 // The current theme and how it reaches the screen: the chrome's colours (the interface
-// palette made readable, see chromePalette.ts) on the root element, its colour scheme and data-theme, and the window frame's light or dark
-// theme. The terminals take the palette through the terminal options instead.
+// palette made readable, with the focus ring's colour; see chromePalette.ts) on the root
+// element, its colour scheme and data-theme, and the window frame's light or dark theme.
+// The terminals take the palette through the terminal options instead.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { WindowTheme } from '../bridge/window';
 import { CHROME_COLOR_NAMES, chromePalette } from './chromePalette';

@@ -3,17 +3,21 @@
 // - text (normal, muted, in the accent or a status colour) reads at 4.5:1 or more on
 //   every background it is drawn on, and white reads so on the filled buttons;
 // - the accent, which draws focus rings and state marks (the active tab's marker, selected
-//   items), stands out at 3:1 or more from every background beside it.
+//   items), stands out at 3:1 or more from every background beside it, and so does the
+//   dialogs' focus ring, chosen from these colours.
 // A colour that falls short is moved towards black or white (whichever the backgrounds
 // stand out from) just far enough; a background is moved only when even black or white
 // text could not read on it. The theme itself is not changed: its interface palette stays
 // as its document has it, and its terminals draw its terminal palette as written.
 import { mixColors, opaqueColor } from './color';
 import { BLACK, fartherEnd, lowestContrast, MARK_CONTRAST, TEXT_CONTRAST, WHITE, withContrast } from './contrast';
+import { focusColor } from './focusColor';
 import { UI_COLOR_NAMES, type UiPalette } from './theme';
 
 export const CHROME_COLOR_NAMES = [
   ...UI_COLOR_NAMES,
+  /** Keyboard focus rings in the dialogs (focusColor.ts). */
+  'focus',
   /** The accent as the colour of text and glyphs. */
   'accentText',
   /** The accent as the fill of a primary button, under white text. */
@@ -77,12 +81,10 @@ export function chromePalette(theme: UiPalette): ChromePalette {
     dangerTint: tint(danger, STATUS_TINT),
   };
   const textGrounds = [...groundList, ...Object.values(tints)];
+  const readable = { ...grounds, border: ui.border, text: asText(text, textGrounds), textMuted: asText(textMuted, textGrounds), accent };
   return {
-    ...grounds,
-    border: ui.border,
-    text: asText(text, textGrounds),
-    textMuted: asText(textMuted, textGrounds),
-    accent,
+    ...readable,
+    focus: focusColor(readable),
     accentText: asText(accent, groundList),
     accentFill: asFill(accent),
     danger,

@@ -15,6 +15,8 @@ export interface FakeHostOptions {
   settings?: SettingsDocument;
   warning?: string | null;
   startDir?: string | null;
+  /** What app_start_tab answers: the launch's command and title (none by default). */
+  startTab?: { command: string[] | null; title: string | null };
   /** Theme files in the configuration folder (each with a valid id). */
   themes?: ThemeDocument[];
   /** Other theme files by path, for themes_read_file. */
@@ -45,10 +47,14 @@ export interface FakeSession {
   id: string;
   profileId: string;
   cwd: string | null;
+  /** The command run in place of the profile's program; null: the profile's own. */
+  command: string[] | null;
   cols: number;
   rows: number;
   channel: number;
   written: string[];
+  /** The data of each pty_write_bytes, one character for each byte. */
+  writtenBytes: string[];
   /** What pty_has_running_process answers. */
   runningProgram: boolean;
   seq: number;
@@ -83,12 +89,20 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'folder' | 'selection';
+type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
-  pty_spawn: [['profileId', 'text'], ['cwd', 'textOrNull'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
+  pty_spawn: [
+    ['profileId', 'text'],
+    ['cwd', 'textOrNull'],
+    ['cols', 'u16'],
+    ['rows', 'u16'],
+    ['onEvent', 'channel'],
+    ['command', 'textsOrNull'],
+  ],
   pty_write: [['sessionId', 'text'], ['data', 'text']],
+  pty_write_bytes: [['sessionId', 'text'], ['data', 'bytes']],
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
@@ -101,6 +115,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   themes_delete: [['id', 'text']],
   commands_exist: [['commands', 'texts']],
   app_start_dir: [],
+  app_start_tab: [],
   app_info: [],
   open_app_folder: [['folder', 'folder']],
   // The window's own commands, as its command table reads them.
@@ -114,10 +129,18 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
     return value === null || typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string or null`;
   }
   if (kind === 'any') return null;
+  if (kind === 'textsOrNull') return value === null ? null : argumentProblem('texts', value);
   if (value === null) return 'invalid type: null, expected a value';
   switch (kind) {
     case 'text':
       return typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string`;
+    case 'bytes': {
+      if (typeof value !== 'string') return `invalid type: ${describe(value)}, expected a string`;
+      const wide = [...value].find((char) => char.codePointAt(0)! > 0xff);
+      if (wide === undefined) return null;
+      const code = wide.codePointAt(0)!.toString(16).toUpperCase().padStart(4, '0');
+      return `invalid value: character U+${code}, expected bytes (characters U+0000 to U+00FF)`;
+    }
     case 'u16':
       if (typeof value !== 'number' || !Number.isInteger(value)) return `invalid type: ${describe(value)}, expected u16`;
       return value >= 0 && value <= 65535 ? null : `invalid value: ${describe(value)}, expected u16`;
@@ -150,7 +173,7 @@ function readArguments(cmd: string, args: Json): void {
   if (!isObject(args)) throw new HostFailure(`invalid args for command \`${cmd}\`: expected an object`);
   for (const [key, kind] of spec) {
     if (!(key in args)) {
-      if (kind === 'textOrNull') continue;
+      if (kind === 'textOrNull' || kind === 'textsOrNull') continue;
       throw new HostFailure(`command ${cmd} missing required key ${key}`);
     }
     const problem = argumentProblem(kind, args[key]);
@@ -267,6 +290,10 @@ const THEME_ID = /^[a-z0-9-]{1,64}$/;
 // read at once, so only a single write larger than this is refused.
 const INPUT_LIMIT = 1 << 20;
 
+function inputFull(): HostFailure {
+  return new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+}
+
 function themeId(theme: Json): string | null {
   return isObject(theme) && typeof theme.id === 'string' && THEME_ID.test(theme.id) ? theme.id : null;
 }
@@ -295,6 +322,7 @@ export class FakeHost {
   settings: SettingsDocument;
   warning: string | null;
   startDir: string | null;
+  startTab: { command: string[] | null; title: string | null };
   themes: ThemeDocument[];
   files: Record<string, Json>;
   missingCommands: Set<string>;
@@ -315,6 +343,7 @@ export class FakeHost {
     if (options.settings === undefined) this.settings = this.withDetected(this.settings);
     this.warning = options.warning ?? null;
     this.startDir = options.startDir ?? null;
+    this.startTab = copy(options.startTab) ?? { command: null, title: null };
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
     this.configDir = options.configDir ?? '/home/tester/.config/TevraTerminal';
@@ -463,14 +492,21 @@ export class FakeHost {
         if (!(this.settings.profiles ?? []).some((p) => p.id === profileId)) {
           throw new HostFailure(`perfil de shell não encontrado: ${profileId}`);
         }
+        const command = (args.command as string[] | null | undefined) ?? null;
+        // A command is looked up as the profile's program would be.
+        if (command !== null && command.length > 0 && this.missingCommands.has(command[0])) {
+          throw new HostFailure(`executável não encontrado: ${command[0]}`);
+        }
         const s: FakeSession = {
           id: sessionId(),
           profileId,
           cwd: (args.cwd as string | null | undefined) ?? null,
+          command: command !== null && command.length > 0 ? command : null,
           cols: args.cols as number,
           rows: args.rows as number,
           channel: args.onEvent as number,
           written: [],
+          writtenBytes: [],
           runningProgram: false,
           seq: 0,
         };
@@ -480,10 +516,19 @@ export class FakeHost {
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
         if (new TextEncoder().encode(args.data as string).length > INPUT_LIMIT) {
-          throw new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+          throw inputFull();
         }
         s.written.push(args.data as string);
         if (this.echo) queueMicrotask(() => this.sessions.has(s.id) && this.output(s.id, args.data as string));
+        return null;
+      }
+      case 'pty_write_bytes': {
+        const s = this.requireSession(args.sessionId as string);
+        // One byte for each character.
+        if ((args.data as string).length > INPUT_LIMIT) {
+          throw inputFull();
+        }
+        s.writtenBytes.push(args.data as string);
         return null;
       }
       case 'pty_resize': {
@@ -537,6 +582,8 @@ export class FakeHost {
         return (args.commands as string[]).map((c) => !this.missingCommands.has(c));
       case 'app_start_dir':
         return this.startDir;
+      case 'app_start_tab':
+        return copy(this.startTab);
       case 'app_info':
         return { version: '1.0.0', configFolder: this.configDir, logFolder: this.logDir, webView: 'WebKitGTK 2' };
       case 'open_app_folder':

@@ -85,15 +85,17 @@ protected:
     bridge::CommandDispatcher dispatcher{host_commands(services), main, workers};
 };
 
-TEST_F(HostCommandsTest, TheTableHoldsTheSixteenCommandsEachOnItsExecutor) {
+TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
     std::map<std::string, Runs> runs;
     for (const auto& [name, command] : host_commands(services)) runs[name] = command.runs;
     EXPECT_EQ(runs, (std::map<std::string, Runs>{
                         {"app_info", Runs::Main},
-                        {"app_start_dir", Runs::Main},       {"commands_exist", Runs::Tasks},
+                        {"app_start_dir", Runs::Main},       {"app_start_tab", Runs::Main},
+                        {"commands_exist", Runs::Tasks},
                         {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Tasks},
+                        {"pty_write_bytes", Runs::Tasks},
                         {"settings_load", Runs::Main},       {"settings_save", Runs::Tasks},
                         {"shells_redetect", Runs::Tasks},    {"themes_delete", Runs::Tasks},
                         {"themes_list", Runs::Tasks},        {"themes_read_file", Runs::Tasks},
@@ -120,6 +122,15 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         {"pty_write", {{"sessionId", 7}, {"data", "x"}},
          "invalid args `sessionId` for command `pty_write`: invalid type: integer `7`, expected a string"},
         {"pty_write", {{"sessionId", "s"}}, "command pty_write missing required key data"},
+        {"pty_write_bytes", {{"sessionId", "s"}}, "command pty_write_bytes missing required key data"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", 5}},
+         "invalid args `data` for command `pty_write_bytes`: invalid type: integer `5`, expected a string"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", "\u00ff\u0100"}},
+         "invalid args `data` for command `pty_write_bytes`: invalid value: character U+0100, expected bytes "
+         "(characters U+0000 to U+00FF)"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", "\U0001F600"}},
+         "invalid args `data` for command `pty_write_bytes`: invalid value: character U+1F600, expected bytes "
+         "(characters U+0000 to U+00FF)"},
         {"pty_kill", Json::object(), "command pty_kill missing required key sessionId"},
         {"pty_has_running_process", {{"sessionId", 1}},
          "invalid args `sessionId` for command `pty_has_running_process`: invalid type: integer `1`, expected a string"},
@@ -129,6 +140,10 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         {"pty_spawn", without_arg(spawn, "onEvent"), "command pty_spawn missing required key onEvent"},
         {"pty_spawn", with_arg(spawn, "onEvent", "x"),
          "invalid args `onEvent` for command `pty_spawn`: invalid type: string \"x\", expected a channel"},
+        {"pty_spawn", with_arg(spawn, "command", "htop"),
+         "invalid args `command` for command `pty_spawn`: invalid type: string \"htop\", expected a sequence"},
+        {"pty_spawn", with_arg(spawn, "command", Json::array({"sh", 1})),
+         "invalid args `command` for command `pty_spawn`: invalid type: integer `1`, expected a string"},
         {"commands_exist", {{"commands", {"a", 1}}},
          "invalid args `commands` for command `commands_exist`: invalid type: integer `1`, expected a string"},
         {"commands_exist", {{"commands", "a"}},
@@ -192,6 +207,50 @@ TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
     EXPECT_EQ(call("app_start_dir", nullptr).value, Json(nullptr));
 }
 
+TEST_F(HostCommandsTest, TheFirstTabsCommandAndTitleAreTheLaunchs) {
+    EXPECT_EQ(call("app_start_tab", nullptr).value, (Json{{"command", nullptr}, {"title", nullptr}}));
+    services.start_tab = {{"htop", "-d", "5"}, "Monitor"};
+    EXPECT_EQ(call("app_start_tab", Json::object()).value,
+              (Json{{"command", {"htop", "-d", "5"}}, {"title", "Monitor"}}));
+}
+
+// A command runs in place of the profile's program, with the profile's environment and
+// the folder asked for, and its exit status ends the session.
+TEST_F(HostCommandsTest, ACommandRunsWithTheProfilesEnvironment) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    const std::string folder = dir.path("work");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        Json command;
+        std::string output;
+        std::uint32_t status;
+    } cases[] = {
+        {{"sh", "-c", "printf '[%s|%s]' \"$PS1\" \"$(pwd)\"; exit 3"}, "[tv> |" + folder + "]", 3},
+        // %NAME% is the command's own text: only the profile's program is expanded.
+        {{"/bin/sh", "-c", "printf '[%s]' '%PATH%'"}, "[%PATH%]", 0},
+    };
+    for (const auto& c : cases) {
+        auto ch = std::make_shared<RecordingChannel>();
+        Json args = spawn_args("sh");
+        args["cwd"] = folder;
+        args["command"] = c.command;
+        auto spawned = call("pty_spawn", args, ch);
+        ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+        EXPECT_EQ(ch->wait_exit(), c.status) << c.command.dump();
+        EXPECT_THAT(ch->output(), ::testing::HasSubstr(c.output)) << c.command.dump();
+    }
+    // Null is the profile's own program; a missing program is the usual error.
+    Json plain = spawn_args("sh");
+    plain["command"] = nullptr;
+    auto ch = std::make_shared<RecordingChannel>();
+    ASSERT_TRUE(call("pty_spawn", plain, ch).ok);
+    ch->wait_for_output("tv> ");
+    Json missing = spawn_args("sh");
+    missing["command"] = Json::array({"tevra-no-such-program", "x"});
+    EXPECT_EQ(call("pty_spawn", missing, std::make_shared<RecordingChannel>()).value,
+              "executável não encontrado: tevra-no-such-program");
+}
+
 TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
     services.settings = settings_with({sh_profile("visible", {"-c", "exit 0"}), sh_profile("hidden-sh", {"-i"}, true)});
     auto ch = std::make_shared<RecordingChannel>();
@@ -213,6 +272,26 @@ TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
     EXPECT_EQ(call("pty_has_running_process", {{"sessionId", id}}).value, gone);
     EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
     EXPECT_TRUE(ch->problems().empty());
+}
+
+// Each character of pty_write_bytes is one byte on the terminal's input, NUL and bytes
+// above 127 included; pty_write sends the same characters as UTF-8.
+TEST_F(HostCommandsTest, BytesReachTheTerminalAsTheyAre) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    auto ch = std::make_shared<RecordingChannel>();
+    auto spawned = call("pty_spawn", spawn_args("sh"), ch);
+    ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+    const Json id = spawned.value;
+    // The quotes keep the typed command's echo from matching what echo prints.
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "stty raw -echo; echo rea''dy; od -An -tx1 -N12\n"}}).ok);
+    ch->wait_for_output("ready");
+    const std::string characters("\u0085\u00ff\0A\x1b\u00c3", 9);  // six characters in nine bytes of UTF-8
+    EXPECT_TRUE(call("pty_write_bytes", {{"sessionId", id}, {"data", characters}}).ok);
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "\u00e9\u00ff\u0085"}}).ok);
+    EXPECT_THAT(ch->wait_for_output(" 85 ff 00 41 1b c3 c3 a9 c3 bf c2 85"),
+                ::testing::HasSubstr(" 85 ff 00 41 1b c3 c3 a9 c3 bf c2 85"));
+    EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
+    EXPECT_EQ(ch->wait_exit(), 1u);
 }
 
 TEST_F(HostCommandsTest, TheProfileIsLookedUpInTheCurrentDocument) {
@@ -247,6 +326,39 @@ TEST_F(HostCommandsTest, TheFirstSpawnTakesOverTheSessionStartedAhead) {
     ASSERT_TRUE(second.ok) << second.value.dump();
     EXPECT_NE(second.value, first.value);
     EXPECT_EQ(manager->session_count(), 2u);
+}
+
+// A launch's command is started ahead too, and taken over only by a request for it.
+TEST_F(HostCommandsTest, TheCommandStartedAheadIsTakenOverOnlyForTheSameCommand) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    const auto& settings = *services.settings;
+    auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
+    const Json command = {"/bin/sh", "-c", "echo AHEAD; exec sleep 30"};
+    struct Case {
+        Json asked;
+        std::string output;  // what the tab shows first
+    } cases[] = {
+        {command, "AHEAD"},
+        {nullptr, "tv> "},
+        {{"/bin/sh", "-c", "echo OTHER; exec sleep 30"}, "OTHER"},
+    };
+    for (const auto& c : cases) {
+        services.first_session = std::make_shared<FirstSession>(manager);
+        services.first_session->start("sh", find, std::nullopt, command.get<std::vector<std::string>>());
+        auto ch = std::make_shared<RecordingChannel>();
+        Json args = spawn_args("sh");
+        args["command"] = c.asked;
+        auto spawned = call("pty_spawn", args, ch);
+        ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+        EXPECT_THAT(ch->wait_for_output(c.output), ::testing::HasSubstr(c.output)) << c.asked.dump();
+        if (c.asked != command) {
+            EXPECT_THAT(ch->output(), ::testing::Not(::testing::HasSubstr("AHEAD")));
+        }
+        // The one started ahead has ended when it was not taken: nothing is left to wait for.
+        call("pty_kill", {{"sessionId", spawned.value}});
+        manager->wait_idle();
+        EXPECT_EQ(manager->session_count(), 0u);
+    }
 }
 
 TEST_F(HostCommandsTest, OpenAppFolderCreatesTheFolderThenOpensIt) {

@@ -1,10 +1,11 @@
 // The start sequence over the real transport with a fake host: apply-settings runs at
 // start, on every new document and every change of the user themes, the first tab opens
-// in the start folder once the settings and the user themes are in, a load warning opens
+// in the start folder, with the launch's command and title, once the settings and the
+// user themes are in, a load warning opens
 // the settings dialog, and stopping removes what was installed.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { HostApi } from '../../../src/bridge/commands';
-import type { SettingsDocument } from '../../../src/bridge/types';
+import type { SettingsDocument, TabLaunch } from '../../../src/bridge/types';
 import { startPage, type StartDeps } from '../../../src/app/startSequence';
 import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
 import { installErrorForwarding } from '../../../src/bridge/errorForwarding';
@@ -21,13 +22,21 @@ let host: FakeHost;
 let api: HostApi;
 let i18n: Translation;
 let firstTab: Promise<string | null>;
-let ensureFirstTab: (cwd: string | null) => void;
+let firstLaunch: TabLaunch | null;
+let ensureFirstTab: (cwd: string | null, launch: TabLaunch) => void;
 
 const profile = { id: 'sh', name: 'sh', icon: 'terminal', command: '/bin/sh', args: [], env: {}, hidden: false, source: 'custom' as const };
 
 beforeEach(() => {
   ({ host, app: { host: api, i18n } } = composeTestApp({ settings: { profiles: [profile], language: 'es-ES' }, startDir: '/srv' }));
-  firstTab = new Promise((resolve) => (ensureFirstTab = resolve));
+  firstLaunch = null;
+  firstTab = new Promise(
+    (resolve) =>
+      (ensureFirstTab = (cwd, launch) => {
+        firstLaunch = launch;
+        resolve(cwd);
+      }),
+  );
 });
 
 
@@ -41,6 +50,7 @@ function deps(more: Partial<StartDeps> = {}): StartDeps {
     ui: createUiStore(),
     themes: createThemeStore(api.themes, () => 'invalid'),
     startDir: api.app.startDir,
+    startTab: api.app.startTab,
     graphicsKnown: () => Promise.resolve(),
     applySettings: createApplySettings([languageShare]),
     installCloseHandler: () => () => {},
@@ -67,6 +77,26 @@ describe('start sequence', () => {
     const stop = startPage(d);
     await firstTab;
     expect(d.ui.getState().settingsOpen).toBe(true);
+    stop();
+  });
+
+  it.each([
+    ['the settings load', null],
+    ['the settings fail to load', 'settings_load'],
+  ])("runs the launch's command under its title in the first tab when %s", async (_name, failing) => {
+    if (failing) host.fail(failing, 'falhou');
+    host.startTab = { command: ['sh', '-c', 'echo RAN'], title: 'Build' };
+    const stop = startPage(deps());
+    await firstTab;
+    expect(firstLaunch).toEqual({ command: ['sh', '-c', 'echo RAN'], title: 'Build' });
+    stop();
+  });
+
+  it('opens a plain first tab when the launch gave nothing or cannot be asked', async () => {
+    host.fail('app_start_tab', 'falhou');
+    const stop = startPage(deps());
+    await expect(firstTab).resolves.toBe('/srv');
+    expect(firstLaunch).toEqual({});
     stop();
   });
 

@@ -2,6 +2,7 @@
 // and the terminal options.
 import { describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../../src/bridge/types';
+import type { Json } from '../../../src/bridge/wire';
 import { composeTestApp } from '../../support/testApp';
 
 const profile = (id: string, name: string, hidden = false) => ({
@@ -52,10 +53,11 @@ describe('apply settings to tabs and terminals', () => {
     expect(widgetOptions().fontSize).toBe(14);
   });
 
-  it.each([
-    { payload: { cwd: '/srv/www' }, cwd: '/srv/www' },
-    { payload: { cwd: null }, cwd: undefined },
-  ])('"open-tab" with $payload.cwd opens an active tab', async ({ payload, cwd }) => {
+  it.each<{ payload: Json; cwd: string | undefined; title: string; command: string[] | undefined }>([
+    { payload: { cwd: '/srv/www' }, cwd: '/srv/www', title: 'powershell 2', command: undefined },
+    { payload: { cwd: null }, cwd: undefined, title: 'powershell 2', command: undefined },
+    { payload: { cwd: '/tmp', command: ['sh', '-c', 'echo RAN'], title: 'Ran' }, cwd: '/tmp', title: 'Ran', command: ['sh', '-c', 'echo RAN'] },
+  ])('"open-tab" with $payload opens an active tab', async ({ payload, cwd, title, command }) => {
     const { host, app } = composeTestApp();
     const tabStore = app.tabs;
     const stop = app.start();
@@ -70,5 +72,7 @@ describe('apply settings to tabs and terminals', () => {
     expect(tabs).toHaveLength(2);
     expect(activeId).toBe(tabs[1].id);
     expect(tabs[1].cwd).toBe(cwd);
+    expect(tabs[1].title).toBe(title);
+    expect(tabs[1].command).toEqual(command);
   });
 });

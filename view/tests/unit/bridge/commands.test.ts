@@ -77,6 +77,15 @@ describe('command wrappers', () => {
     expect(host.callsOf('pty_spawn')[0].args.cwd).toBeNull();
   });
 
+  it('sends a command only when there is one', async () => {
+    await session.spawn('sh', 80, 24, () => {}, null, ['htop', '-d', '5']);
+    await session.spawn('sh', 80, 24, () => {}, null, null);
+    const [withCommand, without] = host.callsOf('pty_spawn');
+    expect(withCommand.args.command).toEqual(['htop', '-d', '5']);
+    expect('command' in without.args).toBe(false);
+    expect([...host.sessions.values()].map((s) => s.command)).toEqual([['htop', '-d', '5'], null]);
+  });
+
   it('hears "open-tab" until it stops listening', async () => {
     const heard: unknown[] = [];
     const stop = await api.events.onOpenTab((p) => heard.push(p));

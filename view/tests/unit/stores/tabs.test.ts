@@ -1,5 +1,6 @@
 // Tab store: titles and counters, activation after closing, wrapping, moving,
-// renaming (one notification each), shell titles, restart, and the close question.
+// renaming (one notification each), shell titles, restart, a launch's command and title,
+// and the close question.
 import { describe, expect, it, vi } from 'vitest';
 import { createTabStore, type TabRecord } from '../../../src/stores/tabs';
 import {
@@ -204,6 +205,35 @@ describe('tab store', () => {
     store.getState().ensureOne('/other');
     expect(store.getState().tabs).toHaveLength(1);
     expect(store.getState().tabs[0]).toMatchObject({ profileId: 'powershell', title: 'powershell', cwd: '/srv' });
+  });
+
+  it.each([
+    { name: 'nothing', launch: {}, title: 'X', locked: false, command: undefined },
+    { name: 'nulls', launch: { command: null, title: null }, title: 'X', locked: false, command: undefined },
+    { name: 'a command', launch: { command: ['htop', '-d', '5'] }, title: 'X', locked: false, command: ['htop', '-d', '5'] },
+    { name: 'an empty command', launch: { command: [] }, title: 'X', locked: false, command: undefined },
+    { name: 'a title', launch: { title: '  Build  ' }, title: 'Build', locked: true, command: undefined },
+    { name: 'a blank title', launch: { title: '   ' }, title: 'X', locked: false, command: undefined },
+    { name: 'a long title', launch: { title: 'é'.repeat(70) }, title: 'é'.repeat(60), locked: true, command: undefined },
+    { name: 'both', launch: { command: ['make'], title: 'Make' }, title: 'Make', locked: true, command: ['make'] },
+  ])("a launch's tab with $name", ({ launch, title, locked, command }) => {
+    const store = storeWith();
+    const s = () => store.getState();
+    const id = s().create(null, '/srv', launch);
+    expect(s().tabs[0]).toMatchObject({ title, titleLocked: locked, defaultTitle: 'X', cwd: '/srv' });
+    expect(s().tabs[0].command).toEqual(command);
+    // A given title is a name the user gave: the shell's titles do not replace it, a
+    // restart keeps it and the command, and clearing the name brings the automatic title.
+    s().setShellTitle(id, 'from shell');
+    s().restart(id);
+    expect(s().tabs[0]).toMatchObject({ title: locked ? title : 'X', generation: 1 });
+    expect(s().tabs[0].command).toEqual(command);
+    s().rename(id, '');
+    expect(s().tabs[0]).toMatchObject({ title: 'X', titleLocked: false });
+    // The numbering counts a launch's tab like any other.
+    s().ensureOne(null, { title: 'ignored' });
+    s().create();
+    expect(titles(store)).toEqual(['X', 'X 2']);
   });
 });
 

@@ -29,9 +29,12 @@ function textPairs(c: ChromePalette): Pair[] {
   return pairs;
 }
 
-/** The accent's focus rings and state marks with every background beside them. */
+/** Focus rings and the accent's state marks with every background beside them. */
 function markPairs(c: ChromePalette): Pair[] {
-  return BACKGROUNDS.map((ground) => [c.accent, c[ground], `accent beside ${ground}`]);
+  return BACKGROUNDS.flatMap((ground): Pair[] => [
+    [c.accent, c[ground], `accent beside ${ground}`],
+    [c.focus, c[ground], `focus ring beside ${ground}`],
+  ]);
 }
 
 /** The pairs that fall short, as "what: ratio" texts. */

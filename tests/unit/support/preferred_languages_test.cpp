@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "window/page/preferred_languages.h"
+#include "support/preferred_languages.h"
 
-namespace tevra::window {
+namespace tevra::support {
 namespace {
 
 TEST(PreferredLanguages, LocaleNamesBecomeTags) {
@@ -66,4 +66,4 @@ TEST(PreferredLanguages, TheEnvironmentInGettextsOrder) {
 }
 
 }  // namespace
-}  // namespace tevra::window
+}  // namespace tevra::support

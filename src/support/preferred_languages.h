@@ -1,7 +1,7 @@
 // The languages the user prefers, read from the environment the way desktop programs
-// read it (GNU gettext's order), as BCP 47 tags for the page: the web view's own guess
-// comes from the C library's locale, which stays "C" when the named locale is not
-// installed, so a user with LANG=pt_PT.UTF-8 would get English.
+// read it (GNU gettext's order), as BCP 47 tags for the page and the command line's
+// messages: the web view's own guess comes from the C library's locale, which stays "C"
+// when the named locale is not installed, so a user with LANG=pt_PT.UTF-8 would get English.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tevra::window {
+namespace tevra::support {
 
 // One environment variable's value; empty when it is not set.
 using EnvironmentLookup = std::function<std::string(const char* name)>;
@@ -25,4 +25,4 @@ std::optional<std::string> language_tag(std::string_view locale);
 // the locale itself when it has none. Most preferred first, each tag once.
 std::vector<std::string> preferred_languages(const EnvironmentLookup& env);
 
-}  // namespace tevra::window
+}  // namespace tevra::support

@@ -1,9 +1,9 @@
 // The user's languages from the environment; see preferred_languages.h.
-#include "window/page/preferred_languages.h"
+#include "support/preferred_languages.h"
 
 #include <algorithm>
 
-namespace tevra::window {
+namespace tevra::support {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::vector<std::string> preferred_languages(const EnvironmentLookup& env) {
     return tags;
 }
 
-}  // namespace tevra::window
+}  // namespace tevra::support
