@@ -3,6 +3,7 @@
 //
 //   bash bench/peers/setup.sh                                   # the peers, once
 //   TEVRA_EXE=build/tevra-terminal node bench/peers/peers_bench.mjs [--runs 3] [--mib 32] [--only Tevra,xterm]
+//   TEVRA_EXE_B=other/tevra-terminal adds 'Tevra B', a second build, to the interleaved runs.
 //   node bench/peers/peers_bench.mjs --check-foot               # whether foot runs here
 //   --screenshots keeps the screen after each one-shell cat in test-artifacts/peers/.
 //   --screen-only takes only the launch and screen figures (one shell, no cat).
@@ -329,7 +330,7 @@ async function tevraWindowSize(terminal, display, shell) {
 let webKitWarnings = 0;
 
 function warnOtherWebKit(instance) {
-  if (instance.terminal.name !== 'Tevra') return;
+  if (!instance.terminal.tevra) return;
   const others = otherWebKitProcesses(instance.roots);
   if (others > 0) {
     webKitWarnings++;
@@ -343,7 +344,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
   const prepareWindow = async (instance) => {
     const window = await windowOf(instance, display);
     if (terminal.ready) await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
-    if (terminal.name === 'Tevra') {
+    if (terminal.tevra && tevraSize) {
       await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
     }
     return window;

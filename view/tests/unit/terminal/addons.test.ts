@@ -239,6 +239,22 @@ describe('frame pacing', () => {
     frames.wrote('x'.repeat(BURST_BYTES));
   });
 
+  it('draws a quiet terminal\'s first output through the debouncer at once, its later output at the frame', () => {
+    const terminal = standIn();
+    const { service, draws } = renderService();
+    const debouncer = { refreshes: 0, _innerRefresh() { this.refreshes++; } };
+    const paced = { ...service, _renderDebouncer: debouncer };
+    const pacing = new FramePacing(paced, clock);
+    pacing.activate(terminal);
+    pacing.wrote('k');
+    paced.refreshRows(2, 2);
+    expect(draws).toEqual([[2, 2]]);
+    expect(debouncer.refreshes).toBe(1);
+    paced.refreshRows(2, 3); // the same moment: left to the frame
+    expect(debouncer.refreshes).toBe(1);
+    pacing.dispose();
+  });
+
   it('leaves the widget drawing every frame where its renderer service is not found', () => {
     const terminal = standIn();
     const frames = new FramePacing(null, clock);
