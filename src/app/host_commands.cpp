@@ -78,6 +78,13 @@ bridge::Commands host_commands(const HostServices& s) {
         auto data = a.text("data");
         return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
     }};
+    // Input that must reach the shell byte for byte (mouse reports in the X10 and normal
+    // encodings): each character of data is one byte, never re-encoded as UTF-8.
+    table["pty_write_bytes"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+        auto id = a.text("sessionId");
+        auto data = a.bytes("data");
+        return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
+    }};
     table["pty_resize"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         auto cols = a.u16("cols");

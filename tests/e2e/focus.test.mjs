@@ -1,11 +1,12 @@
 // The keyboard focus in the real app under real X input (xdotool, wmctrl on openbox): after
-// a window control, a click on the active tab or a menu is done, keys typed on the keyboard
-// reach the shell of the active terminal, also once the window is restored and active again.
+// a window control, a click on the active tab or in the terminal's padding, or a menu is
+// done, keys typed on the keyboard reach the shell of the active terminal, also once the
+// window is restored and active again.
 import path from 'node:path';
 import { test } from 'node:test';
 import { bashSettings, prepareSettings } from './app_files.mjs';
 import { withApp } from './harness.mjs';
-import { focusedTerminal } from './page.mjs';
+import { focusedTerminal, TERMINAL_FOCUSED } from './page.mjs';
 import { fileHolds, until } from './poll.mjs';
 
 const noMenu = `document.querySelector('.context-menu') === null`;
@@ -29,6 +30,16 @@ for (const { name, act } of [
     },
   },
   { name: 'a click on the active tab', act: (app, win) => win.click('.tab.is-active') },
+  {
+    name: 'a click in the padding left of the first column',
+    act: async (app, win) => {
+      // Just left of the first column: the window's resize edge takes presses nearer its border.
+      const point = await app.execute(`const text = document.querySelector('.terminal-view.is-focused .xterm-screen').getBoundingClientRect();
+        return { x: text.left - 1, y: text.top + text.height / 2 };`);
+      await win.click(point);
+      await app.waitFor(TERMINAL_FOCUSED, 'the terminal to keep the focus');
+    },
+  },
   {
     name: 'Escape on the tab menu',
     act: async (app, win) => {

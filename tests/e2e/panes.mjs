@@ -75,3 +75,41 @@ export async function promptsDrawn(app, ids, prompt) {
   return last;
 }
 
+
+/**
+ * The pixels a screenshot shows of the first visible pane's cells from column col, row row,
+ * cols wide and rows high: { cell: {w, h} in screenshot pixels, grid: the pane's {cols, rows},
+ * width, height, rgb: [[r, g, b], …] row by row }. The screenshot is decoded by the page itself.
+ */
+export async function cellPixels(app, { col, row, cols, rows }) {
+  const png = await app.request('GET', app.s('/screenshot'));
+  return app.executeAsync(
+    `const [png, area, done] = arguments;
+     const image = new Image();
+     image.onerror = () => done({ error: 'the screenshot does not decode' });
+     image.onload = () => {
+       const canvas = document.createElement('canvas');
+       canvas.width = image.width;
+       canvas.height = image.height;
+       const context = canvas.getContext('2d');
+       context.drawImage(image, 0, 0);
+       const scale = image.width / innerWidth;
+       const pane = document.querySelector('.terminal-view.is-visible');
+       const screen = pane.querySelector('.xterm-screen').getBoundingClientRect();
+       const textarea = pane.querySelector('.xterm-helper-textarea').style;
+       const cell = { w: parseFloat(textarea.width) * scale, h: parseFloat(textarea.height) * scale };
+       const x = Math.round(screen.left * scale + cell.w * area.col);
+       const y = Math.round(screen.top * scale + cell.h * area.row);
+       const width = Math.round(cell.w * area.cols);
+       const height = Math.round(cell.h * area.rows);
+       const data = context.getImageData(x, y, width, height).data;
+       const rgb = [];
+       for (let i = 0; i < data.length; i += 4) rgb.push([data[i], data[i + 1], data[i + 2]]);
+       const grid = { cols: Math.round((screen.width * scale) / cell.w), rows: Math.round((screen.height * scale) / cell.h) };
+       done({ cell, grid, width, height, rgb });
+     };
+     image.src = 'data:image/png;base64,' + png;`,
+    png,
+    { col, row, cols, rows },
+  );
+}

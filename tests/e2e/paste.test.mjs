@@ -1,14 +1,14 @@
 // Pasting in the real app with real X input (xdotool, xclip on openbox), at a bash
 // prompt: what a paste may carry, text other programs put on the clipboard pasted with
-// a right click, and the primary selection pasted with the middle button and set by
-// selecting text in a terminal.
+// a right click, the primary selection pasted with the middle button and set by
+// selecting text in a terminal, and no paste at all from a middle click on the tab bar.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { bashSettings, prepareSettings } from './app_files.mjs';
 import { withApp } from './harness.mjs';
-import { FOCUSED_ROWS, focusedTerminal, screenShows } from './page.mjs';
+import { FOCUSED_ROWS, focusedTerminal, screenShows, TERMINAL_FOCUSED } from './page.mjs';
 import { fileHolds, fileMatching, until } from './poll.mjs';
 import { readSelection, writeSelection } from './x11.mjs';
 
@@ -94,6 +94,39 @@ test('the middle button pastes the primary selection, once; text selected in the
       await win.moveTo({ x: right - 1, y: row });
       await win.mouseUp(1);
       await until(async () => (await readSelection(app.display, 'primary')) === 'SELECT-ME', 'the primary selection to hold the selected word');
+    },
+    bashOnly,
+  ));
+
+test('a middle click on the tab bar or an inactive tab pastes nothing into the terminal', (t) =>
+  withApp(
+    t,
+    async (app) => {
+      const win = await atPrompt(app);
+      // Without bracketed paste a pasted line feed runs the line at once.
+      const unbracketed = path.join(app.dirs.root, 'unbracketed');
+      await win.type(`bind 'set enable-bracketed-paste off'; : > '${unbracketed}'\n`);
+      await until(() => fs.existsSync(unbracketed), 'bracketed paste to be off');
+      const pasted = path.join(app.dirs.root, 'pasted.txt');
+      await writeSelection(app.display, 'clipboard', `echo clipboard >> '${pasted}'\n`);
+      await writeSelection(app.display, 'primary', `echo primary >> '${pasted}'\n`);
+
+      await win.click('.tab-bar__spacer', { button: 2 });
+
+      // A second tab, then the first one active again: the middle click closes the other.
+      await win.key('ctrl+shift+t');
+      await app.waitFor(`document.querySelectorAll('.tab').length === 2 && document.querySelectorAll('.terminal-view .xterm').length === 2`, 'a second tab');
+      await win.click('.tab:first-child');
+      await app.waitFor(`document.querySelector('.tab:first-child').classList.contains('is-active') && ${TERMINAL_FOCUSED}`, 'the first tab active');
+      await win.click('.tab:not(.is-active)', { button: 2 });
+      await app.waitFor(`document.querySelectorAll('.tab').length === 1`, 'the inactive tab to close');
+
+      // Whatever a middle click put into the shell would come before these keys.
+      const typed = path.join(app.dirs.root, 'typed.txt');
+      await win.type(`echo typed > '${typed}'\n`);
+      await fileHolds(typed, 'typed\n');
+      assert.equal(fs.existsSync(pasted), false, 'a middle click pasted into the terminal');
+      assert.equal(await app.execute(`return document.querySelector('.modal') === null`), true, 'a paste question is shown');
     },
     bashOnly,
   ));

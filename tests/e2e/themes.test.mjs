@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { savedSettings, settingsFile, writeSettings } from './app_files.mjs';
 import { ARTIFACTS, withApps } from './harness.mjs';
 import { until } from './poll.mjs';
-import { xtool } from './x11.mjs';
+import { nativeDialog, xtool } from './x11.mjs';
 
 const SCHEME = {
   name: 'Tevra Purple Night',
@@ -66,21 +66,13 @@ const checkedCard = `document.querySelector('.theme-card [role=radio][aria-check
  * dialog still has the focus. */
 async function chooseInFileDialog(app, mainWindow, file) {
   const x = (...args) => xtool(app.display, 'xdotool', args);
-  const appWindows = async () => (await x('search', '--onlyvisible', '--pid', String(app.pid)).catch(() => '')).trim().split('\n');
-  const dialog = await until(async () => {
-    const others = (await appWindows()).filter((id) => id && id !== mainWindow.id);
-    return others.length === 1 ? others[0] : null;
-  }, 'the open-file dialog');
-  const dialogActive = async () => (await x('getactivewindow').catch(() => '')).trim() === dialog;
-  await x('windowactivate', dialog);
-  await until(dialogActive, 'the dialog to be active');
+  const dialog = await nativeDialog(app, mainWindow);
   await x('key', '--delay', '12', 'ctrl+l');
   await x('type', '--delay', '12', '--', file);
-  const closed = async () => !(await appWindows()).includes(dialog);
   for (let presses = 1; ; presses++) {
-    if (!(await dialogActive())) throw new Error('the open-file dialog lost the focus');
+    if (!(await dialog.active())) throw new Error('the open-file dialog lost the focus');
     await x('key', 'Return');
-    if (await until(closed, 'the open-file dialog to close', 3000).catch(() => false)) return;
+    if (await until(dialog.closed, 'the open-file dialog to close', 3000).catch(() => false)) return;
     if (presses === 5) throw new Error(`the open-file dialog is still open after ${presses} presses of Return`);
   }
 }

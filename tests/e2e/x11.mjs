@@ -65,6 +65,21 @@ export async function writeSelection(display, which, text) {
   await until(async () => (await readSelection(display, which)) === text, `the ${which} selection to hold the text`, TOOL_LIMIT_MS);
 }
 
+/** The native dialog the app has just opened over its main window (its one other visible
+ * window), made active: its id, whether it is active, and whether it has closed. */
+export async function nativeDialog(app, mainWindow) {
+  const x = (...args) => xtool(app.display, 'xdotool', args);
+  const appWindows = async () => (await x('search', '--onlyvisible', '--pid', String(app.pid)).catch(() => '')).trim().split('\n');
+  const id = await until(async () => {
+    const others = (await appWindows()).filter((window) => window && window !== mainWindow.id);
+    return others.length === 1 ? others[0] : null;
+  }, 'the native dialog');
+  const active = async () => (await x('getactivewindow').catch(() => '')).trim() === id;
+  await x('windowactivate', id);
+  await until(active, 'the dialog to be active');
+  return { id, active, closed: async () => !(await appWindows()).includes(id) };
+}
+
 /** The app's top-level X window: activation, keys, pointer and window-manager states. */
 export class AppWindow {
   constructor(app, id) {

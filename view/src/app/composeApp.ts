@@ -9,6 +9,7 @@ import { createTranslation } from '../i18n/i18n';
 import { createBindingsStore, isBoundEvent } from '../keybindings/bindingsStore';
 import { createActionDispatcher } from '../keybindings/dispatcher';
 import { installKeyHandler } from '../keybindings/keyHandler';
+import { createSuperKey } from '../keybindings/superKey';
 import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
@@ -43,6 +44,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const find = createFindStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
   const bindings = createBindingsStore();
+  const superKey = createSuperKey();
   const themes = createThemes({
     host: host.themes,
     settings,
@@ -71,7 +73,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
-    isBoundEvent: (event) => isBoundEvent(bindings, event),
+    isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
 
@@ -117,11 +119,20 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     pane,
     closeDeps,
     bindings,
+    superKey,
     runAction,
     applySettings,
     /** The start sequence and the global key handler, run when the root view is first shown; returns their undo. */
     start: () => {
-      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction });
+      // The Super key is followed first, so that every key handler knows whether it is held.
+      const removeSuperKey = superKey.install(globalThis.window);
+      const removeKeyHandler = installKeyHandler(globalThis.window, {
+        bindings,
+        ui,
+        runAction,
+        superKey,
+        fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
+      });
       const stopPage = startPage({
         settings,
         ui,
@@ -145,6 +156,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
       return () => {
         stopPage();
         removeKeyHandler();
+        removeSuperKey();
       };
     },
   };

@@ -50,6 +50,8 @@ export function createHostApi(transport: Transport) {
         }
       },
       write: (sessionId: string, data: string) => invoke('pty_write', { sessionId, data }),
+      /** Bytes as they are: each code unit of data (0 to 255) is one byte, so no byte is re-encoded as UTF-8. */
+      writeBytes: (sessionId: string, data: string) => invoke('pty_write_bytes', { sessionId, data }),
       resize: (sessionId: string, cols: number, rows: number) => invoke('pty_resize', { sessionId, cols, rows }),
       kill: (sessionId: string) => invoke('pty_kill', { sessionId }),
       hasRunningProcess: (sessionId: string) => invoke<boolean>('pty_has_running_process', { sessionId }),

@@ -1,6 +1,6 @@
 // The side bar of the "left" and "right" layouts: a header with the new-tab button,
 // the vertical tab list, the resize handle on its inner edge and the tab menus.
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
@@ -10,6 +10,8 @@ import { NewTabButton } from './NewTabButton';
 import { SidebarHandle, useSidebarWidth } from './SidebarHandle';
 import { TabItem } from './TabItem';
 import { useTabMenus } from './tabMenus';
+import { useRevealActiveTab } from './revealActiveTab';
+import { useHoverAfterDrag } from './tabDrag';
 import './sidebar.css';
 
 export function Sidebar({ side }: { side: SidebarSide }) {
@@ -22,17 +24,8 @@ export function Sidebar({ side }: { side: SidebarSide }) {
   const resize = useSidebarWidth(side);
   const listRef = useRef<HTMLDivElement>(null);
 
-  // The active tab is scrolled into view whenever it changes, by as little as shows it
-  // whole, in the list only: the page around it never scrolls.
-  useEffect(() => {
-    const list = listRef.current;
-    const item = list?.querySelector('.tab.is-active');
-    if (!list || !item) return;
-    const view = list.getBoundingClientRect();
-    const box = item.getBoundingClientRect();
-    if (box.top < view.top) list.scrollTop -= Math.ceil(view.top - box.top);
-    else if (box.bottom > view.bottom) list.scrollTop += Math.ceil(box.bottom - view.bottom);
-  }, [activeId]);
+  useRevealActiveTab(listRef, activeId, 'vertical');
+  const afterDrag = useHoverAfterDrag();
 
   return (
     <aside className={`sidebar sidebar--${side}`} style={{ width: resize.width }} onMouseDown={keepFocus}>
@@ -40,7 +33,13 @@ export function Sidebar({ side }: { side: SidebarSide }) {
         <span className="sidebar__label">{t('layout.terminals')}</span>
         <NewTabButton onProfileMenu={openProfileMenu} />
       </div>
-      <div ref={listRef} className="sidebar__tabs" role="tablist" aria-orientation="vertical">
+      <div
+        ref={listRef}
+        className={`sidebar__tabs ${afterDrag.className}`.trim()}
+        role="tablist"
+        aria-orientation="vertical"
+        {...afterDrag.handlers}
+      >
         {tabs.map((tab) => (
           <TabItem
             key={tab.id}

@@ -1,7 +1,9 @@
 // Reordering tabs by drag and drop. The dragged tab's id travels under its own MIME
 // type, so text, links or files dragged in from elsewhere are never accepted; the
 // dragged tab moves to the place of the tab it is dropped on (the store's `move`), and
-// the panes follow without being re-created.
+// the panes follow without being re-created. After a drag the engine keeps showing as
+// hovered whatever was under the pointer when it began, until the pointer moves: the
+// tab list drops the hover look from the drop until then.
 import { useRef, useState, type DragEvent } from 'react';
 import type { StoreApi } from 'zustand/vanilla';
 import type { TabsState } from '../stores/tabs';
@@ -68,6 +70,23 @@ export function useTabDrag(tabs: StoreApi<TabsState>, tabId: string, draggable: 
         const state = tabs.getState();
         const target = state.tabs.findIndex((tab) => tab.id === tabId);
         if (target >= 0) state.move(id, target);
+      },
+    },
+  };
+}
+
+/** The handlers and class of a tab list that shows no hover look from the end of a
+ * drag until the pointer next moves over it. */
+export function useHoverAfterDrag() {
+  const [settling, setSettling] = useState(false);
+  const settle = () => setSettling(true);
+  return {
+    className: settling ? 'is-settling' : '',
+    handlers: {
+      onDrop: settle,
+      onDragEnd: settle,
+      onPointerMove() {
+        if (settling) setSettling(false);
       },
     },
   };

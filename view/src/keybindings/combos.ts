@@ -12,6 +12,9 @@ const MODIFIER_CODES = new Set([
   'ShiftRight',
   'MetaLeft',
   'MetaRight',
+  // The Super key as the Linux webview names it.
+  'OSLeft',
+  'OSRight',
 ]);
 
 const KEY_NAMES: Readonly<Record<string, string>> = {
@@ -54,7 +57,7 @@ export function comboFromEvent(event: ComboEvent): string | null {
   return parts.join('+');
 }
 
-const ALIASES: Readonly<Record<string, string>> = { control: 'ctrl', win: 'meta', cmd: 'meta' };
+const ALIASES: Readonly<Record<string, string>> = { control: 'ctrl', win: 'meta', super: 'meta', cmd: 'meta' };
 
 const isModifier = (part: string) => (MODIFIERS as readonly string[]).includes(part);
 
@@ -71,11 +74,12 @@ export function normalizeCombo(text: string): string {
 }
 
 // The same in every interface language: the space key shows as "Espaço" in each of them.
+// The meta key is the Super key on Linux.
 const DISPLAY: Readonly<Record<string, string>> = {
   ctrl: 'Ctrl',
   alt: 'Alt',
   shift: 'Shift',
-  meta: 'Win',
+  meta: 'Super',
   pageup: 'PageUp',
   pagedown: 'PageDown',
   up: '↑',
@@ -102,14 +106,19 @@ export function formatCombo(combo: string): string {
 
 const FUNCTION_KEY = /^f([1-9]|1\d|2[0-4])$/;
 
+/** A key name of F1 to F24. */
+export function isFunctionKey(key: string): boolean {
+  return FUNCTION_KEY.test(key);
+}
+
 /**
  * Whether the recorder may bind the combo: a real key last, and a function key or a
- * Ctrl, Alt or Win modifier, so that plain (or shifted) typing still reaches the shell.
+ * Ctrl, Alt or Super modifier, so that plain (or shifted) typing still reaches the shell.
  */
 export function isAllowedCombo(combo: string): boolean {
   const parts = combo.split('+');
   const key = parts[parts.length - 1];
   if (key === '' || isModifier(key)) return false;
-  if (FUNCTION_KEY.test(key)) return true;
+  if (isFunctionKey(key)) return true;
   return parts.slice(0, -1).some((part) => part === 'ctrl' || part === 'alt' || part === 'meta');
 }

@@ -1,7 +1,8 @@
 // The terminal pane of one tab: keeps a widget and session alive while the tab
 // exists (hidden tabs included), rebuilds them on restart, focuses and refits on
-// activation, and handles mouse activation and right click. What stands around the
-// terminal (a grid cell's header, the pane menu) is given by the chrome.
+// activation, and handles mouse activation (a press on its padding included) and right
+// click. What stands around the terminal (a grid cell's header, the pane menu) is given
+// by the chrome.
 import type { Terminal } from '@xterm/xterm';
 import { type ReactNode, useEffect, useRef } from 'react';
 import type { GridRect } from '../layout/grid';
@@ -76,7 +77,13 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
     return () => cancelAnimationFrame(frame);
   }, [focused, tab.generation]);
 
-  const onMouseDown = () => {
+  const onMouseDown = (event: React.MouseEvent) => {
+    // A press on the padding around the terminal would move the focus to the page: the
+    // terminal takes it, as a press on its text does.
+    if (event.target === paneRef.current || event.target === hostRef.current) {
+      event.preventDefault();
+      sessionRef.current?.widget.term.focus();
+    }
     if (!focused) tabStore.getState().activate(tab.id);
   };
 

@@ -1,7 +1,8 @@
 // One widget and its session: spawn at the fitted size, paced output, ordered
-// input (queued until the session id is known, a refusal shown), exit and spawn-failure
-// display, Enter to restart, the key, paste (middle click included), wheel, selection,
-// title and size rules, and one list of what it must undo, run once whatever the state.
+// input, text and bytes alike (queued until the session id is known, a refusal shown),
+// exit and spawn-failure display, Enter to restart, the key, paste (middle click
+// included), wheel, selection, title and size rules, and one list of what it must undo,
+// run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
@@ -9,9 +10,11 @@ import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
+import { isOpenableLink } from './links';
 import { Teardown } from './teardown';
-import { createWidget, type Widget } from './widget';
+import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
+import { xtermKeyBytes } from './xtermKeys';
 
 export const RESIZE_DEBOUNCE_MS = 50;
 
@@ -30,15 +33,15 @@ export interface PaneTab {
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
-  session: Pick<HostApi['session'], 'spawn' | 'write' | 'resize' | 'kill'>;
+  session: Pick<HostApi['session'], 'spawn' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
   clipboard: ClipboardAccess;
   options: TerminalOptions;
   registry: TerminalRegistry;
   commands: TerminalCommands;
-  /** True for a key combination bound to an action: the global key handler runs it. */
-  isBoundEvent(event: KeyboardEvent): boolean;
+  /** True for a key combination bound to an action (none of the keys a full-screen program takes while one runs): the global key handler runs it. */
+  isBoundEvent(event: KeyboardEvent, fullScreenProgram: boolean): boolean;
   /** Logs a failure the user does not see (through the page's error forwarding). */
   report(error: unknown): void;
 }
@@ -59,11 +62,17 @@ function logFailure(work: Promise<unknown>, report: (error: unknown) => void): P
   );
 }
 
+/** One piece of input: text from the keyboard or a paste (sent as UTF-8), or bytes (mouse reports) sent as they are. */
+interface Input {
+  data: string;
+  bytes: boolean;
+}
+
 export class PaneSession {
   readonly widget: Widget;
   private sessionId: string | null = null;
   private exited = false;
-  private readonly pending: string[] = [];
+  private readonly pending: Input[] = [];
   private writeChain: Promise<void> = Promise.resolve();
   private inputRefused = false;
   private readonly pacer: WritePacer;
@@ -79,7 +88,7 @@ export class PaneSession {
     /** The pane element: mouse wheel and paste are caught here, its size is watched. */
     private readonly pane: HTMLElement,
     /** The element the widget lives in. */
-    host: HTMLElement,
+    private readonly host: HTMLElement,
   ) {
     this.tabs = services.tabs;
     this.widget = createWidget({
@@ -87,7 +96,9 @@ export class PaneSession {
       options: services.options.widgetOptions(),
       renderer: services.options.renderer(),
       onLink: (event, uri) => {
-        if (event.ctrlKey) this.log(services.openUrl(uri));
+        if (!event.ctrlKey) return;
+        if (isOpenableLink(uri)) this.log(services.openUrl(uri));
+        else services.report(new Error(`terminal link not opened, only http, https and mailto addresses open: ${uri}`));
       },
       report: services.report,
     });
@@ -110,6 +121,7 @@ export class PaneSession {
 
   private installRules(): void {
     const { term } = this.widget;
+    const { host } = this;
     const { options, commands, clipboard, session, isBoundEvent } = this.services;
 
     term.attachCustomKeyEventHandler((event) => {
@@ -128,7 +140,15 @@ export class PaneSession {
       }
       // Given back unhandled for key down, press and up alike, so a bound combo never
       // becomes input.
-      return !isBoundEvent(event);
+      if (isBoundEvent(event, showsAlternateScreen(term))) return false;
+      const bytes = xtermKeyBytes(event, { applicationKeypad: term.modes.applicationKeypadMode });
+      if (bytes === null) return true;
+      // Sent as the widget sends typed keys; the key's own default (a typed character) is prevented.
+      if (event.type === 'keydown') {
+        event.preventDefault();
+        term.input(bytes, true);
+      }
+      return false;
     });
 
     const onPaste = (event: ClipboardEvent) => {
@@ -137,18 +157,30 @@ export class PaneSession {
       event.stopImmediatePropagation();
       this.log(commands.pasteText(term, text));
     };
-    // The middle button pastes the primary selection when pressed. The defaults of its
-    // press, release and click are prevented always: the webview's own middle-click
-    // paste would paste a second time, and the clipboard. A program that reads the
-    // mouse gets the click instead, unless Shift is held.
+    // The middle button pastes the primary selection when pressed on the terminal or its
+    // padding (not on what the chrome shows in the pane, a grid cell's header). The
+    // defaults of its press, release and click are prevented always: the webview's own
+    // middle-click paste would paste a second time, and the clipboard. A program that
+    // reads the mouse gets the click instead, unless Shift is held.
     const onMiddleButton = (event: MouseEvent) => {
       if (event.button !== 1) return;
       event.preventDefault();
       if (event.type !== 'mousedown') return;
+      const onTerminal = event.target === this.pane || (event.target instanceof Node && host.contains(event.target));
+      if (!onTerminal) return;
       if (term.modes.mouseTrackingMode !== 'none' && !event.shiftKey) return;
       this.log(commands.pasteFromClipboard(term, 'primary'));
     };
+    // The webview pastes a middle click into the focused element wherever the click lands:
+    // a click on the tab bar, a tab or the find bar while this terminal has the focus would
+    // paste into it. Only a click on the terminal itself pastes.
+    const document = this.pane.ownerDocument;
+    const onMiddleElsewhere = (event: MouseEvent) => {
+      if (event.button !== 1 || (event.target instanceof Node && this.pane.contains(event.target))) return;
+      if (this.pane.contains(document.activeElement)) event.preventDefault();
+    };
     const middleButtonEvents = ['mousedown', 'mouseup', 'auxclick'] as const;
+    const middleReleaseEvents = ['mouseup', 'auxclick'] as const;
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey) return;
       event.preventDefault();
@@ -158,10 +190,12 @@ export class PaneSession {
     // Capturing on the pane runs before the widget's own listeners below it.
     this.pane.addEventListener('paste', onPaste, true);
     for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
+    for (const type of middleReleaseEvents) document.addEventListener(type, onMiddleElsewhere, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
     this.teardown.add(() => {
       this.pane.removeEventListener('paste', onPaste, true);
       for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
+      for (const type of middleReleaseEvents) document.removeEventListener(type, onMiddleElsewhere, true);
       this.pane.removeEventListener('wheel', onWheel, { capture: true });
     });
 
@@ -175,7 +209,9 @@ export class PaneSession {
         this.log(clipboard.writeText('primary', text));
         if (options.behaviour().copyOnSelect) this.log(clipboard.writeText('clipboard', text));
       }),
-      term.onData((data) => this.input(data)),
+      term.onData((data) => this.input({ data, bytes: false })),
+      // Mouse reports in the X10 and normal encodings: bytes above 127 that are not UTF-8.
+      term.onBinary((data) => this.input({ data, bytes: true })),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
       term.onResize(({ cols, rows }) => {
         if (this.sessionId !== null) ignoreFailure(session.resize(this.sessionId, cols, rows));
@@ -224,7 +260,7 @@ export class PaneSession {
     if (cols !== this.spawnedSize.cols || rows !== this.spawnedSize.rows) {
       ignoreFailure(session.resize(sessionId, cols, rows));
     }
-    for (const data of this.pending.splice(0)) this.send(data);
+    for (const input of this.pending.splice(0)) this.send(input);
   }
 
   private onMessage(message: SessionMessage): void | Promise<void> {
@@ -244,35 +280,37 @@ export class PaneSession {
     this.pacer.write(`\r\n${style}${text}${RESET}\r\n`);
   }
 
-  private input(data: string): void {
+  private input(input: Input): void {
     if (this.teardown.ended) return;
     if (this.exited) {
-      if (data === '\r') this.tabs.getState().restart(this.tab.id);
+      if (!input.bytes && input.data === '\r') this.tabs.getState().restart(this.tab.id);
       return;
     }
-    if (this.sessionId !== null) this.send(data);
-    else this.pending.push(data);
+    if (this.sessionId !== null) this.send(input);
+    else this.pending.push(input);
   }
 
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
   // A refused write (a program that does not read its input, a paste past the host's
   // limit) shows the host's text in the terminal, once until a write is taken again.
-  private send(data: string): void {
+  private send({ data, bytes }: Input): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(
-      () => {
-        this.inputRefused = false;
-      },
-      (error: unknown) => {
-        // A lost write is always logged; the terminal shows the refusal once.
-        this.services.report(error);
-        if (this.teardown.ended || this.exited || this.inputRefused) return;
-        this.inputRefused = true;
-        const text = error instanceof Error ? error.message : String(error);
-        this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
-      },
-    );
+    this.writeChain = this.writeChain
+      .then(() => (bytes ? session.writeBytes(sessionId, data) : session.write(sessionId, data)))
+      .then(
+        () => {
+          this.inputRefused = false;
+        },
+        (error: unknown) => {
+          // A lost write is always logged; the terminal shows the refusal once.
+          this.services.report(error);
+          if (this.teardown.ended || this.exited || this.inputRefused) return;
+          this.inputRefused = true;
+          const text = error instanceof Error ? error.message : String(error);
+          this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
+        },
+      );
   }
 
   private log(work: Promise<unknown>): void {

@@ -4,7 +4,7 @@ import type { Terminal } from '@xterm/xterm';
 import type { StoreApi } from 'zustand/vanilla';
 import type { TabsState } from '../stores/tabs';
 import type { AppearanceOptions } from './options';
-import type { SearchFacility } from './widget';
+import { type SearchFacility, showsAlternateScreen } from './widget';
 
 export interface TerminalEntry {
   readonly term: Terminal;
@@ -33,6 +33,14 @@ export function createTerminalRegistry(tabs: StoreApi<TabsState>) {
       return id === null ? undefined : entries.get(id);
     },
     all: (): TerminalEntry[] => [...entries.values()],
+    /** True when the node (a key's target) is inside a terminal that shows a full-screen program. */
+    fullScreenProgramAt(node: EventTarget | null): boolean {
+      if (!(node instanceof Node)) return false;
+      for (const entry of entries.values()) {
+        if (entry.element.contains(node)) return showsAlternateScreen(entry.term);
+      }
+      return false;
+    },
   };
 }
 

@@ -6,6 +6,7 @@ import { type KeyboardEvent, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { useBusyControl } from '../ui/busyControl';
 import { errorText } from '../stores/settings';
 import type { Theme, ThemeType } from './theme';
 import { ThemeCard } from './ThemeCard';
@@ -70,7 +71,7 @@ export function ThemePicker() {
   const { themes, ui, window } = useApp();
   const userThemes = useStore(themes.store, (s) => s.userThemes);
   const currentId = useStore(themes.current, (s) => s.current.id);
-  const [importing, setImporting] = useState(false);
+  const importing = useBusyControl<HTMLButtonElement>();
   const [status, setStatus] = useState<Status>(null);
 
   const all = [...themes.builtins, ...userThemes];
@@ -89,32 +90,33 @@ export function ThemePicker() {
     if (!yes) return;
     try {
       await themes.store.getState().remove(theme.id);
+      // The status line tells of the last import or deletion; an import's line would
+      // name a theme that is gone.
+      setStatus(null);
     } catch (error) {
       setStatus({ kind: 'error', text: errorText(error) });
     }
   };
 
-  const importThemes = async () => {
-    setStatus(null);
-    setImporting(true);
-    try {
-      const chosen = await window.openDialog({
-        multiple: false,
-        directory: false,
-        filters: [{ name: t('settings.appearance.themeFiles'), extensions: ['json'] }],
-      });
-      const path = Array.isArray(chosen) ? chosen[0] : chosen;
-      if (!path) return;
-      const imported = await themes.store.getState().importFile(path);
-      await themes.select(imported[0].id);
-      const names = imported.map((theme) => theme.name).join(', ');
-      setStatus({ kind: 'success', text: t('settings.appearance.imported', { count: imported.length, names }) });
-    } catch (error) {
-      setStatus({ kind: 'error', text: t('settings.appearance.importError', { error: errorText(error) }) });
-    } finally {
-      setImporting(false);
-    }
-  };
+  const importThemes = () =>
+    importing.run(async () => {
+      setStatus(null);
+      try {
+        const chosen = await window.openDialog({
+          multiple: false,
+          directory: false,
+          filters: [{ name: t('settings.appearance.themeFiles'), extensions: ['json'] }],
+        });
+        const path = Array.isArray(chosen) ? chosen[0] : chosen;
+        if (!path) return;
+        const imported = await themes.store.getState().importFile(path);
+        await themes.select(imported[0].id);
+        const names = imported.map((theme) => theme.name).join(', ');
+        setStatus({ kind: 'success', text: t('settings.appearance.imported', { count: imported.length, names }) });
+      } catch (error) {
+        setStatus({ kind: 'error', text: t('settings.appearance.importError', { error: errorText(error) }) });
+      }
+    });
 
   return (
     <section className="theme-picker" aria-labelledby="theme-picker-title">
@@ -132,7 +134,13 @@ export function ThemePicker() {
         />
       ))}
       <div className="theme-picker__import">
-        <button type="button" className="button" disabled={importing} onClick={() => void importThemes()}>
+        <button
+          ref={importing.control}
+          type="button"
+          className="button"
+          disabled={importing.busy}
+          onClick={() => void importThemes()}
+        >
           {t('settings.appearance.import')}
         </button>
         <p className="theme-picker__hint">{t('settings.appearance.importHint')}</p>

@@ -1,5 +1,6 @@
 // Colour arithmetic over "#rgb", "#rrggbb" and "#rrggbbaa" texts: the check, parsing,
-// mixing and the luminance that decides whether a colour is dark. Alpha is ignored
+// mixing, the luminance that decides whether a colour is dark, and the contrast of two
+// colours. Alpha is ignored
 // by the arithmetic; colours are otherwise kept exactly as written.
 
 const COLOR = /^#(?:[0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8})$/i;
@@ -51,4 +52,10 @@ export function luminance(color: string): number {
 
 export function isDarkColor(color: string): boolean {
   return luminance(color) < 0.2;
+}
+
+/** The contrast ratio of two colours as WCAG 2 defines it: 1 (none) to 21. */
+export function contrastRatio(a: string, b: string): number {
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
 }

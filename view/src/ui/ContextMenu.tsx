@@ -1,9 +1,12 @@
 // The page's context menu: placed at a point and kept 4 px inside the window,
 // first enabled entry focused, closed by a press outside, Escape or the window
-// losing the focus; choosing an entry closes the menu, then runs it. When it
-// goes, the keyboard focus goes back to the active terminal.
-import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+// losing the focus; choosing an entry closes the menu, then runs it. The arrow keys,
+// Home, End and first letters move the focus through the entries, and the pointer
+// moves it to the entry under it, so the highlighted entry is always the focused one.
+// When the menu goes, the keyboard focus goes back to the active terminal.
+import { useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from 'react';
 import { useApp } from './AppContext';
+import { menuTarget } from './menuKeys';
 import './menu.css';
 
 export type MenuItem =
@@ -71,8 +74,26 @@ export function ContextMenu({ request, onClose }: { request: MenuRequest; onClos
     };
   }, [onClose]);
 
+  const onMenuKey = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    const buttons = [...(ref.current?.querySelectorAll<HTMLButtonElement>('.context-menu__item') ?? [])];
+    const entries = request.items.flatMap((item) => (item === 'separator' ? [] : [{ label: item.label, disabled: item.disabled ?? false }]));
+    const target = menuTarget(entries, buttons.indexOf(document.activeElement as HTMLButtonElement), event.key);
+    if (target === null) return;
+    event.preventDefault();
+    event.stopPropagation();
+    buttons[target]?.focus();
+  };
+
   return (
-    <div ref={ref} className="context-menu" role="menu" style={position} onContextMenu={(e) => e.preventDefault()}>
+    <div
+      ref={ref}
+      className="context-menu"
+      role="menu"
+      style={position}
+      onContextMenu={(e) => e.preventDefault()}
+      onKeyDown={onMenuKey}
+    >
       {request.items.map((item, index) =>
         item === 'separator' ? (
           <div key={index} className="context-menu__separator" role="separator" />
@@ -83,6 +104,9 @@ export function ContextMenu({ request, onClose }: { request: MenuRequest; onClos
             className="context-menu__item"
             role="menuitem"
             disabled={item.disabled}
+            onPointerMove={(event) => {
+              if (!item.disabled && document.activeElement !== event.currentTarget) event.currentTarget.focus();
+            }}
             onClick={() => {
               onClose();
               item.onSelect();

@@ -1,6 +1,6 @@
 // The modal frame every dialog is drawn in: a dimmed full-window overlay holding a
-// dialog box that takes the focus, keeps it inside, and closes on Escape or on a
-// press on the overlay outside the box.
+// dialog box that takes the focus, keeps it inside (a focus that falls to the page
+// included), and closes on Escape or on a press on the overlay outside the box.
 import { type KeyboardEvent, type MouseEvent, type ReactNode, useEffect, useRef } from 'react';
 
 export const FOCUSABLE =
@@ -18,6 +18,12 @@ export interface ModalProps {
 
 // The boxes shown, in the order they appeared; only the last one holds the focus.
 const openBoxes: HTMLElement[] = [];
+
+/** Nothing holds the focus but the page, or a dialog's own box, where a fallen focus is caught. */
+export function focusIsLost(): boolean {
+  const active = document.activeElement;
+  return active === null || active === document.body || openBoxes.includes(active as HTMLElement);
+}
 
 export function Modal({ title, onClose, className, initialFocus, children }: ModalProps) {
   const box = useRef<HTMLDivElement>(null);
@@ -41,11 +47,28 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
       if (event.target instanceof Node && !root.contains(event.target)) firstFocus().focus();
     };
     document.addEventListener('focusin', onFocusIn);
+    // A focus that falls to the page (its control was disabled, or went while a native
+    // dialog had the window) is caught by the top dialog's box, so that its keys still
+    // work: Escape closes it, Tab goes on from there.
+    const catchFallen = () => {
+      if (openBoxes[openBoxes.length - 1] !== root || !root.isConnected || !document.hasFocus()) return;
+      const active = document.activeElement;
+      if (active === null || active === document.body) root.focus();
+    };
+    const onFocusOut = (event: FocusEvent) => {
+      if (event.relatedTarget === null && event.target instanceof Node && root.contains(event.target)) {
+        queueMicrotask(catchFallen);
+      }
+    };
+    document.addEventListener('focusout', onFocusOut);
+    window.addEventListener('focus', catchFallen);
     // When it goes, the focus goes back where it was (a dialog below, a field), unless
     // something else took it meanwhile. When that control went away meanwhile (the row
     // a confirmed delete removed), the dialog below takes it, so its keys still work.
     return () => {
       document.removeEventListener('focusin', onFocusIn);
+      document.removeEventListener('focusout', onFocusOut);
+      window.removeEventListener('focus', catchFallen);
       openBoxes.splice(openBoxes.indexOf(root), 1);
       const active = document.activeElement;
       const lost = active === null || active === document.body || root.contains(active);

@@ -237,3 +237,44 @@ describe('profile menu and icons', () => {
     assert.equal(await page.textContent('.tab.is-active .profile-icon'), 'git');
   });
 });
+
+describe('menu keys', () => {
+  it('Up and Down wrap over the enabled entries, Home and End, letters cycle; the focused entry shows', async () => {
+    const { page, ids } = await pageWithTabs(3);
+    // On the last tab "Close tabs to the right" is disabled.
+    await page.click(`${BAR}[data-tab-id="${ids[2]}"]`, { button: 'right' });
+    await page.waitForSelector('.context-menu');
+    const focused = async () => (await menus(page))[0].focused;
+    assert.equal(await focused(), 'Rename');
+    const steps = [
+      ['ArrowDown', 'Restart'],
+      ['ArrowDown', 'Close'],
+      ['ArrowDown', 'Close other tabs'],
+      ['ArrowDown', 'Rename'],
+      ['ArrowUp', 'Close other tabs'],
+      ['Home', 'Rename'],
+      ['End', 'Close other tabs'],
+      ['c', 'Close'],
+      ['c', 'Close other tabs'],
+      ['R', 'Rename'],
+      ['r', 'Restart'],
+      ['x', 'Restart'],
+    ];
+    for (const [key, label] of steps) {
+      await page.keyboard.press(key);
+      assert.equal(await focused(), label, `after ${key}`);
+    }
+    const shown = await page.evaluate(() => {
+      const item = document.activeElement;
+      const plain = getComputedStyle(item.parentElement).backgroundColor;
+      return { visible: item.matches(':focus-visible'), highlighted: getComputedStyle(item).backgroundColor !== plain };
+    });
+    assert.deepEqual(shown, { visible: true, highlighted: true });
+    assert.equal(await page.locator('.context-menu').count(), 1, 'the keys choose nothing');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.context-menu', { state: 'detached' });
+    // Enter chose Restart: the tab's shell is ended and started again.
+    await page.waitForFunction(() => window.__t.host.callsOf('pty_kill').length === 1);
+    assert.deepEqual(page.errors, []);
+  });
+});

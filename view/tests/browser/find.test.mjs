@@ -1,11 +1,12 @@
 // The find bar in Chromium with the fake host, over real xterm.js widgets with written
 // content: opening and typing, stepping both ways, the invalid state, clearing, the
-// limit of recorded matches, following the active tab, closing and refocusing.
+// limit of recorded matches, following the active tab, closing and refocusing, a toggle
+// searching again, and the current match drawn in the theme's accent above the selection.
 //
 // Run from the repository root:  node --test view/tests/browser/
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser } from './support.mjs';
+import { pixelAt, startBrowser } from './support.mjs';
 
 let browser;
 before(async () => {
@@ -112,6 +113,67 @@ describe('find bar', () => {
     await page.fill('.search-bar__input', '');
     await waitStatus(page, /^$/);
     await highlightsShown(page, tabId, false);
+  });
+
+  it('a toggle searches again: Match case narrows the matches and their highlights, the regular expression finds', async () => {
+    const { page, tabId } = await openPage();
+    await write(page, tabId, 'foo Foo FOO\r\n');
+    await openBar(page);
+    await page.keyboard.type('foo');
+    await waitStatus(page, /^[123] of 3$/);
+    // The matches highlighted, each once: the current one carries a second decoration.
+    const highlighted = (count) =>
+      page.waitForFunction(
+        ([id, wanted]) => {
+          const marks = window.__t.term(id).element.querySelectorAll('.xterm-find-result-decoration');
+          return new Set([...marks].map((mark) => `${mark.style.top} ${mark.style.left}`)).size === wanted;
+        },
+        [tabId, count],
+      );
+    await highlighted(3);
+    await page.click('.search-bar__toggle[aria-label="Match case"]');
+    await waitStatus(page, /^1 of 1$/);
+    await highlighted(1);
+    await page.click('.search-bar__toggle[aria-label="Match case"]');
+    await waitStatus(page, /^[123] of 3$/);
+
+    await page.fill('.search-bar__input', 'F.O');
+    await waitStatus(page, /^No results$/);
+    await page.click('.search-bar__toggle >> text=".*"');
+    await waitStatus(page, /^[123] of 3$/);
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('draws the current match in the theme\'s accent, above the selection, and the other matches in the mix', async () => {
+    const { page, tabId } = await openPage();
+    // Dracula: accent #bd93f9 over the background #282a36; the other matches are the mix at 0.35.
+    await page.evaluate(() => window.__t.applySettings({ theme: { selected: 'dracula' } }));
+    await page.waitForFunction(() => getComputedStyle(document.documentElement).getPropertyValue('--color-accent').trim() === '#bd93f9');
+    await write(page, tabId, '\r\n  foo    foo\r\n');
+    await openBar(page);
+    await page.keyboard.type('foo');
+    await waitStatus(page, /^[12] of 2$/);
+    const current = Number((await status(page)).split(' ')[0]);
+    // A point inside the first cell of each match, in its top left corner, clear of the letters.
+    const cells = await page.evaluate((id) => {
+      const term = window.__t.term(id);
+      const screen = term.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const w = screen.width / term.cols;
+      const h = screen.height / term.rows;
+      const row = 1 - term.buffer.active.viewportY;
+      return [2, 9].map((col) => ({ x: Math.floor(screen.left + col * w + 1), y: Math.floor(screen.top + row * h + 1) }));
+    }, tabId);
+    const mixed = '#' + [[0x28, 0xbd], [0x2a, 0x93], [0x36, 0xf9]].map(([b, a]) => Math.round(b + (a - b) * 0.35).toString(16).padStart(2, '0')).join('');
+    const expected = current === 1 ? ['#bd93f9', mixed] : [mixed, '#bd93f9'];
+    const drawn = async () => Promise.all(cells.map(({ x, y }) => pixelAt(page, x, y)));
+    let seen;
+    for (let frame = 0; ; frame++) {
+      seen = await drawn();
+      if (seen.join() === expected.join()) break;
+      if (frame === 50) assert.deepEqual(seen, expected);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    }
+    assert.deepEqual(page.errors, []);
   });
 
   it('counts at most 1000 matches and shows "?" for a match beyond them', async () => {

@@ -293,3 +293,23 @@ describe('one list of panes', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('find bar in the grid', () => {
+  it('floats under the top-right cell header, not over it', async () => {
+    const page = await pageWith(4, { viewMode: 'grid' });
+    await page.waitForFunction(() => document.querySelectorAll('.cell-header').length === 4);
+    await page.keyboard.press('Control+Shift+KeyF');
+    await page.waitForSelector('.search-bar');
+    const boxes = await page.evaluate(() => {
+      const headers = [...document.querySelectorAll('.cell-header')].map((h) => h.getBoundingClientRect());
+      // The top-right cell: in the first row, furthest right.
+      const top = Math.min(...headers.map((h) => h.top));
+      const topRight = headers.filter((h) => h.top - top < 1).sort((a, b) => b.right - a.right)[0];
+      const bar = document.querySelector('.search-bar').getBoundingClientRect();
+      return { header: { bottom: topRight.bottom, left: topRight.left, right: topRight.right }, bar: { top: bar.top, left: bar.left, right: bar.right } };
+    });
+    assert.ok(boxes.bar.right <= boxes.header.right && boxes.bar.right > boxes.header.left, `the bar ends over the top-right cell: ${JSON.stringify(boxes)}`);
+    assert.ok(boxes.bar.top >= boxes.header.bottom, `the bar starts under the header: ${JSON.stringify(boxes)}`);
+    assert.deepEqual(page.errors, []);
+  });
+});

@@ -150,3 +150,27 @@ describe('settings sections', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('font field', () => {
+  it('says when the stored font is not installed here, and not when it is', async () => {
+    const { page } = await pageOnSection('Appearance');
+    const font = page.locator('.settings__section .field__input[list]');
+    const warning = () => page.locator('.field__hint--warning').allTextContents();
+    await page.waitForSelector('.field__hint--warning');
+    assert.deepEqual(await warning(), [`"Cascadia Code" is not installed here: the terminal shows the system's monospace font instead.`]);
+    assert.match(await page.textContent('.settings__section .field__hint'), /the system's monospace font/);
+    for (const [typed, shown] of [
+      ['DejaVu Sans Mono', []],
+      ['No Such Font Tevra', [`"No Such Font Tevra" is not installed here: the terminal shows the system's monospace font instead.`]],
+      ['monospace', []],
+    ]) {
+      await font.fill(typed);
+      await font.press('Enter');
+      await page.waitForFunction((name) => window.__t.host.settings.appearance?.fontFamily === name, typed);
+      assert.deepEqual(await warning(), shown, typed);
+    }
+    const describedBy = await font.getAttribute('aria-describedby');
+    assert.equal(describedBy.split(' ').length, 1, 'no warning to describe');
+    assert.deepEqual(page.errors, []);
+  });
+});

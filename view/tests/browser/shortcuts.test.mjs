@@ -1,8 +1,10 @@
 // The shortcuts editor in Chromium with real key events: the recorder ignores lone
 // modifiers, keeps every key from the dialog, cancels on Escape and on losing the focus,
-// refuses combos without Ctrl, Alt or Win (or an F key) and keeps recording; conflicts are
-// asked about and replaced in one save; defaults are restored; the table follows the
-// document, including a refused save; the search ignores case.
+// refuses combos without Ctrl, Alt or Super (or an F key) and keeps recording; the Super
+// key is recorded as the Linux webview reports it; conflicts are asked about and replaced
+// in one save, and a control key of the terminal's is asked about too; defaults are
+// restored; the table follows the document, including a refused save; the search ignores
+// case.
 //
 // Run from the repository root:  node --test view/tests/browser/
 import { after, before, describe, it } from 'node:test';
@@ -17,7 +19,7 @@ after(async () => {
   await browser?.close();
 });
 
-const NEEDS_MODIFIER = 'Use Ctrl, Alt or Win with the key (or an F key), so typing in the terminal is not affected.';
+const NEEDS_MODIFIER = 'Use Ctrl, Alt or Super with the key (or an F key), so typing in the terminal is not affected.';
 const RECORDING = 'Press the keys… (Esc cancels)';
 
 /** A page whose settings document holds the override list given, with the Shortcuts section shown. */
@@ -156,6 +158,85 @@ describe('shortcuts editor', () => {
       assert.equal(await page.locator('.modal--settings').count(), 1, keys);
     }
     assert.equal(await saves(page), accepted.length);
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('records Super as "meta", as the Linux webview reports it (the key alone, no metaKey on the next), and the bound combo runs', async () => {
+    const page = await shortcutsPage();
+    // The key events WebKitGTK sends: the Super key itself, then the letter without metaKey.
+    const superKey = (type, code, key) =>
+      page.evaluate(
+        ([type, code, key]) => document.activeElement.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true, cancelable: true })),
+        [type, code, key],
+      );
+    await record(page, 'New tab');
+    await superKey('keydown', 'OSLeft', 'Super');
+    assert.equal(await errorLine(page), '');
+    assert.equal(await recorderFocused(page), true);
+    await superKey('keydown', 'KeyI', 'i');
+    await superKey('keyup', 'KeyI', 'i');
+    await superKey('keyup', 'OSLeft', 'Super');
+    await storedList(page, [{ action: 'tab.new', keys: 'meta+i' }]);
+    assert.equal(await keycap(page, 'New tab').textContent(), 'Super+I');
+    assert.equal(await errorLine(page), '');
+
+    // The engine's own Meta key, with metaKey set, records the same.
+    await record(page, 'Rename tab');
+    await page.keyboard.press('Meta+KeyJ');
+    await storedList(page, [
+      { action: 'tab.new', keys: 'meta+i' },
+      { action: 'tab.rename', keys: 'meta+j' },
+    ]);
+    assert.equal(await keycap(page, 'Rename tab').textContent(), 'Super+J');
+
+    // In the terminal, Super+I opens a tab and types nothing.
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.modal--settings', { state: 'detached' });
+    await page.waitForFunction(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
+    const writes = () => page.evaluate(() => window.__t.host.callsOf('pty_write').length);
+    const before = await writes();
+    await superKey('keydown', 'OSLeft', 'Super');
+    await superKey('keydown', 'KeyI', 'i');
+    await superKey('keyup', 'KeyI', 'i');
+    await superKey('keyup', 'OSLeft', 'Super');
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 2);
+    assert.equal(await writes(), before);
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('asks before giving an action a control key of the terminal, saying the terminal loses it', async () => {
+    const page = await shortcutsPage();
+    for (const [keys, shown] of [
+      ['Control+KeyC', 'Ctrl+C'],
+      ['Control+KeyD', 'Ctrl+D'],
+      ['Control+KeyZ', 'Ctrl+Z'],
+      ['Control+Backslash', 'Ctrl+BACKSLASH'],
+    ]) {
+      await record(page, 'Rename tab');
+      await page.keyboard.press(keys);
+      await page.waitForSelector('.modal--confirm');
+      assert.equal(await page.textContent('.modal--confirm .modal__title'), 'Shortcut in use', keys);
+      assert.equal(
+        await page.textContent('.modal--confirm .modal__message'),
+        `${shown} is a key the shell and its programs read themselves. Bound here, the terminal will no longer receive it. Use it here?`,
+        keys,
+      );
+      assert.deepEqual(await page.locator('.modal--confirm .button').allTextContents(), ['Cancel', 'Use anyway'], keys);
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('.modal--confirm', { state: 'detached' });
+    }
+    assert.equal(await saves(page), 0);
+
+    await record(page, 'Rename tab');
+    await page.keyboard.press('Control+KeyC');
+    await page.click('.modal--confirm .button--danger');
+    await storedList(page, [{ action: 'tab.rename', keys: 'ctrl+c' }]);
+    assert.equal(await keycap(page, 'Rename tab').textContent(), 'Ctrl+C');
+    // A key the terminal does not read is taken without a question.
+    await record(page, 'Rename tab');
+    await page.keyboard.press('Control+KeyQ');
+    await storedList(page, [{ action: 'tab.rename', keys: 'ctrl+q' }]);
+    assert.equal(await page.locator('.modal--confirm').count(), 0);
     assert.deepEqual(page.errors, []);
   });
 

@@ -148,3 +148,40 @@ describe('tab strip', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('tab strip and the window size', () => {
+  const activeOutOfView = (page) =>
+    page.evaluate(() => {
+      const strip = document.querySelector('.tab-bar__tabs').getBoundingClientRect();
+      const tab = document.querySelector('.tab-bar__tabs .tab.is-active').getBoundingClientRect();
+      return Math.max(0, strip.left - tab.left) + Math.max(0, tab.right - strip.right);
+    });
+
+  it('keeps the active last tab in view when the window narrows and while its name is edited', async () => {
+    const page = await browser.newPage();
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 1);
+    await page.evaluate(() => {
+      for (let n = 0; n < 5; n++) window.__t.tabStore.getState().create();
+    });
+    await page.waitForFunction(() => window.__t.tabStore.getState().tabs.length === 6);
+    await nextFrames(page);
+    assert.equal(await page.evaluate(() => document.querySelector('.tab-bar__tabs').scrollLeft), 0, 'six tabs fit the wide window');
+    await page.setViewportSize({ width: 600, height: 640 });
+    await page.waitForFunction(() => window.innerWidth === 600);
+    await page.waitForFunction(() => {
+      const strip = document.querySelector('.tab-bar__tabs');
+      return strip.scrollLeft > 0;
+    });
+    assert.ok((await activeOutOfView(page)) < 1);
+
+    // The rename field widens the tab; the strip follows so it stays whole.
+    await page.dblclick('.tab-bar__tabs .tab.is-active');
+    await page.waitForSelector('.tab__rename');
+    await nextFrames(page);
+    assert.ok((await activeOutOfView(page)) < 1, 'the rename field in view');
+    const field = await page.locator('.tab__rename').boundingBox();
+    const plus = await page.locator('.split-button__main').boundingBox();
+    assert.ok(field.x + field.width <= plus.x, 'the field ends before the + button');
+    assert.deepEqual(page.errors, []);
+  });
+});

@@ -198,3 +198,38 @@ describe('what is not accepted', () => {
     assert.equal(await page.getAttribute(`${BAR}[data-tab-id="${ids[1]}"]`, 'draggable'), 'true');
   });
 });
+
+describe('after a drop', () => {
+  it('no tab looks hovered until the pointer moves, then the one under it does', async () => {
+    const page = await browser.newPage();
+    const ids = await threeTabs(page);
+    const looks = () =>
+      page.evaluate(() => {
+        const hover = getComputedStyle(document.documentElement).getPropertyValue('--color-surface-hover').trim();
+        const probe = document.body.appendChild(document.createElement('i'));
+        probe.style.backgroundColor = hover;
+        const hovered = getComputedStyle(probe).backgroundColor;
+        probe.remove();
+        return [...document.querySelectorAll('.tab-bar .tab:not(.is-active)')]
+          .filter((tab) => getComputedStyle(tab).backgroundColor === hovered || getComputedStyle(tab.querySelector('.tab__close')).visibility === 'visible')
+          .map((tab) => tab.dataset.tabId);
+      });
+    const from = await pointAt(page, `${BAR}[data-tab-id="${ids[0]}"]`);
+    const to = await pointAt(page, `${BAR}[data-tab-id="${ids[2]}"]`);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 8, from.y + 2, { steps: 3 });
+    await page.mouse.move(to.x, to.y, { steps: 8 });
+    await page.mouse.up();
+    await page.waitForFunction((first) => window.__t.tabStore.getState().tabs.at(-1)?.id === first, ids[0]);
+    assert.deepEqual(await looks(), [], 'no hover look where the drag began');
+
+    // The tab now first in the bar is where the pointer goes next.
+    const first = await pointAt(page, `${BAR}[data-tab-id="${ids[1]}"]`);
+    await page.mouse.move(first.x, first.y, { steps: 3 });
+    await page.waitForFunction(() => document.querySelector('.tab-bar .tab').matches(':hover'));
+    const active = await page.evaluate(() => window.__t.tabStore.getState().activeId);
+    assert.deepEqual(await looks(), active === ids[1] ? [] : [ids[1]]);
+    assert.deepEqual(page.errors, []);
+  });
+});

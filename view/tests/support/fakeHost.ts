@@ -53,6 +53,8 @@ export interface FakeSession {
   rows: number;
   channel: number;
   written: string[];
+  /** The data of each pty_write_bytes, one character for each byte. */
+  writtenBytes: string[];
   /** What pty_has_running_process answers. */
   runningProgram: boolean;
   seq: number;
@@ -87,7 +89,7 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
+type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
@@ -100,6 +102,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
     ['command', 'textsOrNull'],
   ],
   pty_write: [['sessionId', 'text'], ['data', 'text']],
+  pty_write_bytes: [['sessionId', 'text'], ['data', 'bytes']],
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
@@ -131,6 +134,13 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
   switch (kind) {
     case 'text':
       return typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string`;
+    case 'bytes': {
+      if (typeof value !== 'string') return `invalid type: ${describe(value)}, expected a string`;
+      const wide = [...value].find((char) => char.codePointAt(0)! > 0xff);
+      if (wide === undefined) return null;
+      const code = wide.codePointAt(0)!.toString(16).toUpperCase().padStart(4, '0');
+      return `invalid value: character U+${code}, expected bytes (characters U+0000 to U+00FF)`;
+    }
     case 'u16':
       if (typeof value !== 'number' || !Number.isInteger(value)) return `invalid type: ${describe(value)}, expected u16`;
       return value >= 0 && value <= 65535 ? null : `invalid value: ${describe(value)}, expected u16`;
@@ -279,6 +289,10 @@ const THEME_ID = /^[a-z0-9-]{1,64}$/;
 // A session's input may hold this many bytes waiting for its program. The fake's programs
 // read at once, so only a single write larger than this is refused.
 const INPUT_LIMIT = 1 << 20;
+
+function inputFull(): HostFailure {
+  return new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+}
 
 function themeId(theme: Json): string | null {
   return isObject(theme) && typeof theme.id === 'string' && THEME_ID.test(theme.id) ? theme.id : null;
@@ -492,6 +506,7 @@ export class FakeHost {
           rows: args.rows as number,
           channel: args.onEvent as number,
           written: [],
+          writtenBytes: [],
           runningProgram: false,
           seq: 0,
         };
@@ -501,10 +516,19 @@ export class FakeHost {
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
         if (new TextEncoder().encode(args.data as string).length > INPUT_LIMIT) {
-          throw new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+          throw inputFull();
         }
         s.written.push(args.data as string);
         if (this.echo) queueMicrotask(() => this.sessions.has(s.id) && this.output(s.id, args.data as string));
+        return null;
+      }
+      case 'pty_write_bytes': {
+        const s = this.requireSession(args.sessionId as string);
+        // One byte for each character.
+        if ((args.data as string).length > INPUT_LIMIT) {
+          throw inputFull();
+        }
+        s.writtenBytes.push(args.data as string);
         return null;
       }
       case 'pty_resize': {

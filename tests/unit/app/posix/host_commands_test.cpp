@@ -95,6 +95,7 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
                         {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Tasks},
+                        {"pty_write_bytes", Runs::Tasks},
                         {"settings_load", Runs::Main},       {"settings_save", Runs::Tasks},
                         {"shells_redetect", Runs::Tasks},    {"themes_delete", Runs::Tasks},
                         {"themes_list", Runs::Tasks},        {"themes_read_file", Runs::Tasks},
@@ -121,6 +122,15 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         {"pty_write", {{"sessionId", 7}, {"data", "x"}},
          "invalid args `sessionId` for command `pty_write`: invalid type: integer `7`, expected a string"},
         {"pty_write", {{"sessionId", "s"}}, "command pty_write missing required key data"},
+        {"pty_write_bytes", {{"sessionId", "s"}}, "command pty_write_bytes missing required key data"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", 5}},
+         "invalid args `data` for command `pty_write_bytes`: invalid type: integer `5`, expected a string"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", "\u00ff\u0100"}},
+         "invalid args `data` for command `pty_write_bytes`: invalid value: character U+0100, expected bytes "
+         "(characters U+0000 to U+00FF)"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", "\U0001F600"}},
+         "invalid args `data` for command `pty_write_bytes`: invalid value: character U+1F600, expected bytes "
+         "(characters U+0000 to U+00FF)"},
         {"pty_kill", Json::object(), "command pty_kill missing required key sessionId"},
         {"pty_has_running_process", {{"sessionId", 1}},
          "invalid args `sessionId` for command `pty_has_running_process`: invalid type: integer `1`, expected a string"},
@@ -262,6 +272,26 @@ TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
     EXPECT_EQ(call("pty_has_running_process", {{"sessionId", id}}).value, gone);
     EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
     EXPECT_TRUE(ch->problems().empty());
+}
+
+// Each character of pty_write_bytes is one byte on the terminal's input, NUL and bytes
+// above 127 included; pty_write sends the same characters as UTF-8.
+TEST_F(HostCommandsTest, BytesReachTheTerminalAsTheyAre) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    auto ch = std::make_shared<RecordingChannel>();
+    auto spawned = call("pty_spawn", spawn_args("sh"), ch);
+    ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+    const Json id = spawned.value;
+    // The quotes keep the typed command's echo from matching what echo prints.
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "stty raw -echo; echo rea''dy; od -An -tx1 -N12\n"}}).ok);
+    ch->wait_for_output("ready");
+    const std::string characters("\u0085\u00ff\0A\x1b\u00c3", 9);  // six characters in nine bytes of UTF-8
+    EXPECT_TRUE(call("pty_write_bytes", {{"sessionId", id}, {"data", characters}}).ok);
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "\u00e9\u00ff\u0085"}}).ok);
+    EXPECT_THAT(ch->wait_for_output(" 85 ff 00 41 1b c3 c3 a9 c3 bf c2 85"),
+                ::testing::HasSubstr(" 85 ff 00 41 1b c3 c3 a9 c3 bf c2 85"));
+    EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
+    EXPECT_EQ(ch->wait_exit(), 1u);
 }
 
 TEST_F(HostCommandsTest, TheProfileIsLookedUpInTheCurrentDocument) {

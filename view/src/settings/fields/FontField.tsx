@@ -1,25 +1,31 @@
 // The font name field: free text with suggestions, committed on leaving it or on Enter
 // (not on every key stroke) by the font commit rule; it follows the stored name when
-// that changes from elsewhere.
-import { useEffect, useId, useState } from 'react';
+// that changes from elsewhere, and says so under it when the stored font is not
+// installed (the terminal then shows the fall-back).
+import { useEffect, useId, useMemo, useState } from 'react';
 import { fontCommit } from '../fontCommit';
+import { firstFamily, fontInstalled } from '../fontInstalled';
 import { FONT_SUGGESTIONS } from '../optionLists';
 import './fields.css';
 
 export function FontField({
   label,
   hint,
+  missingHint,
   stored,
   onSave,
 }: {
   label: string;
   hint: string;
+  /** The line shown when the stored font is not installed, given its first family. */
+  missingHint(family: string): string;
   stored: string;
   onSave(name: string): void;
 }) {
   const id = useId();
   const [text, setText] = useState(stored);
   useEffect(() => setText(stored), [stored]);
+  const missing = useMemo(() => fontInstalled(stored) === false, [stored]);
 
   const commit = () => {
     const outcome = fontCommit(text, stored);
@@ -42,7 +48,7 @@ export function FontField({
         list={`${id}-suggestions`}
         value={text}
         spellCheck={false}
-        aria-describedby={`${id}-hint`}
+        aria-describedby={missing ? `${id}-hint ${id}-missing` : `${id}-hint`}
         onChange={(event) => setText(event.target.value)}
         onBlur={commit}
         onKeyDown={(event) => {
@@ -57,6 +63,11 @@ export function FontField({
       <p id={`${id}-hint`} className="field__hint">
         {hint}
       </p>
+      {missing && (
+        <p id={`${id}-missing`} className="field__hint field__hint--warning">
+          {missingHint(firstFamily(stored))}
+        </p>
+      )}
     </div>
   );
 }

@@ -24,6 +24,7 @@ export function AppearanceSection() {
       <FontField
         label={t('settings.appearance.font')}
         hint={t('settings.appearance.fontHint')}
+        missingHint={(name) => t('settings.appearance.fontMissing', { name })}
         stored={appearance.fontFamily}
         onSave={(fontFamily) => write({ fontFamily })}
       />

@@ -64,6 +64,7 @@ export function KeybindingsSection() {
   return (
     <>
       <p className="shortcuts__intro">{t('settings.keybindings.intro')}</p>
+      <p className="shortcuts__intro">{t('settings.keybindings.programKeys')}</p>
       <div className="shortcuts__toolbar">
         <input
           type="search"
@@ -76,10 +77,10 @@ export function KeybindingsSection() {
         <button type="button" className="button" disabled={overrides.length === 0} onClick={() => void editing.restoreAll()}>
           {t('settings.keybindings.resetAll')}
         </button>
+        <p role="alert" className="shortcuts__error">
+          {refused ? t('settings.keybindings.needsModifier') : ''}
+        </p>
       </div>
-      <p role="alert" className="shortcuts__error">
-        {refused ? t('settings.keybindings.needsModifier') : ''}
-      </p>
       <ShortcutTable
         rows={shown}
         recording={recording}

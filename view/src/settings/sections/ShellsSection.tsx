@@ -4,6 +4,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
+import { useBusyControl } from '../../ui/busyControl';
 import type { Profile } from '../../bridge/types';
 import { useMissingExecutables } from '../shells/executableChecks';
 import { ProfileForm } from '../shells/ProfileForm';
@@ -18,7 +19,7 @@ export function ShellsSection() {
   const { settings, host } = useApp();
   const profiles = profilesOf(useStore(settings, (s) => s.settings));
   const missing = useMissingExecutables(profiles, host.commands.commandsExist);
-  const [redetecting, setRedetecting] = useState(false);
+  const redetecting = useBusyControl<HTMLButtonElement>();
   const [editing, setEditing] = useState<Editing | null>(null);
   const root = useRef<HTMLDivElement>(null);
   // The button to focus once the list is back.
@@ -30,15 +31,8 @@ export function ShellsSection() {
     returnTo.current = null;
   }, [editing]);
 
-  const redetect = async () => {
-    setRedetecting(true);
-    try {
-      // A failure lands in the store's error, which the dialog's banner shows.
-      await settings.getState().redetect();
-    } finally {
-      setRedetecting(false);
-    }
-  };
+  // A failure lands in the store's error, which the dialog's banner shows.
+  const redetect = () => redetecting.run(() => settings.getState().redetect());
 
   const open = (edited: Profile | null) => {
     returnTo.current = edited ? `[data-profile-id="${CSS.escape(edited.id)}"] .shells__edit` : '.shells__add';
@@ -57,7 +51,8 @@ export function ShellsSection() {
       ) : (
         <ProfileList
           missing={missing}
-          redetecting={redetecting}
+          redetecting={redetecting.busy}
+          redetectButton={redetecting.control}
           onRedetect={() => void redetect()}
           onAdd={() => open(null)}
           onEdit={open}

@@ -1,6 +1,7 @@
 // The shells list: the intro, the toolbar (Add profile, Detect again) and one row per
 // profile, hidden ones included, with the missing-executable marks. Every list
 // operation is saved at once; deleting asks first.
+import type { RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
@@ -20,6 +21,7 @@ import { ProfileRow, type RowActions } from './ProfileRow';
 export function ProfileList({
   missing,
   redetecting,
+  redetectButton,
   onRedetect,
   onAdd,
   onEdit,
@@ -27,6 +29,8 @@ export function ProfileList({
   /** Ids of the profiles whose executable was not found. */
   missing: ReadonlySet<string>;
   redetecting: boolean;
+  /** The Detect again button, which has the focus back when re-detection ends. */
+  redetectButton: RefObject<HTMLButtonElement | null>;
   onRedetect(): void;
   onAdd(): void;
   onEdit(profile: Profile): void;
@@ -68,7 +72,7 @@ export function ProfileList({
         <button type="button" className="button button--primary shells__add" onClick={onAdd}>
           {t('settings.shells.add')}
         </button>
-        <button type="button" className="button" disabled={redetecting} onClick={onRedetect}>
+        <button ref={redetectButton} type="button" className="button" disabled={redetecting} onClick={onRedetect}>
           {t('settings.shells.redetect')}
         </button>
       </div>

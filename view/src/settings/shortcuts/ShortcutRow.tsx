@@ -3,6 +3,7 @@
 // buttons.
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useApp } from '../../ui/AppContext';
 import { recordKeyDown } from './keyRecorder';
 
 export interface ShortcutRowProps {
@@ -20,6 +21,7 @@ export interface ShortcutRowProps {
 
 export function ShortcutRow({ label, display, custom, recording, onRecord, onCombo, onCancel, onRemove, onRestore }: ShortcutRowProps) {
   const { t } = useTranslation();
+  const { superKey } = useApp();
   const keycap = useRef<HTMLButtonElement>(null);
 
   useEffect(() => {
@@ -46,7 +48,7 @@ export function ShortcutRow({ label, display, custom, recording, onRecord, onCom
           title={recording ? undefined : record}
           aria-label={recording ? undefined : `${label}: ${shown}. ${record}`}
           onClick={onRecord}
-          onKeyDown={recording ? (event) => recordKeyDown(event, { onCombo, onCancel }) : undefined}
+          onKeyDown={recording ? (event) => recordKeyDown(event, { onCombo, onCancel }, superKey) : undefined}
           onBlur={recording ? onCancel : undefined}
         >
           {recording ? t('settings.keybindings.recording') : shown}

@@ -1,5 +1,6 @@
 // What the shortcuts editor does to the document: give a combo to an action (asking
-// first when another action holds it), remove one, restore one default or all of them.
+// first when another action or the terminal holds it), remove one, restore one default
+// or all of them.
 // Conflicts are looked up in the bindings of the document at the moment of the change;
 // each change is one batch and one save.
 import type { StoreApi } from 'zustand/vanilla';
@@ -11,6 +12,7 @@ import type { SettingsState } from '../../stores/settings';
 import type { ConfirmRequest } from '../../stores/ui';
 import { readKeybindings } from '../../document/readSections';
 import { type OverrideChange, takeComboBatch, withBatch } from './changeBatch';
+import { isTerminalKey } from './terminalKeys';
 
 type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -41,6 +43,15 @@ export function createShortcutEditing({ settings, askConfirm, t }: ShortcutEditi
         cancelLabel: t('settings.profile.cancel'),
       });
       if (!replace) return;
+    } else if (isTerminalKey(combo)) {
+      // The terminal holds the key: a conflict of its own kind, asked the same way.
+      const take = await askConfirm({
+        title: t('settings.keybindings.conflictTitle'),
+        message: t('settings.keybindings.terminalKeyMessage', { combo: formatCombo(combo) }),
+        confirmLabel: t('settings.keybindings.useAnyway'),
+        cancelLabel: t('settings.profile.cancel'),
+      });
+      if (!take) return;
     }
     await save(takeComboBatch(action, combo, holder));
   };

@@ -50,7 +50,7 @@ describe('comboFromEvent', () => {
     expect(comboFromEvent(key('F5', { ctrlKey: true }))).toBe('ctrl+f5');
   });
 
-  it.each(['ControlLeft', 'ControlRight', 'AltLeft', 'AltRight', 'ShiftLeft', 'ShiftRight', 'MetaLeft', 'MetaRight'])(
+  it.each(['ControlLeft', 'ControlRight', 'AltLeft', 'AltRight', 'ShiftLeft', 'ShiftRight', 'MetaLeft', 'MetaRight', 'OSLeft', 'OSRight'])(
     'gives no combo for the lone modifier %s',
     (code) => {
       expect(comboFromEvent(key(code, { ctrlKey: true, shiftKey: true }))).toBeNull();
@@ -66,6 +66,7 @@ describe('normalizeCombo', () => {
     ['ctrl++t', 'ctrl+t'],
     ['Control+Alt+Delete', 'ctrl+alt+delete'],
     ['win+e', 'meta+e'],
+    ['Super+I', 'meta+i'],
     ['CMD+shift+k', 'shift+meta+k'],
     ['meta+shift+alt+ctrl+x', 'ctrl+alt+shift+meta+x'],
     ['ctrl+ctrl+x', 'ctrl+x'],
@@ -79,7 +80,7 @@ describe('normalizeCombo', () => {
 
 describe('formatCombo', () => {
   it.each([
-    ['ctrl+alt+shift+meta+t', 'Ctrl+Alt+Shift+Win+T'],
+    ['ctrl+alt+shift+meta+t', 'Ctrl+Alt+Shift+Super+T'],
     ['ctrl+shift+pageup', 'Ctrl+Shift+PageUp'],
     ['ctrl+shift+pagedown', 'Ctrl+Shift+PageDown'],
     ['alt+up', 'Alt+↑'],

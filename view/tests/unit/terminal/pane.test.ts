@@ -44,6 +44,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>) {
   const session = {
     spawn: vi.fn(async () => 's1'),
     write: vi.fn(write),
+    writeBytes: vi.fn(async () => {}),
     resize: vi.fn(async () => {}),
     kill: vi.fn(async () => {}),
   };
