@@ -8,6 +8,8 @@
 // QUIET_MS, a few frames (a key's echo, a prompt), is drawn in the same task (drawNow), so
 // it is on screen with the page's next paint instead of a frame tick later. Output that
 // keeps coming within QUIET_MS goes to the frames alone: rows are drawn at most once a frame.
+// A terminal's first draw also goes to the frames: drawn in the task that brings the page's
+// first output, it held the page's first paint back.
 export const WINDOW_MS = 100;
 export const BURST_BYTES = 64 * 1024;
 export const HOLD_MS = 100;
@@ -69,7 +71,7 @@ export class FramePacer {
       return;
     }
     if (now >= this.burstUntil || now - this.lastDraw >= HOLD_MS) {
-      const quiet = now - this.lastDraw >= QUIET_MS && now >= this.burstUntil;
+      const quiet = this.lastDraw !== -Infinity && now - this.lastDraw >= QUIET_MS && now >= this.burstUntil;
       this.lastDraw = now;
       this.draw(start, end, redrawOnly);
       if (quiet) this.drawNow?.();

@@ -246,9 +246,12 @@ describe('frame pacing', () => {
     const paced = { ...service, _renderDebouncer: debouncer };
     const pacing = new FramePacing(paced, clock);
     pacing.activate(terminal);
+    paced.refreshRows(0, 23); // the first draw: at the frame
+    expect(debouncer.refreshes).toBe(0);
+    vi.advanceTimersByTime(1000);
     pacing.wrote('k');
     paced.refreshRows(2, 2);
-    expect(draws).toEqual([[2, 2]]);
+    expect(draws).toEqual([[0, 23], [2, 2]]);
     expect(debouncer.refreshes).toBe(1);
     paced.refreshRows(2, 3); // the same moment: left to the frame
     expect(debouncer.refreshes).toBe(1);

@@ -108,6 +108,10 @@ describe('frame pacing during bursts', () => {
     const clock = manualClock();
     const log: string[] = [];
     const pacer = new FramePacer((start, end) => log.push(`frame ${start}-${end}`), clock, () => log.push('now'));
+    pacer.refresh(0, 34, false); // the terminal's first draw: at the frame
+    expect(log).toEqual(['frame 0-34']);
+    clock.advance(QUIET_MS);
+    log.length = 0;
     pacer.wrote(1); // a key's echo
     pacer.refresh(3, 3, false);
     expect(log).toEqual(['frame 3-3', 'now']);
