@@ -53,6 +53,7 @@ export function TerminalPane({ tab, focused, visible, cell, marked, header, chil
         profileId: tab.profileId,
         ...(tab.cwd ? { cwd: tab.cwd } : {}),
         ...(tab.command ? { command: tab.command } : {}),
+        ...(tab.attachTo ? { attachTo: tab.attachTo } : {}),
       },
       services,
       paneRef.current!,
@@ -63,7 +64,7 @@ export function TerminalPane({ tab, focused, visible, cell, marked, header, chil
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command, tab.attachTo]);
 
   useEffect(() => {
     if (!focused) return;

@@ -1,5 +1,6 @@
 // One widget and its session: a reopened tab's scroll-back shown first, spawn at the fitted
-// size, paced output, ordered input, text and bytes alike (queued until the session id is
+// size (or take back a running session, its recent output first, after the page's process
+// died), paced output, ordered input, text and bytes alike (queued until the session id is
 // known, a refusal shown; typed text shared with the cells broadcast marks),
 // exit and spawn-failure display, Enter to restart, the key, paste (middle click
 // included), wheel, selection, title and size rules, and one list of what it must undo,
@@ -30,6 +31,8 @@ export interface PaneTab {
   cwd?: string;
   /** Run in place of the profile's program. */
   command?: readonly string[];
+  /** A running session to take back instead of starting a shell. */
+  attachTo?: string;
 }
 
 /** What a pane needs from the rest of the page. */
@@ -37,7 +40,7 @@ export interface PaneServices {
   tabs: StoreApi<TabsState>;
   /** The grid cells that share typed input. */
   broadcast: StoreApi<BroadcastState>;
-  session: Pick<HostApi['session'], 'spawn' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
+  session: Pick<HostApi['session'], 'spawn' | 'attach' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
   clipboard: ClipboardAccess;
@@ -237,16 +240,13 @@ export class PaneSession {
   private spawn(): void {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
-    this.services.session
-      .spawn(
-        this.tab.profileId,
-        term.cols,
-        term.rows,
-        (message) => this.onMessage(message),
-        this.tab.cwd ?? null,
-        this.tab.command ?? null,
-      )
-      .then(
+    const { session } = this.services;
+    const onMessage = (message: SessionMessage) => this.onMessage(message);
+    const started =
+      this.tab.attachTo !== undefined
+        ? session.attach(this.tab.attachTo, term.cols, term.rows, onMessage)
+        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null, this.tab.command ?? null);
+    started.then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
           if (this.teardown.ended) return;

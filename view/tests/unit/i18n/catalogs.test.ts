@@ -22,11 +22,11 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 224 keys in the expected groups', () => {
-    expect(english.size).toBe(224);
+  it('has 225 keys in the expected groups', () => {
+    expect(english.size).toBe(225);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 14], ['terminal', 4], ['closeConfirm', 6], ['settings', 151], ['actions', 22],
+      ['tabs', 14], ['terminal', 4], ['closeConfirm', 6], ['settings', 152], ['actions', 22],
       ['window', 4], ['search', 10], ['paste', 5], ['layout', 8],
       ['settings.nav', 8], ['settings.general', 13], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
