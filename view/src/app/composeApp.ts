@@ -13,6 +13,8 @@ import { createSuperKey } from '../keybindings/superKey';
 import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
+import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
+import { createClosedTabsStore } from '../stores/closedTabs';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
@@ -20,6 +22,7 @@ import { type ClipboardAccess, createTerminalCommands } from '../terminal/comman
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
 import { createTerminalRegistry } from '../terminal/registry';
+import { createTabReopening } from '../terminal/reopenTab';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
@@ -53,6 +56,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const settings = createSettingsStore(host.settings);
   const layout = createLayoutAccessors(settings);
   const tabs = createTabStore();
+  const broadcast = createBroadcastStore();
+  keepBroadcastInGrid(broadcast, tabs, settings, layout);
   const ui = createUiStore();
   const find = createFindStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
@@ -68,6 +73,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
+  const closedTabs = createClosedTabsStore();
+  const reopening = createTabReopening({ tabs, closed: closedTabs, registry, report: reportUncaught });
+  // Every tab closed in the window's life is recorded, while its widget still lives.
+  reopening.record();
   // Every change of the widget options reaches every live widget; refitting one whose
   // size changes sends its new size to the shell through the pane.
   options.onWidgetOptionsChange(() => {
@@ -79,6 +88,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   });
   const pane: PaneServices = {
     tabs,
+    broadcast,
     session: host.session,
     openUrl: window.openUrl,
     t,
@@ -105,6 +115,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     commands,
     closeDeps,
     fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
+    reopenClosedTab: reopening.reopen,
+    stopBroadcast: () => broadcast.getState().clear(),
   });
 
   const applySettings = createApplySettings([
@@ -125,6 +137,9 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     settings,
     layout,
     tabs,
+    closedTabs,
+    broadcast,
+    reopenClosedTab: reopening.reopen,
     ui,
     find,
     themes,

@@ -17,6 +17,8 @@ export interface TerminalPaneProps {
   visible: boolean;
   /** Its cell in grid view, null in tabs view. */
   cell: GridRect | null;
+  /** Drawn with the marked border: the terminal receives input typed into others. */
+  marked?: boolean;
   /** Shown above the terminal (a grid cell's header). */
   header?: ReactNode;
   /** Shown over the terminal (the open pane menu). */
@@ -36,7 +38,7 @@ function cellPlacement({ x, y, w, h }: GridRect): React.CSSProperties {
   };
 }
 
-export function TerminalPane({ tab, focused, visible, cell, header, children, onMenu }: TerminalPaneProps) {
+export function TerminalPane({ tab, focused, visible, cell, marked, header, children, onMenu }: TerminalPaneProps) {
   const { pane: services, tabs: tabStore, terminal } = useApp();
   const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
@@ -102,7 +104,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
     onMenu?.({ x: event.clientX, y: event.clientY, term });
   };
 
-  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused', cell && 'terminal-view--cell']
+  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused', cell && 'terminal-view--cell', marked && 'is-marked']
     .filter(Boolean)
     .join(' ');
   return (

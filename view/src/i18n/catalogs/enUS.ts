@@ -13,12 +13,14 @@ export const enUS = {
     emptyHint: 'Press {{shortcut}} to open a new terminal',
     settings: 'Settings',
     closeBelow: 'Close tabs below',
+    reopenClosed: 'Reopen closed tab',
     default: 'default',
   },
   terminal: {
     exited: 'Process exited (code {{code}}). Press Enter to restart.',
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
+    restored: 'Session restored',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -219,6 +221,7 @@ export const enUS = {
       goToLast: 'Go to last tab',
       moveLeft: 'Move tab left',
       moveRight: 'Move tab right',
+      reopenClosed: 'Reopen closed tab',
     },
     terminal: {
       copy: 'Copy',
@@ -228,6 +231,7 @@ export const enUS = {
       zoomIn: 'Zoom in',
       zoomOut: 'Zoom out',
       zoomReset: 'Reset zoom',
+      stopBroadcast: 'Stop sending input to several terminals',
     },
     app: {
       settings: 'Open settings',
@@ -266,6 +270,9 @@ export const enUS = {
     terminals: 'Terminals',
     resizeSidebar: 'Resize sidebar',
     cellHint: 'Click to focus; double-click to show only this terminal',
+    broadcast: 'Send input here too',
+    broadcastHint: 'What is typed or pasted in any marked terminal goes to every marked terminal',
+    broadcastBadge: 'Shared input',
   },
 };
 

@@ -15,12 +15,14 @@ export const esES: Catalog = {
     emptyHint: 'Pulsa {{shortcut}} para abrir un nuevo terminal',
     settings: 'Configuración',
     closeBelow: 'Cerrar pestañas de abajo',
+    reopenClosed: 'Reabrir pestaña cerrada',
     default: 'predeterminado',
   },
   terminal: {
     exited: 'Proceso finalizado (código {{code}}). Pulsa Enter para reiniciar.',
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
+    restored: 'Sesión restaurada',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -221,6 +223,7 @@ export const esES: Catalog = {
       goToLast: 'Ir a la última pestaña',
       moveLeft: 'Mover pestaña a la izquierda',
       moveRight: 'Mover pestaña a la derecha',
+      reopenClosed: 'Reabrir pestaña cerrada',
     },
     terminal: {
       copy: 'Copiar',
@@ -230,6 +233,7 @@ export const esES: Catalog = {
       zoomIn: 'Acercar',
       zoomOut: 'Alejar',
       zoomReset: 'Restablecer zoom',
+      stopBroadcast: 'Dejar de enviar la entrada a varios terminales',
     },
     app: {
       settings: 'Abrir configuración',
@@ -268,5 +272,8 @@ export const esES: Catalog = {
     terminals: 'Terminales',
     resizeSidebar: 'Cambiar el ancho de la barra lateral',
     cellHint: 'Haz clic para enfocar; doble clic para mostrar solo este terminal',
+    broadcast: 'Enviar la entrada aquí también',
+    broadcastHint: 'Lo que se escriba o pegue en cualquier terminal marcado va a todos los terminales marcados',
+    broadcastBadge: 'Entrada compartida',
   },
 };

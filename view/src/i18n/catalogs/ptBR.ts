@@ -15,12 +15,14 @@ export const ptBR: Catalog = {
     emptyHint: 'Pressione {{shortcut}} para abrir um novo terminal',
     settings: 'Configurações',
     closeBelow: 'Fechar abas abaixo',
+    reopenClosed: 'Reabrir aba fechada',
     default: 'padrão',
   },
   terminal: {
     exited: 'Processo encerrado (código {{code}}). Pressione Enter para reiniciar.',
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
+    restored: 'Sessão restaurada',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -221,6 +223,7 @@ export const ptBR: Catalog = {
       goToLast: 'Ir para a última aba',
       moveLeft: 'Mover aba para a esquerda',
       moveRight: 'Mover aba para a direita',
+      reopenClosed: 'Reabrir aba fechada',
     },
     terminal: {
       copy: 'Copiar',
@@ -230,6 +233,7 @@ export const ptBR: Catalog = {
       zoomIn: 'Aumentar zoom',
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
+      stopBroadcast: 'Parar de enviar entrada a vários terminais',
     },
     app: {
       settings: 'Abrir configurações',
@@ -268,5 +272,8 @@ export const ptBR: Catalog = {
     terminals: 'Terminais',
     resizeSidebar: 'Redimensionar barra lateral',
     cellHint: 'Clique para focar; clique duas vezes para mostrar só este terminal',
+    broadcast: 'Enviar entrada aqui também',
+    broadcastHint: 'O que for digitado ou colado em qualquer terminal marcado vai para todos os terminais marcados',
+    broadcastBadge: 'Entrada compartilhada',
   },
 };

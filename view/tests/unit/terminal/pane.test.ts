@@ -6,6 +6,7 @@ import { createTabStore } from '../../../src/stores/tabs';
 import { createTerminalCommands } from '../../../src/terminal/commands';
 import { createTerminalOptions } from '../../../src/terminal/options';
 import { PaneSession, RESIZE_DEBOUNCE_MS, type PaneServices } from '../../../src/terminal/pane';
+import { createBroadcastStore } from '../../../src/stores/broadcast';
 import { createTerminalRegistry } from '../../../src/terminal/registry';
 import { watchListeners } from './liveListeners';
 import { provideWidgetEnvironment } from './widgetEnvironment';
@@ -56,6 +57,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>, att
   const report = vi.fn();
   const services: PaneServices = {
     tabs,
+    broadcast: createBroadcastStore(),
     session,
     openUrl: vi.fn(async () => {}),
     t,
