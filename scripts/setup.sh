@@ -23,6 +23,8 @@ PACKAGES=(
   openbox xdotool xclip wmctrl x11-utils
   # programs whose output end-to-end tests draw: tmux's split panes, emoji in colour
   tmux fonts-noto-color-emoji
+  # a full-screen program whose function keys the end-to-end tests press
+  htop
   # the shells whose integration the host tests run, and the private session bus that
   # end-to-end tests run their own notification service on
   zsh fish dbus python3-dbus

@@ -1,6 +1,8 @@
 // PtyManager: the table of running sessions (session.h) and the operations on it:
-// start, input, resize, end, end all, the running-program test and the shell's folder. A session leaves
-// the table when its shell has gone, before its exit message is sent.
+// start, input, resize, end, end all, the running-program test, the shell's folder, and
+// attaching a new receiver to a session's output (its replay first,
+// support/replay_channel.h). A session leaves the table when its shell has gone, before
+// its exit message is sent.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,10 @@ public:
     void kill_all();
     // Whether a program other than a (nested) shell runs below the session's shell.
     Result<bool> has_running_process(const std::string& session_id);
+    // Sends the session's recent output to `channel`, then its live output and its exit.
+    Status attach(const std::string& session_id, std::shared_ptr<SessionChannel> channel);
+    // The ids of the sessions whose shell has not gone yet.
+    std::vector<std::string> session_ids() const;
     // The current folder of the session's shell, where the system tells it (none otherwise).
     Result<std::optional<std::string>> current_folder(const std::string& session_id);
 
