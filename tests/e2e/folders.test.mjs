@@ -50,28 +50,21 @@ test('Duplicate tab opens the same profile in the folder the shell went to', (t)
     { prepare: prepareSettings(bashSettings()), env: ENGLISH },
   ));
 
-test('with "New tabs open in" the active terminal\'s folder, a new tab opens where the shell is', (t) =>
-  withApp(
-    t,
-    async (app) => {
-      const win = await focusedTerminal(app);
-      await cdToTmp(app);
-      await win.click('.split-button__main');
-      await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'the new tab, active');
-      await activeFolderIs(app, '/tmp');
-    },
-    { prepare: prepareSettings(bashSettings({ general: { newTabFolder: 'active' } })), env: ENGLISH },
-  ));
-
-test('by default a new tab opens in the profile\'s folder', (t) =>
-  withApp(
-    t,
-    async (app) => {
-      const win = await focusedTerminal(app);
-      await cdToTmp(app);
-      await win.click('.split-button__main');
-      await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'the new tab, active');
-      await activeFolderIs(app, fs.realpathSync(app.dirs.home));
-    },
-    { prepare: prepareSettings(bashSettings()), env: ENGLISH },
-  ));
+for (const { name, general, folder } of [
+  { name: 'with "New tabs open in" the active terminal\'s folder, a new tab opens where the shell is',
+    general: { newTabFolder: 'active' }, folder: () => '/tmp' },
+  { name: 'by default a new tab opens in the profile\'s folder', general: {}, folder: (app) => fs.realpathSync(app.dirs.home) },
+]) {
+  test(name, (t) =>
+    withApp(
+      t,
+      async (app) => {
+        const win = await focusedTerminal(app);
+        await cdToTmp(app);
+        await win.click('.split-button__main');
+        await app.waitFor(`${tabCount(2)} && ${activeTab(1)}`, 'the new tab, active');
+        await activeFolderIs(app, folder(app));
+      },
+      { prepare: prepareSettings(bashSettings({ general })), env: ENGLISH },
+    ));
+}
