@@ -17,6 +17,7 @@ import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
 import { createClosedTabsStore } from '../stores/closedTabs';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
+import { createTabOpener } from '../stores/tabsOpen';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
 import { createTerminalOptions } from '../terminal/options';
@@ -108,8 +109,15 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     focusActiveTerminal: commands.focus,
   };
 
+  const opener = createTabOpener(tabs, {
+    newTabFolder: () => readGeneral(settings.getState().settings).newTabFolder,
+    sessionFolder: host.session.cwd,
+    report: reportUncaught,
+  });
+
   const runAction = createActionDispatcher({
     tabs,
+    opener,
     ui,
     layout,
     commands,
@@ -146,6 +154,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     terminal: { options, registry, commands },
     pane,
     closeDeps,
+    opener,
     bindings,
     superKey,
     runAction,

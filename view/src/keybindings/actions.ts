@@ -12,6 +12,7 @@ export const DEFAULT_BINDINGS: ReadonlyMap<string, string> = new Map<string, str
   ['tab.moveLeft', 'ctrl+shift+pageup'],
   ['tab.moveRight', 'ctrl+shift+pagedown'],
   ['tab.reopenClosed', 'ctrl+shift+z'],
+  ['tab.duplicate', 'ctrl+shift+d'],
   ...Array.from({ length: 9 }, (_, i): [string, string] => [`tab.newWithProfile.${i + 1}`, `ctrl+shift+${i + 1}`]),
   ['terminal.copy', 'ctrl+shift+c'],
   ['terminal.paste', 'ctrl+shift+v'],

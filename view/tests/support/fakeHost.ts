@@ -110,6 +110,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
+  pty_cwd: [['sessionId', 'text']],
   pty_record: [['tabs', 'value'], ['activeSessionId', 'textOrNull']],
   pty_list: [],
   pty_attach: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
@@ -591,6 +592,8 @@ export class FakeHost {
       }
       case 'pty_has_running_process':
         return this.requireSession(args.sessionId as string).runningProgram;
+      case 'pty_cwd':
+        return this.requireSession(args.sessionId as string).cwd;
       case 'settings_load':
         return copy({ settings: this.settings, warning: this.warning, onSave: this.warning === null ? null : this.onSave }) as unknown as Json;
       case 'settings_save':

@@ -7,6 +7,7 @@ export const esES: Catalog = {
     openProfile: 'Abrir con perfil',
     rename: 'Cambiar nombre',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar pestaña',
     close: 'Cerrar',
     closeOthers: 'Cerrar las demás pestañas',
     closeToRight: 'Cerrar pestañas a la derecha',
@@ -56,6 +57,12 @@ export const esES: Catalog = {
       defaultProfileHint: 'Se usa al abrir una pestaña nueva.',
       confirmCloseRunning: 'Confirmar antes de cerrar un terminal con un programa en ejecución',
       confirmCloseRunningHint: 'Por ejemplo, un servidor en marcha, una sesión SSH o un editor abierto.',
+      shellIntegration: 'Integración con el shell para bash, zsh y fish',
+      shellIntegrationHint: 'Marca los prompts y los comandos y sigue la carpeta; tus propios archivos rc se siguen ejecutando. Se aplica a los terminales nuevos.',
+      newTabFolder: 'Las pestañas nuevas se abren en',
+      newTabFolderHint: 'Duplicar pestaña siempre abre en la carpeta de la pestaña copiada.',
+      newTabFolderProfile: 'La carpeta del perfil',
+      newTabFolderActive: 'La carpeta del terminal activo',
       clipboard: 'Copiar y pegar',
       ctrlCCopiesSelection: 'Ctrl+C copia cuando hay texto seleccionado',
       ctrlCCopiesSelectionHint: 'Sin selección, Ctrl+C sigue interrumpiendo el comando.',
@@ -214,6 +221,7 @@ export const esES: Catalog = {
   actions: {
     tab: {
       new: 'Nueva pestaña',
+      duplicate: 'Duplicar pestaña',
       newWithProfile: 'Nueva pestaña con el perfil {{n}}',
       close: 'Cerrar pestaña',
       rename: 'Cambiar nombre de la pestaña',

@@ -7,6 +7,7 @@ export const ptBR: Catalog = {
     openProfile: 'Abrir com perfil',
     rename: 'Renomear',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar aba',
     close: 'Fechar',
     closeOthers: 'Fechar as outras abas',
     closeToRight: 'Fechar abas à direita',
@@ -56,6 +57,12 @@ export const ptBR: Catalog = {
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',
       confirmCloseRunningHint: 'Por exemplo, um servidor rodando, uma sessão SSH ou um editor aberto.',
+      shellIntegration: 'Integração com o shell para bash, zsh e fish',
+      shellIntegrationHint: 'Marca prompts e comandos e acompanha a pasta; seus próprios arquivos rc continuam rodando. Vale para novos terminais.',
+      newTabFolder: 'Novas abas abrem em',
+      newTabFolderHint: 'Duplicar aba sempre abre na pasta da aba copiada.',
+      newTabFolderProfile: 'A pasta do perfil',
+      newTabFolderActive: 'A pasta do terminal ativo',
       clipboard: 'Copiar e colar',
       ctrlCCopiesSelection: 'Ctrl+C copia quando há texto selecionado',
       ctrlCCopiesSelectionHint: 'Sem seleção, Ctrl+C continua interrompendo o comando.',
@@ -214,6 +221,7 @@ export const ptBR: Catalog = {
   actions: {
     tab: {
       new: 'Nova aba',
+      duplicate: 'Duplicar aba',
       newWithProfile: 'Nova aba com o perfil {{n}}',
       close: 'Fechar aba',
       rename: 'Renomear aba',
