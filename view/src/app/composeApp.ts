@@ -25,6 +25,8 @@ import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
 import { startPage } from './startSequence';
+import { createAttention } from './attention';
+import { followWindowTitle } from './windowTitle';
 
 // The desktop's clipboard and primary selection, through the window: the webview
 // refuses the page's own clipboard reads.
@@ -52,6 +54,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     invalidFileText: () => t('settings.appearance.importInvalid'),
   });
 
+  const attention = createAttention({
+    tabs,
+    grid: () => layout.read().viewMode === 'grid',
+    setUrgent: window.setUrgent,
+    report: reportUncaught,
+  });
+
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
@@ -73,6 +82,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
+    // Folders announced with a host name other than "localhost" wait for the machine's names.
+    signals: { ...attention.signals, localNames: () => [] },
     isBoundEvent: (event) => isBoundEvent(bindings, superKey.withSuper(event)),
     report: reportUncaught,
   };
@@ -115,6 +126,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     ui,
     find,
     themes,
+    attention,
     terminal: { options, registry, commands },
     pane,
     closeDeps,
@@ -127,6 +139,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
       // The Super key is followed first, so that every key handler knows whether it is held.
       const removeSuperKey = superKey.install(globalThis.window);
       const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction, superKey });
+      const stopAttention = attention.start(globalThis.window);
+      const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
       const stopPage = startPage({
         settings,
         ui,
@@ -148,6 +162,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
       });
       return () => {
+        stopTitle();
+        stopAttention();
         stopPage();
         removeKeyHandler();
         removeSuperKey();

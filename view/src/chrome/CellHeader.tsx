@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
 import type { TabRecord } from '../stores/tabs';
+import { AttentionMark } from './AttentionMark';
 import { keepFocus } from './keepFocus';
 import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
@@ -24,6 +25,7 @@ export function CellHeader({ tab }: { tab: TabRecord }) {
     >
       <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
       <span className="cell-header__title">{tab.title}</span>
+      <AttentionMark tabId={tab.id} />
     </div>
   );
 }

@@ -19,6 +19,8 @@ export const DEFAULT_BINDINGS: ReadonlyMap<string, string> = new Map<string, str
   ['terminal.zoomIn', 'ctrl+='],
   ['terminal.zoomOut', 'ctrl+-'],
   ['terminal.zoomReset', 'ctrl+0'],
+  ['terminal.previousPrompt', 'ctrl+shift+up'],
+  ['terminal.nextPrompt', 'ctrl+shift+down'],
   ['app.settings', 'ctrl+,'],
   ['app.toggleGrid', 'ctrl+shift+g'],
   ['app.toggleFullscreen', 'f11'],

@@ -45,6 +45,8 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'terminal.zoomIn': () => commands.zoom(1),
     'terminal.zoomOut': () => commands.zoom(-1),
     'terminal.zoomReset': () => commands.zoom('reset'),
+    'terminal.previousPrompt': () => commands.scrollToPrompt(-1),
+    'terminal.nextPrompt': () => commands.scrollToPrompt(1),
     'app.settings': () => ui.getState().openSettings(),
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>

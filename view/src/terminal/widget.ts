@@ -1,7 +1,7 @@
 // The one adapter over xterm.js, and the one file that uses the library itself: builds a
 // widget with its add-ons (fit, search, Unicode 11 widths, web links, and ours: the GPU
 // renderer with a silent DOM fall-back, the cursor blink, frame pacing, the current search
-// match's mark), applies option
+// match's mark, the program's signals and prompt landmarks), applies option
 // changes in place, and disposes everything exactly once. Our add-ons take the widget
 // through the members they name, and the internal parts they take over from here; they
 // are loaded into the widget, so disposing it ends them.
@@ -16,6 +16,7 @@ import { CurrentMatch } from './currentMatch';
 import { CursorBlink } from './cursorBlink';
 import { FramePacing, type RowRefreshes } from './framePacing';
 import { GpuFallback } from './gpuFallback';
+import { type PromptLandmarks, ShellSignals, type TerminalSignal } from './shellSignals';
 import type { AppearanceOptions, Renderer } from './options';
 
 /** The colours the search facility paints matches with. */
@@ -90,6 +91,8 @@ function searchFacility(addon: SearchAddon, currentMatch: CurrentMatch<IMarker>)
 export interface Widget {
   readonly term: Terminal;
   readonly search: SearchFacility;
+  /** The shell's prompts, from its OSC 133 marks. */
+  readonly prompts: PromptLandmarks;
   /** Output for the terminal; done once the widget has parsed it. */
   write(data: string, done: () => void): void;
   /** Refits to the host element; false when the element has no size. */
@@ -108,6 +111,10 @@ export interface WidgetSetup {
   onLink(event: MouseEvent, uri: string): void;
   /** Logs a fault the user does not see. */
   report(error: unknown): void;
+  /** The bell and what the program asks through operating system commands. */
+  onSignal(signal: TerminalSignal): void;
+  /** This machine's names, for the folders programs announce. */
+  localNames(): readonly string[];
 }
 
 function hasSize(element: HTMLElement): boolean {
@@ -195,6 +202,8 @@ export function createWidget(setup: WidgetSetup): Widget {
   if (gpu) term.loadAddon(gpu);
   const blink = new CursorBlink(setup.options.cursorBlink, gpu ?? undefined);
   term.loadAddon(blink);
+  const signals = new ShellSignals((signal) => setup.onSignal(signal), setup.localNames);
+  term.loadAddon(signals);
 
   let disposed = false;
   const widget: Widget = {
@@ -204,6 +213,7 @@ export function createWidget(setup: WidgetSetup): Widget {
       term.write(data, done);
     },
     search: searchFacility(search, currentMatch),
+    prompts: signals,
     fit() {
       if (disposed || !hasSize(setup.host)) return false;
       fitAddon.fit();

@@ -19,6 +19,13 @@ export const enUS = {
     exited: 'Process exited (code {{code}}). Press Enter to restart.',
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
+    selectLastOutput: 'Select the last command\'s output',
+  },
+  attention: {
+    activity: 'New output',
+    bell: 'The bell rang',
+    done: 'Command finished',
+    error: 'Command failed (exit status {{status}})',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -225,6 +232,8 @@ export const enUS = {
       zoomIn: 'Zoom in',
       zoomOut: 'Zoom out',
       zoomReset: 'Reset zoom',
+      previousPrompt: 'Previous prompt',
+      nextPrompt: 'Next prompt',
     },
     app: {
       settings: 'Open settings',

@@ -21,6 +21,13 @@ export const esES: Catalog = {
     exited: 'Proceso finalizado (código {{code}}). Pulsa Enter para reiniciar.',
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
+    selectLastOutput: 'Seleccionar la salida del último comando',
+  },
+  attention: {
+    activity: 'Nueva salida',
+    bell: 'Sonó la campana',
+    done: 'Comando terminado',
+    error: 'El comando falló (código de salida {{status}})',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -227,6 +234,8 @@ export const esES: Catalog = {
       zoomIn: 'Acercar',
       zoomOut: 'Alejar',
       zoomReset: 'Restablecer zoom',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Siguiente prompt',
     },
     app: {
       settings: 'Abrir configuración',

@@ -21,6 +21,13 @@ export const ptBR: Catalog = {
     exited: 'Processo encerrado (código {{code}}). Pressione Enter para reiniciar.',
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
+    selectLastOutput: 'Selecionar a saída do último comando',
+  },
+  attention: {
+    activity: 'Nova saída',
+    bell: 'A campainha tocou',
+    done: 'Comando concluído',
+    error: 'O comando falhou (código de saída {{status}})',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -227,6 +234,8 @@ export const ptBR: Catalog = {
       zoomIn: 'Aumentar zoom',
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Próximo prompt',
     },
     app: {
       settings: 'Abrir configurações',

@@ -20,7 +20,15 @@ function build(renderer: Renderer) {
   const host = document.createElement('div');
   document.body.append(host);
   const report = vi.fn();
-  const widget = createWidget({ host, options: createTerminalOptions().widgetOptions(), renderer, onLink() {}, report });
+  const widget = createWidget({
+    host,
+    options: createTerminalOptions().widgetOptions(),
+    renderer,
+    onLink() {},
+    report,
+    onSignal() {},
+    localNames: () => [],
+  });
   return { widget, report };
 }
 
