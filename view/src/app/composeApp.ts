@@ -24,9 +24,22 @@ import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
 import { createAttention } from './attention';
 import { followWindowTitle } from './windowTitle';
+
+// The window loads the page with this fragment after the page's process died.
+const REATTACH_FRAGMENT = '#reattach';
+
+// Whether this page was loaded again after a crash; the fragment is dropped, so that a
+// later ordinary reload starts afresh.
+function takeReattachMark(): boolean {
+  const { location, history } = globalThis;
+  if (location?.hash !== REATTACH_FRAGMENT) return false;
+  history.replaceState(history.state, '', location.pathname + location.search);
+  return true;
+}
 
 // The desktop's clipboard and primary selection, through the window: the webview
 // refuses the page's own clipboard reads.
@@ -84,7 +97,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     commands,
     // Folders announced with a host name other than "localhost" wait for the machine's names.
     signals: { ...attention.signals, localNames: () => [] },
-    isBoundEvent: (event) => isBoundEvent(bindings, superKey.withSuper(event)),
+    isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
 
@@ -138,7 +151,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     start: () => {
       // The Super key is followed first, so that every key handler knows whether it is held.
       const removeSuperKey = superKey.install(globalThis.window);
-      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction, superKey });
+      const removeKeyHandler = installKeyHandler(globalThis.window, {
+        bindings,
+        ui,
+        runAction,
+        superKey,
+        fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
+      });
       const stopAttention = attention.start(globalThis.window);
       const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
       const stopPage = startPage({
@@ -160,6 +179,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         listenOpenTab: () =>
           host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
         ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
+        reloadedAfterCrash: takeReattachMark(),
+        liveTabs: host.session.list,
+        restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
+        recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
       });
       return () => {
         stopTitle();

@@ -1,8 +1,9 @@
-// One widget and its session: spawn at the fitted size, paced output, ordered
-// input (queued until the session id is known, a refusal shown), exit and spawn-failure
-// display, Enter to restart, the key, paste (middle click included), wheel, selection,
-// title and size rules, what the program signals (a visual bell while on screen), and one
-// list of what it must undo, run once whatever the state.
+// One widget and its session: spawn at the fitted size (or take back a running
+// session, its recent output first, after the page's process died), paced output, ordered
+// input, text and bytes alike (queued until the session id is known, a refusal shown),
+// exit and spawn-failure display, Enter to restart, the key, paste (middle click
+// included), wheel, selection, title and size rules, what the program signals (a visual
+// bell while on screen), and one list of what it must undo, run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
@@ -10,10 +11,12 @@ import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
+import { isOpenableLink } from './links';
 import type { TerminalSignal } from './shellSignals';
 import { Teardown } from './teardown';
-import { createWidget, type Widget } from './widget';
+import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
+import { xtermKeyBytes } from './xtermKeys';
 
 export const RESIZE_DEBOUNCE_MS = 50;
 
@@ -27,6 +30,8 @@ export interface PaneTab {
   cwd?: string;
   /** Run in place of the profile's program. */
   command?: readonly string[];
+  /** A running session to take back instead of starting a shell. */
+  attachTo?: string;
 }
 
 /** Where a pane reports its program's output and signals. */
@@ -45,7 +50,7 @@ export const VISUAL_BELL_CLASS = 'is-ringing';
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
-  session: Pick<HostApi['session'], 'spawn' | 'write' | 'resize' | 'kill'>;
+  session: Pick<HostApi['session'], 'spawn' | 'attach' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
   clipboard: ClipboardAccess;
@@ -53,8 +58,8 @@ export interface PaneServices {
   registry: TerminalRegistry;
   commands: TerminalCommands;
   signals: PaneSignals;
-  /** True for a key combination bound to an action: the global key handler runs it. */
-  isBoundEvent(event: KeyboardEvent): boolean;
+  /** True for a key combination bound to an action (none of the keys a full-screen program takes while one runs): the global key handler runs it. */
+  isBoundEvent(event: KeyboardEvent, fullScreenProgram: boolean): boolean;
   /** Logs a failure the user does not see (through the page's error forwarding). */
   report(error: unknown): void;
 }
@@ -75,11 +80,17 @@ function logFailure(work: Promise<unknown>, report: (error: unknown) => void): P
   );
 }
 
+/** One piece of input: text from the keyboard or a paste (sent as UTF-8), or bytes (mouse reports) sent as they are. */
+interface Input {
+  data: string;
+  bytes: boolean;
+}
+
 export class PaneSession {
   readonly widget: Widget;
   private sessionId: string | null = null;
   private exited = false;
-  private readonly pending: string[] = [];
+  private readonly pending: Input[] = [];
   private writeChain: Promise<void> = Promise.resolve();
   private inputRefused = false;
   private readonly pacer: WritePacer;
@@ -103,7 +114,9 @@ export class PaneSession {
       options: services.options.widgetOptions(),
       renderer: services.options.renderer(),
       onLink: (event, uri) => {
-        if (event.ctrlKey) this.log(services.openUrl(uri));
+        if (!event.ctrlKey) return;
+        if (isOpenableLink(uri)) this.log(services.openUrl(uri));
+        else services.report(new Error(`terminal link not opened, only http, https and mailto addresses open: ${uri}`));
       },
       report: services.report,
       onSignal: (signal) => this.onSignal(signal),
@@ -148,7 +161,15 @@ export class PaneSession {
       }
       // Given back unhandled for key down, press and up alike, so a bound combo never
       // becomes input.
-      return !isBoundEvent(event);
+      if (isBoundEvent(event, showsAlternateScreen(term))) return false;
+      const bytes = xtermKeyBytes(event, { applicationKeypad: term.modes.applicationKeypadMode });
+      if (bytes === null) return true;
+      // Sent as the widget sends typed keys; the key's own default (a typed character) is prevented.
+      if (event.type === 'keydown') {
+        event.preventDefault();
+        term.input(bytes, true);
+      }
+      return false;
     });
 
     const onPaste = (event: ClipboardEvent) => {
@@ -215,7 +236,9 @@ export class PaneSession {
         this.log(clipboard.writeText('primary', text));
         if (options.behaviour().copyOnSelect) this.log(clipboard.writeText('clipboard', text));
       }),
-      term.onData((data) => this.input(data)),
+      term.onData((data) => this.input({ data, bytes: false })),
+      // Mouse reports in the X10 and normal encodings: bytes above 127 that are not UTF-8.
+      term.onBinary((data) => this.input({ data, bytes: true })),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
       term.onResize(({ cols, rows }) => {
         if (this.sessionId !== null) ignoreFailure(session.resize(this.sessionId, cols, rows));
@@ -226,16 +249,13 @@ export class PaneSession {
   private spawn(): void {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
-    this.services.session
-      .spawn(
-        this.tab.profileId,
-        term.cols,
-        term.rows,
-        (message) => this.onMessage(message),
-        this.tab.cwd ?? null,
-        this.tab.command ?? null,
-      )
-      .then(
+    const { session } = this.services;
+    const onMessage = (message: SessionMessage) => this.onMessage(message);
+    const started =
+      this.tab.attachTo !== undefined
+        ? session.attach(this.tab.attachTo, term.cols, term.rows, onMessage)
+        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null, this.tab.command ?? null);
+    started.then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
           if (this.teardown.ended) return;
@@ -264,7 +284,7 @@ export class PaneSession {
     if (cols !== this.spawnedSize.cols || rows !== this.spawnedSize.rows) {
       ignoreFailure(session.resize(sessionId, cols, rows));
     }
-    for (const data of this.pending.splice(0)) this.send(data);
+    for (const input of this.pending.splice(0)) this.send(input);
   }
 
   private onMessage(message: SessionMessage): void | Promise<void> {
@@ -302,35 +322,37 @@ export class PaneSession {
     this.pacer.write(`\r\n${style}${text}${RESET}\r\n`);
   }
 
-  private input(data: string): void {
+  private input(input: Input): void {
     if (this.teardown.ended) return;
     if (this.exited) {
-      if (data === '\r') this.tabs.getState().restart(this.tab.id);
+      if (!input.bytes && input.data === '\r') this.tabs.getState().restart(this.tab.id);
       return;
     }
-    if (this.sessionId !== null) this.send(data);
-    else this.pending.push(data);
+    if (this.sessionId !== null) this.send(input);
+    else this.pending.push(input);
   }
 
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
   // A refused write (a program that does not read its input, a paste past the host's
   // limit) shows the host's text in the terminal, once until a write is taken again.
-  private send(data: string): void {
+  private send({ data, bytes }: Input): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(
-      () => {
-        this.inputRefused = false;
-      },
-      (error: unknown) => {
-        // A lost write is always logged; the terminal shows the refusal once.
-        this.services.report(error);
-        if (this.teardown.ended || this.exited || this.inputRefused) return;
-        this.inputRefused = true;
-        const text = error instanceof Error ? error.message : String(error);
-        this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
-      },
-    );
+    this.writeChain = this.writeChain
+      .then(() => (bytes ? session.writeBytes(sessionId, data) : session.write(sessionId, data)))
+      .then(
+        () => {
+          this.inputRefused = false;
+        },
+        (error: unknown) => {
+          // A lost write is always logged; the terminal shows the refusal once.
+          this.services.report(error);
+          if (this.teardown.ended || this.exited || this.inputRefused) return;
+          this.inputRefused = true;
+          const text = error instanceof Error ? error.message : String(error);
+          this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
+        },
+      );
   }
 
   private log(work: Promise<unknown>): void {

@@ -5,7 +5,7 @@ import type { StoreApi } from 'zustand/vanilla';
 import type { TabsState } from '../stores/tabs';
 import type { AppearanceOptions } from './options';
 import type { PromptLandmarks } from './shellSignals';
-import type { SearchFacility } from './widget';
+import { type SearchFacility, showsAlternateScreen } from './widget';
 
 export interface TerminalEntry {
   readonly term: Terminal;
@@ -36,6 +36,14 @@ export function createTerminalRegistry(tabs: StoreApi<TabsState>) {
       return id === null ? undefined : entries.get(id);
     },
     all: (): TerminalEntry[] => [...entries.values()],
+    /** True when the node (a key's target) is inside a terminal that shows a full-screen program. */
+    fullScreenProgramAt(node: EventTarget | null): boolean {
+      if (!(node instanceof Node)) return false;
+      for (const entry of entries.values()) {
+        if (entry.element.contains(node)) return showsAlternateScreen(entry.term);
+      }
+      return false;
+    },
   };
 }
 

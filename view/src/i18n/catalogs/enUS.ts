@@ -40,6 +40,8 @@ export const enUS = {
     close: 'Close',
     warning:
       'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.',
+    warningSaveRefused:
+      'The settings file could not be read, so the defaults are in use. Because it cannot be read, no backup of it can be kept: changes will not be saved until it can be read, and nothing in it will be overwritten.',
     saveError: 'Could not save settings: {{error}}',
     dismiss: 'Dismiss',
     nav: {
@@ -151,6 +153,7 @@ export const enUS = {
     },
     keybindings: {
       intro: 'Click a shortcut to change it, then press the new key combination.',
+      programKeys: 'An F key without Ctrl, Alt or Shift goes to the program while a full-screen program (htop, mc, vim) runs in the terminal; at the shell prompt it runs its action.',
       search: 'Search action or shortcut',
       action: 'Action',
       shortcut: 'Shortcut',

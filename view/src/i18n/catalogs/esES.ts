@@ -42,6 +42,8 @@ export const esES: Catalog = {
     close: 'Cerrar',
     warning:
       'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Al guardar un cambio, el archivo original se conservará como settings.json.bak.',
+    warningSaveRefused:
+      'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Como no se puede leer, no se puede guardar una copia: los cambios no se guardarán mientras no se pueda leer, y no se sobrescribirá nada en él.',
     saveError: 'No se pudo guardar la configuración: {{error}}',
     dismiss: 'Descartar',
     nav: {
@@ -153,6 +155,7 @@ export const esES: Catalog = {
     },
     keybindings: {
       intro: 'Haz clic en un atajo para cambiarlo y pulsa la nueva combinación de teclas.',
+      programKeys: 'Una tecla F sin Ctrl, Alt ni Shift va al programa mientras un programa de pantalla completa (htop, mc, vim) se ejecuta en el terminal; en el prompt del shell ejecuta su acción.',
       search: 'Buscar acción o atajo',
       action: 'Acción',
       shortcut: 'Atajo',

@@ -42,6 +42,8 @@ export const ptBR: Catalog = {
     close: 'Fechar',
     warning:
       'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Ao salvar uma alteração, o arquivo original será guardado como settings.json.bak.',
+    warningSaveRefused:
+      'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Como ele não pode ser lido, nenhuma cópia dele pode ser guardada: as alterações não serão salvas enquanto ele não puder ser lido, e nada nele será sobrescrito.',
     saveError: 'Não foi possível salvar as configurações: {{error}}',
     dismiss: 'Dispensar',
     nav: {
@@ -153,6 +155,7 @@ export const ptBR: Catalog = {
     },
     keybindings: {
       intro: 'Clique em um atalho para alterá-lo e pressione a nova combinação de teclas.',
+      programKeys: 'Uma tecla F sem Ctrl, Alt ou Shift vai para o programa enquanto um programa de tela cheia (htop, mc, vim) roda no terminal; no prompt do shell ela executa sua ação.',
       search: 'Buscar ação ou atalho',
       action: 'Ação',
       shortcut: 'Atalho',

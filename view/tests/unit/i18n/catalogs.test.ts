@@ -22,15 +22,15 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 223 keys in the expected groups', () => {
-    expect(english.size).toBe(223);
+  it('has 225 keys in the expected groups', () => {
+    expect(english.size).toBe(225);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 13], ['terminal', 4], ['attention', 4], ['closeConfirm', 6], ['settings', 150], ['actions', 22],
+      ['tabs', 13], ['terminal', 4], ['attention', 4], ['closeConfirm', 6], ['settings', 152], ['actions', 22],
       ['window', 4], ['search', 10], ['paste', 5], ['layout', 5],
       ['settings.nav', 8], ['settings.general', 13], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
-      ['settings.keybindings', 20], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
+      ['settings.keybindings', 21], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
       ['actions.tab', 10], ['actions.terminal', 9], ['actions.app', 3],
     ];
     for (const [prefix, size] of groups) expect([prefix, groupSize(prefix)]).toEqual([prefix, size]);
