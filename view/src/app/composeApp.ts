@@ -30,6 +30,8 @@ import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createAp
 import { reportUncaught } from '../bridge/errorForwarding';
 import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
+import { createAttention } from './attention';
+import { followWindowTitle } from './windowTitle';
 
 // The window loads the page with this fragment after the page's process died.
 const REATTACH_FRAGMENT = '#reattach';
@@ -71,6 +73,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     invalidFileText: () => t('settings.appearance.importInvalid'),
   });
 
+  const attention = createAttention({
+    tabs,
+    grid: () => layout.read().viewMode === 'grid',
+    setUrgent: window.setUrgent,
+    report: reportUncaught,
+  });
+
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
@@ -97,6 +106,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
+    // Folders announced with a host name other than "localhost" wait for the machine's names.
+    signals: { ...attention.signals, localNames: () => [] },
     isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
@@ -151,6 +162,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     ui,
     find,
     themes,
+    attention,
     terminal: { options, registry, commands },
     pane,
     closeDeps,
@@ -170,6 +182,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         superKey,
         fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
       });
+      const stopAttention = attention.start(globalThis.window);
+      const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
       const stopPage = startPage({
         settings,
         ui,
@@ -195,6 +209,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
       });
       return () => {
+        stopTitle();
+        stopAttention();
         stopPage();
         removeKeyHandler();
         removeSuperKey();

@@ -22,6 +22,8 @@ export const DEFAULT_BINDINGS: ReadonlyMap<string, string> = new Map<string, str
   ['terminal.zoomOut', 'ctrl+-'],
   ['terminal.zoomReset', 'ctrl+0'],
   ['terminal.stopBroadcast', 'ctrl+shift+b'],
+  ['terminal.previousPrompt', 'ctrl+shift+up'],
+  ['terminal.nextPrompt', 'ctrl+shift+down'],
   ['app.settings', 'ctrl+,'],
   ['app.toggleGrid', 'ctrl+shift+g'],
   ['app.toggleFullscreen', 'f11'],

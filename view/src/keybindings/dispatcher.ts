@@ -54,6 +54,8 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'terminal.zoomOut': () => commands.zoom(-1),
     'terminal.zoomReset': () => commands.zoom('reset'),
     'terminal.stopBroadcast': () => stopBroadcast(),
+    'terminal.previousPrompt': () => commands.scrollToPrompt(-1),
+    'terminal.nextPrompt': () => commands.scrollToPrompt(1),
     'app.settings': () => ui.getState().openSettings(),
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>

@@ -2,11 +2,11 @@
 // widget with its add-ons (fit, search, Unicode 11 widths, web links, and ours: the GPU
 // renderer with a silent DOM fall-back, serialize (the text written out again with its
 // colours, for a reopened tab), the cursor blink, frame pacing, the current search
-// match's mark, the sequences handled as xterm does, reverse video), has the DOM renderer
-// draw rows as the grid counts their cells, applies option changes in place, and disposes
-// everything exactly once. Our add-ons take the widget through the members they name, and
-// the internal parts they take over from here; they are loaded into the widget, so
-// disposing it ends them.
+// match's mark, the sequences handled as xterm does, reverse video, the program's signals
+// and prompt landmarks), has the DOM renderer draw rows as the grid counts their cells,
+// applies option changes in place, and disposes everything exactly once. Our add-ons take
+// the widget through the members they name, and the internal parts they take over from
+// here; they are loaded into the widget, so disposing it ends them.
 import { type ILinkHandler, type IMarker, Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
@@ -21,6 +21,7 @@ import { drawRowsAsCounted, type RowFactory } from './domRows';
 import { FramePacing, type RowRefreshes } from './framePacing';
 import { GpuFallback } from './gpuFallback';
 import { ReverseVideo } from './reverseVideo';
+import { type PromptLandmarks, ShellSignals, type TerminalSignal } from './shellSignals';
 import type { AppearanceOptions, Renderer } from './options';
 import { type InputHandlerParts, XtermSequences } from './xtermSequences';
 
@@ -96,6 +97,8 @@ function searchFacility(addon: SearchAddon, currentMatch: CurrentMatch<IMarker>)
 export interface Widget {
   readonly term: Terminal;
   readonly search: SearchFacility;
+  /** The shell's prompts, from its OSC 133 marks. */
+  readonly prompts: PromptLandmarks;
   /** Output for the terminal; done once the widget has parsed it. */
   write(data: string, done: () => void): void;
   /** Refits to the host element; false when the element has no size. */
@@ -116,6 +119,10 @@ export interface WidgetSetup {
   onLink(event: MouseEvent, uri: string): void;
   /** Logs a fault the user does not see. */
   report(error: unknown): void;
+  /** The bell and what the program asks through operating system commands (none: not heard). */
+  onSignal?(signal: TerminalSignal): void;
+  /** This machine's names, for the folders programs announce (none: "localhost" only). */
+  localNames?(): readonly string[];
 }
 
 /** True while the widget shows its alternate screen: a full-screen program (htop, mc, vim) runs. */
@@ -267,6 +274,11 @@ export function createWidget(setup: WidgetSetup): Widget {
   if (gpu) term.loadAddon(gpu);
   const blink = new CursorBlink(setup.options.cursorBlink, gpu ?? undefined);
   term.loadAddon(blink);
+  const signals = new ShellSignals(
+    (signal) => setup.onSignal?.(signal),
+    () => setup.localNames?.() ?? [],
+  );
+  term.loadAddon(signals);
 
   let disposed = false;
   const widget: Widget = {
@@ -276,6 +288,7 @@ export function createWidget(setup: WidgetSetup): Widget {
       term.write(data, done);
     },
     search: searchFacility(search, currentMatch),
+    prompts: signals,
     fit() {
       if (disposed || !hasSize(setup.host)) return false;
       fitAddon.fit();

@@ -22,6 +22,13 @@ export const enUS = {
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
     restored: 'Session restored',
+    selectLastOutput: 'Select the last command\'s output',
+  },
+  attention: {
+    activity: 'New output',
+    bell: 'The bell rang',
+    done: 'Command finished',
+    error: 'Command failed (exit status {{status}})',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -240,6 +247,8 @@ export const enUS = {
       zoomOut: 'Zoom out',
       zoomReset: 'Reset zoom',
       stopBroadcast: 'Stop sending input to several terminals',
+      previousPrompt: 'Previous prompt',
+      nextPrompt: 'Next prompt',
     },
     app: {
       settings: 'Open settings',

@@ -24,6 +24,13 @@ export const esES: Catalog = {
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
     restored: 'Sesión restaurada',
+    selectLastOutput: 'Seleccionar la salida del último comando',
+  },
+  attention: {
+    activity: 'Nueva salida',
+    bell: 'Sonó la campana',
+    done: 'Comando terminado',
+    error: 'El comando falló (código de salida {{status}})',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -242,6 +249,8 @@ export const esES: Catalog = {
       zoomOut: 'Alejar',
       zoomReset: 'Restablecer zoom',
       stopBroadcast: 'Dejar de enviar la entrada a varios terminales',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Siguiente prompt',
     },
     app: {
       settings: 'Abrir configuración',

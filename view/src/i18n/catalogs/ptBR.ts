@@ -24,6 +24,13 @@ export const ptBR: Catalog = {
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
     restored: 'Sessão restaurada',
+    selectLastOutput: 'Selecionar a saída do último comando',
+  },
+  attention: {
+    activity: 'Nova saída',
+    bell: 'A campainha tocou',
+    done: 'Comando concluído',
+    error: 'O comando falhou (código de saída {{status}})',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -242,6 +249,8 @@ export const ptBR: Catalog = {
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
       stopBroadcast: 'Parar de enviar entrada a vários terminais',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Próximo prompt',
     },
     app: {
       settings: 'Abrir configurações',
