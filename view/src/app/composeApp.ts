@@ -183,6 +183,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
       });
       const stopAttention = attention.start(globalThis.window);
+      // The folder a shell announces (OSC 7) is where its new and duplicated tabs open.
+      const stopFolders = attention.signals.subscribe((tabId, signal) => {
+        if (signal.type === 'folder') opener.folderAnnounced(tabId, signal.path);
+      });
       const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
       const stopPage = startPage({
         settings,
@@ -210,6 +214,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
       });
       return () => {
         stopTitle();
+        stopFolders();
         stopAttention();
         stopPage();
         removeKeyHandler();
