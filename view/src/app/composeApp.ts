@@ -24,6 +24,8 @@ import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { reportStartWhenDrawn } from '../bridge/startMarks';
+import { preloadLazyParts } from './lazyParts';
 import { startPage } from './startSequence';
 
 // The desktop's clipboard and primary selection, through the window: the webview
@@ -153,7 +155,11 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
           host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
         ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
       });
+      // The start's split goes to the log once the first output is drawn; the parts kept
+      // out of the first script load then.
+      const stopReport = reportStartWhenDrawn(host.log, () => preloadLazyParts());
       return () => {
+        stopReport();
         stopPage();
         removeKeyHandler();
         removeSuperKey();

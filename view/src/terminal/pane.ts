@@ -12,6 +12,7 @@ import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
 import { isOpenableLink } from './links';
 import { Teardown } from './teardown';
+import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
 import { xtermKeyBytes } from './xtermKeys';
@@ -102,9 +103,15 @@ export class PaneSession {
       },
       report: services.report,
     });
+    markOnce('first-terminal');
     this.teardown.add(this.widget);
     const { term } = this.widget;
-    this.pacer = new WritePacer({ write: (data, done) => this.widget.write(data, done) });
+    this.pacer = new WritePacer({
+      write: (data, done) => {
+        markOnce('first-output');
+        this.widget.write(data, done);
+      },
+    });
     this.teardown.add(this.pacer);
     services.registry.register(tab.id, {
       term,
