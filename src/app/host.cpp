@@ -11,7 +11,9 @@
 #include "app/folders.h"
 #include "app/handoff.h"
 #include "app/host_commands.h"
+#include "app/page_tabs.h"
 #include "app/logging.h"
+#include "app/shell_integration_start.h"
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
 #include "commands/settings.h"
@@ -134,10 +136,12 @@ void Host::startup() {
     auto& s = impl_->services;
     s.sessions = std::make_shared<pty::PtyManager>();  // empty session table
     s.first_session = std::make_shared<FirstSession>(s.sessions);
+    s.page_tabs = std::make_shared<PageTabs>();
     s.folders = native_app_folders();
     const std::filesystem::path config = platform::files::path_from_utf8(s.folders.config);
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
+    start_shell_integration(*s.sessions, s.settings);
 }
 
 void Host::start_first_session() {

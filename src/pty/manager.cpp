@@ -8,22 +8,26 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/process_folder.h"
 #include "platform/process_snapshot.h"
 #include "pty/process_tree.h"
 #include "pty/session.h"
 #include "pty/session_id.h"
 #include "shells/launch.h"
 #include "support/log.h"
+#include "support/replay_channel.h"
 
 namespace tevra::pty {
 
 // Shared by the manager and every session's exit watcher: `running` holds the sessions
 // whose shell has not gone yet; `started` every session whose watcher is not joined,
-// and `finished` the ones among them that have sent their exit message.
+// and `finished` the ones among them that have sent their exit message. `outputs` holds
+// the output channel of each running session.
 struct SessionTable {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, std::shared_ptr<Session>> running;
+    std::map<std::string, std::shared_ptr<ReplayChannel>> outputs;
     std::map<std::string, std::shared_ptr<Session>> started;
     std::vector<std::string> finished;
 
@@ -70,7 +74,8 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
 
     const std::optional<shells::Profile> profile = find_profile ? find_profile(profile_id) : std::nullopt;
     if (!profile) return HostError::profile_not_found(profile_id);
-    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command);
+    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command,
+                                      integration_ ? integration_() : std::nullopt);
     if (!launch) return launch.error();
 
     // The session leaves the running table when its shell has gone, and the started
@@ -79,6 +84,7 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
         std::shared_ptr<Session> leaving;  // let go outside the lock
         std::lock_guard lock(table->mutex);
         if (auto node = table->running.extract(id)) leaving = std::move(node.mapped());
+        table->outputs.erase(id);
     };
     auto finished = [table = table_](const std::string& id) {
         {
@@ -87,7 +93,8 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
         }
         table->changed.notify_all();
     };
-    auto session = Session::start(make_session_id(), *launch, cols, rows, std::move(channel), ended, finished);
+    auto output = std::make_shared<ReplayChannel>(std::move(channel));
+    auto session = Session::start(make_session_id(), *launch, cols, rows, output, ended, finished);
     if (!session) {
         logger()->error("falha ao iniciar o perfil {}: {}", profile_id, session.error().detail);
         return HostError::terminal(session.error().detail);
@@ -96,6 +103,7 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
     {
         std::lock_guard lock(table_->mutex);
         table_->running.emplace(id, *session);
+        table_->outputs.emplace(id, output);
         table_->started.emplace(id, *session);
     }
     (*session)->release();
@@ -140,6 +148,25 @@ Result<bool> PtyManager::has_running_process(const std::string& session_id) {
     return has_program_below(*pid, platform::process_snapshot());
 }
 
+Status PtyManager::attach(const std::string& session_id, std::shared_ptr<SessionChannel> channel) {
+    std::shared_ptr<ReplayChannel> output;
+    {
+        std::lock_guard lock(table_->mutex);
+        if (auto it = table_->outputs.find(session_id); it != table_->outputs.end()) output = it->second;
+    }
+    if (!output) return HostError::session_not_found(session_id);
+    output->reattach(std::move(channel));
+    logger()->info("sessão {} reanexada: saída recente reenviada, saída ao vivo a seguir", session_id);
+    return ok_status();
+}
+
+std::vector<std::string> PtyManager::session_ids() const {
+    std::vector<std::string> ids;
+    std::lock_guard lock(table_->mutex);
+    for (const auto& [id, session] : table_->running) ids.push_back(id);
+    return ids;
+}
+
 std::size_t PtyManager::session_count() const {
     std::lock_guard lock(table_->mutex);
     return table_->running.size();
@@ -151,6 +178,14 @@ void PtyManager::wait_idle() {
         table_->changed.wait(lock, [&] { return table_->finished.size() >= table_->started.size(); });
     }
     table_->join_finished();
+}
+
+Result<std::optional<std::string>> PtyManager::current_folder(const std::string& session_id) {
+    auto session = table_->find(session_id);
+    if (!session) return HostError::session_not_found(session_id);
+    const auto pid = session->pid();
+    if (!pid) return std::optional<std::string>();
+    return platform::process_folder(*pid);
 }
 
 }  // namespace tevra::pty

@@ -5,16 +5,22 @@ import type { StoreApi } from 'zustand/vanilla';
 import type { LayoutAccessors } from '../stores/layout';
 import type { TabsState } from '../stores/tabs';
 import { closeOne, type CloseDeps } from '../stores/tabsClose';
+import type { TabOpener } from '../stores/tabsOpen';
 import type { UiState } from '../stores/ui';
 import type { TerminalCommands } from '../terminal/commands';
 
 export interface ActionDeps {
   tabs: StoreApi<TabsState>;
+  opener: Pick<TabOpener, 'open' | 'duplicate'>;
   ui: StoreApi<UiState>;
   layout: Pick<LayoutAccessors, 'toggleViewMode'>;
   commands: TerminalCommands;
   closeDeps: CloseDeps;
   fullscreen: { isFullscreen(): Promise<boolean>; setFullscreen(on: boolean): Promise<unknown> };
+  /** Reopens the most recently closed tab (none kept: nothing). */
+  reopenClosedTab(): void;
+  /** Turns every cell's broadcast toggle off. */
+  stopBroadcast(): void;
 }
 
 export type RunAction = (id: string) => void;
@@ -22,7 +28,7 @@ export type RunAction = (id: string) => void;
 // Failures of the asynchronous actions are not handled here: they reach the host log
 // as unhandled rejections through the page's error forwarding.
 export function createActionDispatcher(deps: ActionDeps): RunAction {
-  const { tabs, ui, layout, commands, closeDeps, fullscreen } = deps;
+  const { tabs, opener, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab, stopBroadcast } = deps;
   const tabState = () => tabs.getState();
   const withActive = (run: (id: string) => void) => () => {
     const { activeId } = tabState();
@@ -30,7 +36,8 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
   };
 
   const fixed: Readonly<Record<string, () => void>> = {
-    'tab.new': () => void tabState().create(),
+    'tab.new': () => void opener.open(),
+    'tab.duplicate': withActive((id) => void opener.duplicate(id)),
     'tab.close': withActive((id) => void closeOne(tabs, id, closeDeps)),
     'tab.rename': withActive((id) => tabState().startRename(id)),
     'tab.next': () => tabState().activateRelative(1),
@@ -38,6 +45,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'tab.goToLast': () => tabState().activateLast(),
     'tab.moveLeft': () => tabState().moveActive(-1),
     'tab.moveRight': () => tabState().moveActive(1),
+    'tab.reopenClosed': () => reopenClosedTab(),
     'terminal.copy': () => void commands.copySelection(),
     'terminal.paste': () => void commands.pasteFromClipboard(),
     'terminal.find': () => ui.getState().openSearch(),
@@ -45,6 +53,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'terminal.zoomIn': () => commands.zoom(1),
     'terminal.zoomOut': () => commands.zoom(-1),
     'terminal.zoomReset': () => commands.zoom('reset'),
+    'terminal.stopBroadcast': () => stopBroadcast(),
     'app.settings': () => ui.getState().openSettings(),
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>
@@ -60,7 +69,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     const withProfile = /^tab\.newWithProfile\.(\d+)$/.exec(id);
     if (withProfile) {
       const profile = tabState().profiles[Number(withProfile[1]) - 1];
-      if (profile) tabState().create(profile.id);
+      if (profile) void opener.open(profile.id);
       return;
     }
     if (Object.hasOwn(fixed, id)) fixed[id]();

@@ -1,11 +1,14 @@
-// One widget and its session: spawn at the fitted size, paced output, ordered
-// input, text and bytes alike (queued until the session id is known, a refusal shown),
+// One widget and its session: a reopened tab's scroll-back shown first, spawn at the fitted
+// size (or take back a running session, its recent output first, after the page's process
+// died), paced output, ordered input, text and bytes alike (queued until the session id is
+// known, a refusal shown; typed text shared with the cells broadcast marks),
 // exit and spawn-failure display, Enter to restart, the key, paste (middle click
 // included), wheel, selection, title and size rules, and one list of what it must undo,
 // run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
+import { type BroadcastState, isSharedInput, sharedWith } from '../stores/broadcast';
 import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
@@ -29,12 +32,16 @@ export interface PaneTab {
   cwd?: string;
   /** Run in place of the profile's program. */
   command?: readonly string[];
+  /** A running session to take back instead of starting a shell. */
+  attachTo?: string;
 }
 
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
-  session: Pick<HostApi['session'], 'spawn' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
+  /** The grid cells that share typed input. */
+  broadcast: StoreApi<BroadcastState>;
+  session: Pick<HostApi['session'], 'spawn' | 'attach' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
   clipboard: ClipboardAccess;
@@ -119,9 +126,12 @@ export class PaneSession {
       element: host,
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
+      serialize: () => this.widget.serialize(),
+      receive: (data) => this.input({ data, bytes: false }),
     });
     this.teardown.add(() => services.registry.unregister(tab.id, term));
     this.installRules();
+    this.showRestored(services.registry.takeRestored(tab.id));
     this.spawn();
     this.watchSize();
   }
@@ -216,7 +226,7 @@ export class PaneSession {
         this.log(clipboard.writeText('primary', text));
         if (options.behaviour().copyOnSelect) this.log(clipboard.writeText('clipboard', text));
       }),
-      term.onData((data) => this.input({ data, bytes: false })),
+      term.onData((data) => this.typed(data)),
       // Mouse reports in the X10 and normal encodings: bytes above 127 that are not UTF-8.
       term.onBinary((data) => this.input({ data, bytes: true })),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
@@ -226,19 +236,24 @@ export class PaneSession {
     );
   }
 
+  // A reopened tab shows what its closed terminal held, and a dim line saying so, above the
+  // new shell's prompt: written ahead of the spawn, it comes before any of the shell's output.
+  private showRestored(scrollback: string | null): void {
+    if (scrollback === null) return;
+    const line = `── ${this.services.t('terminal.restored')} ──`;
+    this.pacer.write(`${scrollback}${RESET}\r\n${DIM}${line}${RESET}\r\n`);
+  }
+
   private spawn(): void {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
-    this.services.session
-      .spawn(
-        this.tab.profileId,
-        term.cols,
-        term.rows,
-        (message) => this.onMessage(message),
-        this.tab.cwd ?? null,
-        this.tab.command ?? null,
-      )
-      .then(
+    const { session } = this.services;
+    const onMessage = (message: SessionMessage) => this.onMessage(message);
+    const started =
+      this.tab.attachTo !== undefined
+        ? session.attach(this.tab.attachTo, term.cols, term.rows, onMessage)
+        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null, this.tab.command ?? null);
+    started.then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
           if (this.teardown.ended) return;
@@ -285,6 +300,15 @@ export class PaneSession {
     this.pending.length = 0;
     this.tabs.getState().setExited(this.tab.id, code);
     this.pacer.write(`\r\n${style}${text}${RESET}\r\n`);
+  }
+
+  // What is typed or pasted here also goes to the other cells marked as sharing input with
+  // this one, as they are at this moment.
+  private typed(data: string): void {
+    this.input({ data, bytes: false });
+    if (!isSharedInput(data)) return;
+    const { broadcast, registry } = this.services;
+    for (const id of sharedWith(broadcast.getState().members, this.tab.id)) registry.entry(id)?.receive(data);
   }
 
   private input(input: Input): void {

@@ -1,6 +1,7 @@
 // The one adapter over xterm.js, and the one file that uses the library itself: builds a
 // widget with its add-ons (fit, search, Unicode 11 widths, web links, and ours: the GPU
-// renderer with a silent DOM fall-back, the cursor blink, frame pacing, the current search
+// renderer with a silent DOM fall-back, serialize (the text written out again with its
+// colours, for a reopened tab), the cursor blink, frame pacing, the current search
 // match's mark, the sequences handled as xterm does, reverse video), has the DOM renderer
 // draw rows as the grid counts their cells, applies option changes in place, and disposes
 // everything exactly once. Our add-ons take the widget through the members they name, and
@@ -9,6 +10,7 @@
 import { type ILinkHandler, type IMarker, Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
+import { SerializeAddon } from '@xterm/addon-serialize';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
@@ -99,6 +101,8 @@ export interface Widget {
   /** Refits to the host element; false when the element has no size. */
   fit(): boolean;
   applyOptions(options: AppearanceOptions): void;
+  /** The normal screen and its scroll-back as escape sequences, colours kept (a full-screen program's screen and the modes left out); empty once disposed. */
+  serialize(): string;
   /** The renderer actually drawing ("dom" after a failed or lost WebGL context). */
   renderer(): Renderer;
   dispose(): void;
@@ -241,6 +245,8 @@ export function createWidget(setup: WidgetSetup): Widget {
   const unicode = new Unicode11Addon();
   term.loadAddon(fitAddon);
   term.loadAddon(search);
+  const serializer = new SerializeAddon();
+  term.loadAddon(serializer);
   const currentMatch = new CurrentMatch<IMarker>((listener) => search.onDidChangeResults(listener));
   term.loadAddon(currentMatch);
   term.loadAddon(unicode);
@@ -286,6 +292,7 @@ export function createWidget(setup: WidgetSetup): Widget {
       }
       blink.showColour();
     },
+    serialize: () => (disposed ? '' : serializer.serialize({ excludeAltBuffer: true, excludeModes: true })),
     renderer: () => (gpu?.drawing() ? 'webgl' : 'dom'),
     dispose() {
       if (disposed) return;

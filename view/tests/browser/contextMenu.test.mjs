@@ -59,6 +59,8 @@ const entries = (last, { others, lastDisabled }) => [
   { label: 'Close', disabled: false, role: 'menuitem', hint: 'Ctrl+Shift+W' },
   { label: 'Close other tabs', disabled: !others, role: 'menuitem', hint: null },
   { label: last, disabled: lastDisabled, role: 'menuitem', hint: null },
+  '---',
+  { label: 'Reopen closed tab', disabled: true, role: 'menuitem', hint: 'Ctrl+Shift+Z' },
 ];
 
 describe('tab menu', () => {
@@ -146,7 +148,7 @@ describe('one menu at a time', () => {
     const open = await menus(page);
     assert.equal(open.length, 1);
     // The menu is the third tab's: nothing lies to its right.
-    assert.deepEqual(open[0].items.at(-1), { label: 'Close tabs to the right', disabled: true, role: 'menuitem', hint: null });
+    assert.deepEqual(open[0].items.at(-3), { label: 'Close tabs to the right', disabled: true, role: 'menuitem', hint: null });
     assert.equal(Math.round((await page.locator('.context-menu').boundingBox()).x), x);
   });
 

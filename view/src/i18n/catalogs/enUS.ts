@@ -5,6 +5,7 @@ export const enUS = {
     openProfile: 'Open with profile',
     rename: 'Rename',
     restart: 'Restart',
+    duplicate: 'Duplicate tab',
     close: 'Close',
     closeOthers: 'Close other tabs',
     closeToRight: 'Close tabs to the right',
@@ -13,12 +14,14 @@ export const enUS = {
     emptyHint: 'Press {{shortcut}} to open a new terminal',
     settings: 'Settings',
     closeBelow: 'Close tabs below',
+    reopenClosed: 'Reopen closed tab',
     default: 'default',
   },
   terminal: {
     exited: 'Process exited (code {{code}}). Press Enter to restart.',
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
+    restored: 'Session restored',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -33,6 +36,8 @@ export const enUS = {
     close: 'Close',
     warning:
       'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.',
+    warningSaveRefused:
+      'The settings file could not be read, so the defaults are in use. Because it cannot be read, no backup of it can be kept: changes will not be saved until it can be read, and nothing in it will be overwritten.',
     saveError: 'Could not save settings: {{error}}',
     dismiss: 'Dismiss',
     nav: {
@@ -50,6 +55,12 @@ export const enUS = {
       defaultProfileHint: 'Used when opening a new tab.',
       confirmCloseRunning: 'Confirm before closing a terminal with a running program',
       confirmCloseRunningHint: 'E.g. a running server, an SSH session or an open editor.',
+      shellIntegration: 'Shell integration for bash, zsh and fish',
+      shellIntegrationHint: 'Marks prompts and commands and follows the folder; your own rc files still run. Applies to new terminals.',
+      newTabFolder: 'New tabs open in',
+      newTabFolderHint: 'Duplicate tab always opens in the folder of the tab it copies.',
+      newTabFolderProfile: "The profile's folder",
+      newTabFolderActive: "The active terminal's folder",
       clipboard: 'Copy and paste',
       ctrlCCopiesSelection: 'Ctrl+C copies when text is selected',
       ctrlCCopiesSelectionHint: 'Without a selection, Ctrl+C still interrupts the command.',
@@ -208,6 +219,7 @@ export const enUS = {
   actions: {
     tab: {
       new: 'New tab',
+      duplicate: 'Duplicate tab',
       newWithProfile: 'New tab with profile {{n}}',
       close: 'Close tab',
       rename: 'Rename tab',
@@ -217,6 +229,7 @@ export const enUS = {
       goToLast: 'Go to last tab',
       moveLeft: 'Move tab left',
       moveRight: 'Move tab right',
+      reopenClosed: 'Reopen closed tab',
     },
     terminal: {
       copy: 'Copy',
@@ -226,6 +239,7 @@ export const enUS = {
       zoomIn: 'Zoom in',
       zoomOut: 'Zoom out',
       zoomReset: 'Reset zoom',
+      stopBroadcast: 'Stop sending input to several terminals',
     },
     app: {
       settings: 'Open settings',
@@ -264,6 +278,9 @@ export const enUS = {
     terminals: 'Terminals',
     resizeSidebar: 'Resize sidebar',
     cellHint: 'Click to focus; double-click to show only this terminal',
+    broadcast: 'Send input here too',
+    broadcastHint: 'What is typed or pasted in any marked terminal goes to every marked terminal',
+    broadcastBadge: 'Shared input',
   },
 };
 

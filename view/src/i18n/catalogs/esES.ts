@@ -7,6 +7,7 @@ export const esES: Catalog = {
     openProfile: 'Abrir con perfil',
     rename: 'Cambiar nombre',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar pestaña',
     close: 'Cerrar',
     closeOthers: 'Cerrar las demás pestañas',
     closeToRight: 'Cerrar pestañas a la derecha',
@@ -15,12 +16,14 @@ export const esES: Catalog = {
     emptyHint: 'Pulsa {{shortcut}} para abrir un nuevo terminal',
     settings: 'Configuración',
     closeBelow: 'Cerrar pestañas de abajo',
+    reopenClosed: 'Reabrir pestaña cerrada',
     default: 'predeterminado',
   },
   terminal: {
     exited: 'Proceso finalizado (código {{code}}). Pulsa Enter para reiniciar.',
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
+    restored: 'Sesión restaurada',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -35,6 +38,8 @@ export const esES: Catalog = {
     close: 'Cerrar',
     warning:
       'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Al guardar un cambio, el archivo original se conservará como settings.json.bak.',
+    warningSaveRefused:
+      'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Como no se puede leer, no se puede guardar una copia: los cambios no se guardarán mientras no se pueda leer, y no se sobrescribirá nada en él.',
     saveError: 'No se pudo guardar la configuración: {{error}}',
     dismiss: 'Descartar',
     nav: {
@@ -52,6 +57,12 @@ export const esES: Catalog = {
       defaultProfileHint: 'Se usa al abrir una pestaña nueva.',
       confirmCloseRunning: 'Confirmar antes de cerrar un terminal con un programa en ejecución',
       confirmCloseRunningHint: 'Por ejemplo, un servidor en marcha, una sesión SSH o un editor abierto.',
+      shellIntegration: 'Integración con el shell para bash, zsh y fish',
+      shellIntegrationHint: 'Marca los prompts y los comandos y sigue la carpeta; tus propios archivos rc se siguen ejecutando. Se aplica a los terminales nuevos.',
+      newTabFolder: 'Las pestañas nuevas se abren en',
+      newTabFolderHint: 'Duplicar pestaña siempre abre en la carpeta de la pestaña copiada.',
+      newTabFolderProfile: 'La carpeta del perfil',
+      newTabFolderActive: 'La carpeta del terminal activo',
       clipboard: 'Copiar y pegar',
       ctrlCCopiesSelection: 'Ctrl+C copia cuando hay texto seleccionado',
       ctrlCCopiesSelectionHint: 'Sin selección, Ctrl+C sigue interrumpiendo el comando.',
@@ -210,6 +221,7 @@ export const esES: Catalog = {
   actions: {
     tab: {
       new: 'Nueva pestaña',
+      duplicate: 'Duplicar pestaña',
       newWithProfile: 'Nueva pestaña con el perfil {{n}}',
       close: 'Cerrar pestaña',
       rename: 'Cambiar nombre de la pestaña',
@@ -219,6 +231,7 @@ export const esES: Catalog = {
       goToLast: 'Ir a la última pestaña',
       moveLeft: 'Mover pestaña a la izquierda',
       moveRight: 'Mover pestaña a la derecha',
+      reopenClosed: 'Reabrir pestaña cerrada',
     },
     terminal: {
       copy: 'Copiar',
@@ -228,6 +241,7 @@ export const esES: Catalog = {
       zoomIn: 'Acercar',
       zoomOut: 'Alejar',
       zoomReset: 'Restablecer zoom',
+      stopBroadcast: 'Dejar de enviar la entrada a varios terminales',
     },
     app: {
       settings: 'Abrir configuración',
@@ -266,5 +280,8 @@ export const esES: Catalog = {
     terminals: 'Terminales',
     resizeSidebar: 'Cambiar el ancho de la barra lateral',
     cellHint: 'Haz clic para enfocar; doble clic para mostrar solo este terminal',
+    broadcast: 'Enviar la entrada aquí también',
+    broadcastHint: 'Lo que se escriba o pegue en cualquier terminal marcado va a todos los terminales marcados',
+    broadcastBadge: 'Entrada compartida',
   },
 };

@@ -7,6 +7,7 @@ export const ptBR: Catalog = {
     openProfile: 'Abrir com perfil',
     rename: 'Renomear',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar aba',
     close: 'Fechar',
     closeOthers: 'Fechar as outras abas',
     closeToRight: 'Fechar abas à direita',
@@ -15,12 +16,14 @@ export const ptBR: Catalog = {
     emptyHint: 'Pressione {{shortcut}} para abrir um novo terminal',
     settings: 'Configurações',
     closeBelow: 'Fechar abas abaixo',
+    reopenClosed: 'Reabrir aba fechada',
     default: 'padrão',
   },
   terminal: {
     exited: 'Processo encerrado (código {{code}}). Pressione Enter para reiniciar.',
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
+    restored: 'Sessão restaurada',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -35,6 +38,8 @@ export const ptBR: Catalog = {
     close: 'Fechar',
     warning:
       'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Ao salvar uma alteração, o arquivo original será guardado como settings.json.bak.',
+    warningSaveRefused:
+      'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Como ele não pode ser lido, nenhuma cópia dele pode ser guardada: as alterações não serão salvas enquanto ele não puder ser lido, e nada nele será sobrescrito.',
     saveError: 'Não foi possível salvar as configurações: {{error}}',
     dismiss: 'Dispensar',
     nav: {
@@ -52,6 +57,12 @@ export const ptBR: Catalog = {
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',
       confirmCloseRunningHint: 'Por exemplo, um servidor rodando, uma sessão SSH ou um editor aberto.',
+      shellIntegration: 'Integração com o shell para bash, zsh e fish',
+      shellIntegrationHint: 'Marca prompts e comandos e acompanha a pasta; seus próprios arquivos rc continuam rodando. Vale para novos terminais.',
+      newTabFolder: 'Novas abas abrem em',
+      newTabFolderHint: 'Duplicar aba sempre abre na pasta da aba copiada.',
+      newTabFolderProfile: 'A pasta do perfil',
+      newTabFolderActive: 'A pasta do terminal ativo',
       clipboard: 'Copiar e colar',
       ctrlCCopiesSelection: 'Ctrl+C copia quando há texto selecionado',
       ctrlCCopiesSelectionHint: 'Sem seleção, Ctrl+C continua interrompendo o comando.',
@@ -210,6 +221,7 @@ export const ptBR: Catalog = {
   actions: {
     tab: {
       new: 'Nova aba',
+      duplicate: 'Duplicar aba',
       newWithProfile: 'Nova aba com o perfil {{n}}',
       close: 'Fechar aba',
       rename: 'Renomear aba',
@@ -219,6 +231,7 @@ export const ptBR: Catalog = {
       goToLast: 'Ir para a última aba',
       moveLeft: 'Mover aba para a esquerda',
       moveRight: 'Mover aba para a direita',
+      reopenClosed: 'Reabrir aba fechada',
     },
     terminal: {
       copy: 'Copiar',
@@ -228,6 +241,7 @@ export const ptBR: Catalog = {
       zoomIn: 'Aumentar zoom',
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
+      stopBroadcast: 'Parar de enviar entrada a vários terminais',
     },
     app: {
       settings: 'Abrir configurações',
@@ -266,5 +280,8 @@ export const ptBR: Catalog = {
     terminals: 'Terminais',
     resizeSidebar: 'Redimensionar barra lateral',
     cellHint: 'Clique para focar; clique duas vezes para mostrar só este terminal',
+    broadcast: 'Enviar entrada aqui também',
+    broadcastHint: 'O que for digitado ou colado em qualquer terminal marcado vai para todos os terminais marcados',
+    broadcastBadge: 'Entrada compartilhada',
   },
 };

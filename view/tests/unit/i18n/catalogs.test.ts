@@ -22,16 +22,16 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 217 keys in the expected groups', () => {
-    expect(english.size).toBe(217);
+  it('has 233 keys in the expected groups', () => {
+    expect(english.size).toBe(233);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 13], ['terminal', 3], ['closeConfirm', 6], ['settings', 151], ['actions', 20],
-      ['window', 4], ['search', 10], ['paste', 5], ['layout', 5],
-      ['settings.nav', 8], ['settings.general', 13], ['settings.shells', 20], ['settings.profile', 18],
+      ['tabs', 15], ['terminal', 4], ['closeConfirm', 6], ['settings', 158], ['actions', 23],
+      ['window', 4], ['search', 10], ['paste', 5], ['layout', 8],
+      ['settings.nav', 8], ['settings.general', 19], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
       ['settings.keybindings', 21], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
-      ['actions.tab', 10], ['actions.terminal', 7], ['actions.app', 3],
+      ['actions.tab', 12], ['actions.terminal', 8], ['actions.app', 3],
     ];
     for (const [prefix, size] of groups) expect([prefix, groupSize(prefix)]).toEqual([prefix, size]);
   });

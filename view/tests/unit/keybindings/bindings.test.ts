@@ -10,13 +10,13 @@ import { createTranslation } from '../../../src/i18n/i18n';
 const { t } = createTranslation();
 
 describe('action list', () => {
-  it('holds 35 actions in canonical order, each with one default combo', () => {
-    expect(ACTION_IDS).toHaveLength(35);
+  it('holds 38 actions in canonical order, each with one default combo', () => {
+    expect(ACTION_IDS).toHaveLength(38);
     expect(ACTION_IDS.slice(0, 6)).toEqual(['tab.new', 'tab.close', 'tab.rename', 'tab.next', 'tab.prev', 'tab.goTo.1']);
     expect(ACTION_IDS.slice(-3)).toEqual(['app.settings', 'app.toggleGrid', 'app.toggleFullscreen']);
     expect(DEFAULT_BINDINGS.get('tab.goTo.8')).toBe('ctrl+8');
     expect(DEFAULT_BINDINGS.get('tab.newWithProfile.9')).toBe('ctrl+shift+9');
-    expect(new Set(DEFAULT_BINDINGS.values()).size).toBe(35);
+    expect(new Set(DEFAULT_BINDINGS.values()).size).toBe(38);
   });
 
   it.each([
@@ -71,7 +71,7 @@ describe('effective bindings', () => {
       { action: 'tab.new', keys: null },
     ]);
     expect(store.getState().byCombo.get('ctrl+shift+t')).toBe('tab.close');
-    expect(store.getState().byCombo.size).toBe(33);
+    expect(store.getState().byCombo.size).toBe(ACTION_IDS.length - 2);
   });
 
   it('tells a bound event from an unbound one', () => {

@@ -48,3 +48,20 @@ describe('terminal widget', () => {
     expect(report).not.toHaveBeenCalled();
   });
 });
+
+describe('terminal widget serialize', () => {
+  it('writes out the scroll-back with its colours, so a new widget shows the same text; nothing once disposed', async () => {
+    const { widget } = build('dom');
+    await new Promise<void>((done) => widget.write('one\r\n\x1b[31mred\x1b[0m two\r\n$ ', done));
+    const text = widget.serialize();
+    expect(text).toContain('\x1b[31m');
+    const { widget: copy } = build('dom');
+    await new Promise<void>((done) => copy.write(text, done));
+    const line = (n: number) => copy.term.buffer.active.getLine(n)?.translateToString(true);
+    expect([line(0), line(1), line(2)]).toEqual(['one', 'red two', '$ ']);
+    expect(copy.term.buffer.active.getLine(1)?.getCell(0)?.getFgColor()).toBe(1);
+    widget.dispose();
+    expect(widget.serialize()).toBe('');
+    copy.dispose();
+  });
+});
