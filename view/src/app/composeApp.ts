@@ -28,6 +28,8 @@ import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { reportStartWhenDrawn } from '../bridge/startMarks';
+import { preloadLazyParts } from './lazyParts';
 import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
 import { createAttention } from './attention';
@@ -212,7 +214,11 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
         recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
       });
+      // The start's split goes to the log once the first output is drawn; the parts kept
+      // out of the first script load then.
+      const stopReport = reportStartWhenDrawn(host.log, () => preloadLazyParts());
       return () => {
+        stopReport();
         stopTitle();
         stopFolders();
         stopAttention();

@@ -16,6 +16,7 @@ import type { TerminalRegistry } from './registry';
 import { isOpenableLink } from './links';
 import type { TerminalSignal } from './shellSignals';
 import { Teardown } from './teardown';
+import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
 import { xtermKeyBytes } from './xtermKeys';
@@ -126,9 +127,15 @@ export class PaneSession {
       onSignal: (signal) => this.onSignal(signal),
       localNames: services.signals.localNames,
     });
+    markOnce('first-terminal');
     this.teardown.add(this.widget);
     const { term } = this.widget;
-    this.pacer = new WritePacer({ write: (data, done) => this.widget.write(data, done) });
+    this.pacer = new WritePacer({
+      write: (data, done) => {
+        markOnce('first-output');
+        this.widget.write(data, done);
+      },
+    });
     this.teardown.add(this.pacer);
     services.registry.register(tab.id, {
       term,
