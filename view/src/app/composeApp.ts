@@ -24,7 +24,20 @@ import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
+
+// The window loads the page with this fragment after the page's process died.
+const REATTACH_FRAGMENT = '#reattach';
+
+// Whether this page was loaded again after a crash; the fragment is dropped, so that a
+// later ordinary reload starts afresh.
+function takeReattachMark(): boolean {
+  const { location, history } = globalThis;
+  if (location?.hash !== REATTACH_FRAGMENT) return false;
+  history.replaceState(history.state, '', location.pathname + location.search);
+  return true;
+}
 
 // The desktop's clipboard and primary selection, through the window: the webview
 // refuses the page's own clipboard reads.
@@ -152,6 +165,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         listenOpenTab: () =>
           host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
         ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
+        reloadedAfterCrash: takeReattachMark(),
+        liveTabs: host.session.list,
+        restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
+        recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
       });
       return () => {
         stopPage();

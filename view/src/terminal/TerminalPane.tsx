@@ -51,6 +51,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
         profileId: tab.profileId,
         ...(tab.cwd ? { cwd: tab.cwd } : {}),
         ...(tab.command ? { command: tab.command } : {}),
+        ...(tab.attachTo ? { attachTo: tab.attachTo } : {}),
       },
       services,
       paneRef.current!,
@@ -61,7 +62,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command, tab.attachTo]);
 
   useEffect(() => {
     if (!focused) return;

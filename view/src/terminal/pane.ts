@@ -1,4 +1,5 @@
-// One widget and its session: spawn at the fitted size, paced output, ordered
+// One widget and its session: spawn at the fitted size (or take back a running
+// session, its recent output first, after the page's process died), paced output, ordered
 // input, text and bytes alike (queued until the session id is known, a refusal shown),
 // exit and spawn-failure display, Enter to restart, the key, paste (middle click
 // included), wheel, selection, title and size rules, and one list of what it must undo,
@@ -28,12 +29,14 @@ export interface PaneTab {
   cwd?: string;
   /** Run in place of the profile's program. */
   command?: readonly string[];
+  /** A running session to take back instead of starting a shell. */
+  attachTo?: string;
 }
 
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
-  session: Pick<HostApi['session'], 'spawn' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
+  session: Pick<HostApi['session'], 'spawn' | 'attach' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
   clipboard: ClipboardAccess;
@@ -222,16 +225,13 @@ export class PaneSession {
   private spawn(): void {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
-    this.services.session
-      .spawn(
-        this.tab.profileId,
-        term.cols,
-        term.rows,
-        (message) => this.onMessage(message),
-        this.tab.cwd ?? null,
-        this.tab.command ?? null,
-      )
-      .then(
+    const { session } = this.services;
+    const onMessage = (message: SessionMessage) => this.onMessage(message);
+    const started =
+      this.tab.attachTo !== undefined
+        ? session.attach(this.tab.attachTo, term.cols, term.rows, onMessage)
+        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null, this.tab.command ?? null);
+    started.then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
           if (this.teardown.ended) return;

@@ -223,10 +223,11 @@ describe('profile menu and icons', () => {
       hidden: 'true',
     });
     assert.deepEqual(badges, [
-      badge('Shell (default)', 'linux', 'λ', 'rgb(199, 138, 20)', '11px'),
+      // The Linux and git grounds are dark enough for their white letters to read at 4.5:1.
+      badge('Shell (default)', 'linux', 'λ', 'rgb(155, 108, 16)', '11px'),
       badge('With powershell', 'powershell', 'PS', 'rgb(43, 108, 176)'),
       badge('With cmd', 'cmd', 'C:', 'rgb(63, 68, 81)'),
-      badge('With git', 'git', 'git', 'rgb(208, 83, 47)'),
+      badge('With git', 'git', 'git', 'rgb(198, 79, 45)'),
       badge('With terminal', 'terminal', '>_', 'rgb(75, 82, 99)'),
       badge('With sparkles', 'terminal', '>_', 'rgb(75, 82, 99)'),
     ]);

@@ -8,12 +8,14 @@
 // Tests install it before the page's bridge (which then sees a host and attaches as in
 // the app).
 import type { HostMessage, Json } from '../../src/bridge/wire';
-import type { Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
+import type { PageTab, Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
 export interface FakeHostOptions {
   /** The settings file's document; absent: a first start, which offers the detected shells. */
   settings?: SettingsDocument;
   warning?: string | null;
+  /** With a warning, what settings_load says a save does about the file (a backup unless told). */
+  onSave?: 'backup' | 'refuse';
   startDir?: string | null;
   /** What app_start_tab answers: the launch's command and title (none by default). */
   startTab?: { command: string[] | null; title: string | null };
@@ -58,6 +60,8 @@ export interface FakeSession {
   /** What pty_has_running_process answers. */
   runningProgram: boolean;
   seq: number;
+  /** Everything the session has sent: pty_attach replays it. */
+  replay: string;
 }
 
 /** A call held back by hold(); release() answers it as the host would. */
@@ -106,6 +110,9 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
+  pty_record: [['tabs', 'value'], ['activeSessionId', 'textOrNull']],
+  pty_list: [],
+  pty_attach: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
   shells_redetect: [],
   settings_load: [],
   settings_save: [['settings', 'value']],
@@ -321,6 +328,7 @@ export class FakeHost {
 
   settings: SettingsDocument;
   warning: string | null;
+  onSave: 'backup' | 'refuse';
   startDir: string | null;
   startTab: { command: string[] | null; title: string | null };
   themes: ThemeDocument[];
@@ -332,6 +340,9 @@ export class FakeHost {
   echo: boolean;
 
   private readonly overrides = new Map<string, Impl>();
+  /** The page's tabs as the host keeps them; `named` when the page's record named it. */
+  private pageTabs: Array<PageTab & { named: boolean }> = [];
+  private activeSessionId: string | null = null;
   private readonly held = new Map<string, HeldCall[]>();
   // Each returns true once it is satisfied and can be dropped.
   private waiters: Array<() => boolean> = [];
@@ -342,6 +353,7 @@ export class FakeHost {
     // No settings file yet: the first start offers the installed shells.
     if (options.settings === undefined) this.settings = this.withDetected(this.settings);
     this.warning = options.warning ?? null;
+    this.onSave = options.onSave ?? 'backup';
     this.startDir = options.startDir ?? null;
     this.startTab = copy(options.startTab) ?? { command: null, title: null };
     this.themes = copy(options.themes) ?? [];
@@ -404,6 +416,7 @@ export class FakeHost {
   /** Sends output of a session on its channel. */
   output(id: string, data: string): void {
     const s = this.requireSession(id);
+    s.replay += data;
     this.deliver([['c', s.channel, ++s.seq, { type: 'data', data }]]);
   }
 
@@ -509,9 +522,42 @@ export class FakeHost {
           writtenBytes: [],
           runningProgram: false,
           seq: 0,
+          replay: '',
         };
         this.sessions.set(s.id, s);
+        this.pageTabs.push({ sessionId: s.id, profileId, cwd: s.cwd, title: null, titleLocked: false, command: s.command, named: false });
         return s.id;
+      }
+      case 'pty_record': {
+        if (!Array.isArray(args.tabs)) {
+          throw new HostFailure(`invalid args \`tabs\` for command \`pty_record\`: invalid type: ${describe(args.tabs)}, expected a sequence`);
+        }
+        const told = (args.tabs as unknown as PageTab[]).filter(
+          (tab, index, all) => all.findIndex((t) => t.sessionId === tab.sessionId) === index,
+        );
+        const named = new Set(told.map((tab) => tab.sessionId));
+        this.pageTabs = [
+          ...told.map((tab) => ({ ...copy(tab), command: tab.command?.length ? copy(tab.command) : null, named: true })),
+          ...this.pageTabs.filter((tab) => !tab.named && !named.has(tab.sessionId)),
+        ];
+        this.activeSessionId = (args.activeSessionId as string | null | undefined) ?? null;
+        return null;
+      }
+      case 'pty_list': {
+        this.pageTabs = this.pageTabs.filter((tab) => this.sessions.has(tab.sessionId));
+        const tabs = this.pageTabs.map(({ named: _named, ...tab }) => tab);
+        const active = tabs.some((tab) => tab.sessionId === this.activeSessionId) ? this.activeSessionId : null;
+        return copy({ tabs, activeSessionId: active }) as unknown as Json;
+      }
+      case 'pty_attach': {
+        const s = this.requireSession(args.sessionId as string);
+        s.channel = args.onEvent as number;
+        s.seq = 0;
+        s.cols = args.cols as number;
+        s.rows = args.rows as number;
+        // The replay goes out before the answer, as the host's does.
+        if (s.replay !== '') this.deliver([['c', s.channel, ++s.seq, { type: 'data', data: s.replay }]]);
+        return null;
       }
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
@@ -546,7 +592,7 @@ export class FakeHost {
       case 'pty_has_running_process':
         return this.requireSession(args.sessionId as string).runningProgram;
       case 'settings_load':
-        return copy({ settings: this.settings, warning: this.warning }) as unknown as Json;
+        return copy({ settings: this.settings, warning: this.warning, onSave: this.warning === null ? null : this.onSave }) as unknown as Json;
       case 'settings_save':
         this.settings = normalizeSettings(args.settings);
         this.warning = null;

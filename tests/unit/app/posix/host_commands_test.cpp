@@ -9,6 +9,7 @@
 
 #include "app/build_info.h"
 #include "app/first_session.h"
+#include "app/page_tabs.h"
 #include "pty/manager.h"
 #include "support/captured_log.h"
 #include "support/inline_calls.h"
@@ -53,6 +54,7 @@ protected:
         services.themes_dir = dir.root() / "config" / "themes";
         services.folders = {dir.path("config/TevraTerminal"), dir.path("state/TevraTerminal/logs")};
         services.opener = &opener;
+        services.page_tabs = std::make_shared<PageTabs>();
     }
     void TearDown() override {
         manager->kill_all();
@@ -95,6 +97,8 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
                         {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Tasks},
+                        {"pty_attach", Runs::Tasks},         {"pty_list", Runs::Main},
+                        {"pty_record", Runs::Main},
                         {"pty_write_bytes", Runs::Tasks},
                         {"settings_load", Runs::Main},       {"settings_save", Runs::Tasks},
                         {"shells_redetect", Runs::Tasks},    {"themes_delete", Runs::Tasks},
@@ -190,7 +194,7 @@ TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
          {{"version", kVersion}, {"configFolder", "/cfg/TevraTerminal"}, {"logFolder", "/state/TevraTerminal/logs"},
           {"webView", kWebView}}},
         {"settings_load", Json::object(), true,
-         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}}},
+         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}, {"onSave", nullptr}}},
         {"pty_spawn", spawn_args("nope"), false, "perfil de shell não encontrado: nope"},
         {"pty_write", {{"sessionId", "s"}, {"data", "x"}}, false, "sessão de terminal não encontrada: s"},
         {"pty_kill", {{"sessionId", "s"}}, true, nullptr},
@@ -274,6 +278,38 @@ TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
     EXPECT_TRUE(ch->problems().empty());
 }
 
+// A page loaded again after its process died lists the tabs it told of and takes their
+// sessions back, the same shells, their recent output first.
+TEST_F(HostCommandsTest, APageThatComesBackTakesBackItsSessions) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    auto old_page = std::make_shared<RecordingChannel>();
+    auto first = call("pty_spawn", spawn_args("sh"), old_page);
+    auto other_page = std::make_shared<RecordingChannel>();
+    auto second = call("pty_spawn", spawn_args("sh"), other_page);
+    ASSERT_TRUE(first.ok && second.ok);
+    EXPECT_TRUE(call("pty_write", {{"sessionId", first.value}, {"data", "echo pid=$$.\n"}}).ok);
+    const auto before = old_page->wait_for_output("tv> ", 2);
+    const auto pid_at = before.rfind("pid=");
+    ASSERT_NE(pid_at, std::string::npos);
+    const auto pid = before.substr(pid_at, before.find('.', pid_at) - pid_at);
+
+    const Json tab = {{"sessionId", first.value}, {"profileId", "sh"}, {"cwd", nullptr}, {"title", "Mine"},
+                      {"titleLocked", true},   {"command", nullptr}};
+    EXPECT_TRUE(call("pty_record", {{"tabs", Json::array({tab})}, {"activeSessionId", first.value}}).ok);
+    call("pty_kill", {{"sessionId", second.value}});
+    EXPECT_EQ(other_page->wait_exit(), 1u);
+    EXPECT_EQ(call("pty_list", Json::object()).value, (Json{{"tabs", Json::array({tab})}, {"activeSessionId", first.value}}));
+
+    auto new_page = std::make_shared<RecordingChannel>();
+    auto attached = call("pty_attach", {{"sessionId", first.value}, {"cols", 90}, {"rows", 20}, {"onEvent", 2}}, new_page);
+    ASSERT_TRUE(attached.ok) << attached.value.dump();
+    EXPECT_EQ(new_page->output().compare(0, before.size(), before), 0) << "the recent output first";
+    EXPECT_TRUE(call("pty_write", {{"sessionId", first.value}, {"data", "echo pid=$$. size=$(stty size).\n"}}).ok);
+    const auto after = new_page->wait_for_output("size=20 90.");
+    EXPECT_EQ(RecordingChannel::count(after, pid + ". size=20 90."), 1u) << "the same shell, at the new size";
+    EXPECT_TRUE(new_page->problems().empty());
+}
+
 // Each character of pty_write_bytes is one byte on the terminal's input, NUL and bytes
 // above 127 included; pty_write sends the same characters as UTF-8.
 TEST_F(HostCommandsTest, BytesReachTheTerminalAsTheyAre) {
@@ -322,7 +358,8 @@ TEST_F(HostCommandsTest, TheFirstSpawnTakesOverTheSessionStartedAhead) {
     EXPECT_EQ(manager->session_count(), 1u);
     EXPECT_THAT(ch->wait_for_output("tv> "), ::testing::HasSubstr("tv> "));
 
-    auto second = call("pty_spawn", spawn_args("sh"), std::make_shared<RecordingChannel>());
+    auto other_page = std::make_shared<RecordingChannel>();
+    auto second = call("pty_spawn", spawn_args("sh"), other_page);
     ASSERT_TRUE(second.ok) << second.value.dump();
     EXPECT_NE(second.value, first.value);
     EXPECT_EQ(manager->session_count(), 2u);

@@ -33,6 +33,8 @@ export const enUS = {
     close: 'Close',
     warning:
       'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.',
+    warningSaveRefused:
+      'The settings file could not be read, so the defaults are in use. Because it cannot be read, no backup of it can be kept: changes will not be saved until it can be read, and nothing in it will be overwritten.',
     saveError: 'Could not save settings: {{error}}',
     dismiss: 'Dismiss',
     nav: {

@@ -35,6 +35,8 @@ export const esES: Catalog = {
     close: 'Cerrar',
     warning:
       'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Al guardar un cambio, el archivo original se conservará como settings.json.bak.',
+    warningSaveRefused:
+      'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Como no se puede leer, no se puede guardar una copia: los cambios no se guardarán mientras no se pueda leer, y no se sobrescribirá nada en él.',
     saveError: 'No se pudo guardar la configuración: {{error}}',
     dismiss: 'Descartar',
     nav: {

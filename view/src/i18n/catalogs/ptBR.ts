@@ -35,6 +35,8 @@ export const ptBR: Catalog = {
     close: 'Fechar',
     warning:
       'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Ao salvar uma alteração, o arquivo original será guardado como settings.json.bak.',
+    warningSaveRefused:
+      'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Como ele não pode ser lido, nenhuma cópia dele pode ser guardada: as alterações não serão salvas enquanto ele não puder ser lido, e nada nele será sobrescrito.',
     saveError: 'Não foi possível salvar as configurações: {{error}}',
     dismiss: 'Dispensar',
     nav: {

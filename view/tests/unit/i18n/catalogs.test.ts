@@ -22,11 +22,11 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 217 keys in the expected groups', () => {
-    expect(english.size).toBe(217);
+  it('has 218 keys in the expected groups', () => {
+    expect(english.size).toBe(218);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 13], ['terminal', 3], ['closeConfirm', 6], ['settings', 151], ['actions', 20],
+      ['tabs', 13], ['terminal', 3], ['closeConfirm', 6], ['settings', 152], ['actions', 20],
       ['window', 4], ['search', 10], ['paste', 5], ['layout', 5],
       ['settings.nav', 8], ['settings.general', 13], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
