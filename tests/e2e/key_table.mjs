@@ -2,8 +2,9 @@
 // sends for each, as hex, in the terminal modes of each group. The expected bytes are
 // xterm's own (Debian 12's xterm, with metaSendsEscape on so that Alt prefixes ESC as the
 // widget does), recorded by record_xterm_keys.mjs, which checks them again when run. Keys
-// bound to an action at the shell prompt (F2, F11, Ctrl+digits, Ctrl+Shift+letters) are
-// absent from the normal screen's groups: they run their actions there.
+// bound to an action at the shell prompt (F2, F11, Ctrl+digits, Ctrl+Shift+letters, and
+// Ctrl+Shift+Up and Down for the prompt landmarks) are absent from the normal screen's
+// groups: they run their actions there.
 //
 // A separator key follows each key of a group, so that each key's bytes are told apart;
 // no key in the table sends the separator's byte.
@@ -67,7 +68,6 @@ export const KEY_GROUPS = [
       ['shift+Up', '1b 5b 31 3b 32 41'],
       ['ctrl+Left', '1b 5b 31 3b 35 44'],
       ['alt+Right', '1b 5b 31 3b 33 43'],
-      ['ctrl+shift+Down', '1b 5b 31 3b 36 42'],
       ['F1', '1b 4f 50'],
       ['F3', '1b 4f 52'],
       ['F4', '1b 4f 53'],

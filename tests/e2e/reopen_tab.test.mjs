@@ -39,7 +39,9 @@ test('a closed tab reopens at its place, in its folder, its scroll-back above th
       await fileMatching(file, (content) => content.endsWith('\n'), 'a line from pwd');
       assert.equal(fs.realpathSync(fs.readFileSync(file, 'utf8').trim()), fs.realpathSync(folder));
 
-      // The old output, the separator, then the new shell's prompt and what was typed in it.
+      // The old output, the separator, then the new shell's prompt and what was typed in it
+      // (the echo is drawn once the widget's next frame comes, which may be after pwd ran).
+      await screenShows(app, 'pwd > here.txt');
       const rows = await app.execute(`return ${ROWS}`);
       const separator = rows.findIndex((row) => row.includes(restored));
       assert.deepEqual(rows.slice(separator - 5, separator - 1), ['298', '299', '300', 'done-42'], rows.join('\n'));

@@ -63,7 +63,8 @@ test('closing the window ends every shell', (t) =>
     await openThreeTabs(app);
     await typeInActive(app, `sleep 100${ENTER}`);
     await until(() => sleepsBelow(app).length === 1, 'sleep 100');
-    const shells = descendants(app.pid).filter((p) => !/WebKit|tevra-terminal/.test(p.cmdline));
+    // By program alone: a shell's arguments may name the app's own folders (its integration script).
+    const shells = descendants(app.pid).filter((p) => !/WebKit|tevra-terminal/.test(p.cmdline.split(' ')[0]));
     assert.ok(shells.length >= 4, `three shells and a sleep, got ${JSON.stringify(shells)}`);
     await click(app, '.window-controls__button--close');
     await app.waitFor(`document.querySelector('.modal--confirm') !== null`, 'the window question');
@@ -93,7 +94,7 @@ test('200 MB of output reaches the terminal whole and the app keeps answering', 
     await app.waitFor(`document.querySelector('.xterm-rows').textContent.includes('MARK42END')`, 'the marker', 30 * 60000);
     assert.deepEqual(await app.invoke('commands_exist', { commands: ['sh'] }), { ok: true, value: [true] });
     const log = fs.existsSync(logFile(app.dirs)) ? fs.readFileSync(logFile(app.dirs), 'utf8') : '';
-    assert.doesNotMatch(log, /\[ui\]/, 'no error in the page (the widget reports discarded output as one)');
+    assert.doesNotMatch(log, /\[(ERROR|WARN)\]\[[^\]]*\] \[ui\]/, 'no error in the page (the widget reports discarded output as one)');
   }));
 
 test('a second launch with a folder opens an active tab whose shell starts there', (t) =>
