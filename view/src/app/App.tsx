@@ -3,6 +3,7 @@
 // everything, the confirm dialog. Runs the start sequence when first shown.
 import { useEffect } from 'react';
 import { I18nextProvider } from 'react-i18next';
+import { SessionWarningBanner } from '../chrome/SessionWarningBanner';
 import { Workspace } from '../chrome/Workspace';
 import { AppContext, type AppServices } from '../ui/AppContext';
 import { ConfirmDialog } from '../ui/ConfirmDialog';
@@ -15,6 +16,7 @@ export function App({ app }: { app: AppServices }) {
       <AppContext.Provider value={app}>
         <div className="app">
           <Workspace />
+          <SessionWarningBanner store={app.sessionWarning} />
           <SettingsDialog />
           <ConfirmDialog store={app.ui} />
         </div>

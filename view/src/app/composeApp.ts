@@ -15,6 +15,7 @@ import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
 import { createClosedTabsStore } from '../stores/closedTabs';
+import { createSessionWarningStore } from '../stores/sessionWarning';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
@@ -28,6 +29,7 @@ import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
 import { recordTabs } from './recordTabs';
+import { SAVE_INTERVAL_MS, createSavedSession } from './savedSession';
 import { startPage } from './startSequence';
 
 // The window loads the page with this fragment after the page's process died.
@@ -77,6 +79,19 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const reopening = createTabReopening({ tabs, closed: closedTabs, registry, report: reportUncaught });
   // Every tab closed in the window's life is recorded, while its widget still lives.
   reopening.record();
+  const sessionWarning = createSessionWarningStore();
+  const savedSession = createSavedSession({
+    tabs,
+    registry,
+    warning: sessionWarning,
+    save: host.session.save,
+    enabled: () => readGeneral(settings.getState().settings).onStart === 'restore',
+    report: reportUncaught,
+    every: (tick) => {
+      const timer = setInterval(tick, SAVE_INTERVAL_MS);
+      return () => clearInterval(timer);
+    },
+  });
   // Every change of the widget options reaches every live widget; refitting one whose
   // size changes sends its new size to the shell through the pane.
   options.onWidgetOptionsChange(() => {
@@ -138,6 +153,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     layout,
     tabs,
     closedTabs,
+    sessionWarning,
     broadcast,
     reopenClosedTab: reopening.reopen,
     ui,
@@ -174,6 +190,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         installCloseHandler: () =>
           window.onCloseRequested(async (event) => {
             if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
+            // The closing window's last scroll-back reaches the saved session.
+            else await savedSession.flush();
           }),
         // A second launch opens a tab in its folder (the profile's own when none), running
         // its command and titled as it asks.
@@ -184,6 +202,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         liveTabs: host.session.list,
         restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
         recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
+        restoreOnStart: () => readGeneral(settings.getState().settings).onStart === 'restore',
+        savedSession: host.session.loadSaved,
+        openSaved: savedSession.open,
+        keepSession: savedSession.keep,
       });
       return () => {
         stopPage();

@@ -21,6 +21,7 @@ export const enUS = {
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
     restored: 'Session restored',
+    sessionUnreadable: 'The last session could not be restored, so one new tab is open. The file was kept as session.json.bak.',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -50,6 +51,10 @@ export const enUS = {
       layout: 'Layout',
     },
     general: {
+      onStart: 'On start',
+      onStartHint: 'What the window opens with.',
+      onStartNewTab: 'One new tab',
+      onStartRestore: 'Restore the last session',
       defaultProfile: 'Default shell',
       defaultProfileHint: 'Used when opening a new tab.',
       confirmCloseRunning: 'Confirm before closing a terminal with a running program',

@@ -23,6 +23,7 @@ export const esES: Catalog = {
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
     restored: 'Sesión restaurada',
+    sessionUnreadable: 'No se pudo restaurar la última sesión, así que se abrió una pestaña nueva. El archivo se conservó como session.json.bak.',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -52,6 +53,10 @@ export const esES: Catalog = {
       layout: 'Diseño',
     },
     general: {
+      onStart: 'Al iniciar',
+      onStartHint: 'Con qué se abre la ventana.',
+      onStartNewTab: 'Una pestaña nueva',
+      onStartRestore: 'Restaurar la última sesión',
       defaultProfile: 'Shell predeterminado',
       defaultProfileHint: 'Se usa al abrir una pestaña nueva.',
       confirmCloseRunning: 'Confirmar antes de cerrar un terminal con un programa en ejecución',

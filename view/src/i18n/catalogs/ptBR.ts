@@ -23,6 +23,7 @@ export const ptBR: Catalog = {
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
     restored: 'Sessão restaurada',
+    sessionUnreadable: 'A última sessão não pôde ser restaurada, então uma nova aba foi aberta. O arquivo foi mantido como session.json.bak.',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -52,6 +53,10 @@ export const ptBR: Catalog = {
       layout: 'Layout',
     },
     general: {
+      onStart: 'Ao iniciar',
+      onStartHint: 'Com o que a janela abre.',
+      onStartNewTab: 'Uma nova aba',
+      onStartRestore: 'Restaurar a última sessão',
       defaultProfile: 'Shell padrão',
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',

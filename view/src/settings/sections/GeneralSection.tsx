@@ -1,14 +1,17 @@
-// The general section: the default shell and the behaviour check boxes, each change
+// The general section: the default shell, what the window opens with and the behaviour check boxes, each change
 // merged into `general`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
 import { CheckboxRow } from '../fields/CheckboxRow';
 import { SelectField } from '../fields/SelectField';
-import { type GeneralSection as General, readGeneral } from '../../document/readSections';
+import { type GeneralSection as General, type OnStart, readGeneral } from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'onStart'>;
+
+const ON_START: readonly OnStart[] = ['newTab', 'restore'];
+const ON_START_TEXT: Record<OnStart, string> = { newTab: 'settings.general.onStartNewTab', restore: 'settings.general.onStartRestore' };
 
 const CLIPBOARD_FLAGS: readonly Flag[] = ['ctrlCCopiesSelection', 'copyOnSelect', 'rightClickPaste', 'confirmMultilinePaste'];
 
@@ -38,6 +41,13 @@ export function GeneralSection() {
         value={general.defaultProfile}
         options={profiles.map((profile) => ({ value: profile.id, label: profile.name }))}
         onChange={(id) => write({ defaultProfile: id })}
+      />
+      <SelectField
+        label={t('settings.general.onStart')}
+        hint={t('settings.general.onStartHint')}
+        value={general.onStart}
+        options={ON_START.map((value) => ({ value, label: t(ON_START_TEXT[value]) }))}
+        onChange={(value) => write({ onStart: value })}
       />
       {flag('confirmCloseRunning')}
       <h3 className="field-heading">{t('settings.general.clipboard')}</h3>

@@ -22,13 +22,13 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 225 keys in the expected groups', () => {
-    expect(english.size).toBe(225);
+  it('has 230 keys in the expected groups', () => {
+    expect(english.size).toBe(230);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 14], ['terminal', 4], ['closeConfirm', 6], ['settings', 152], ['actions', 22],
+      ['tabs', 14], ['terminal', 5], ['closeConfirm', 6], ['settings', 156], ['actions', 22],
       ['window', 4], ['search', 10], ['paste', 5], ['layout', 8],
-      ['settings.nav', 8], ['settings.general', 13], ['settings.shells', 20], ['settings.profile', 18],
+      ['settings.nav', 8], ['settings.general', 17], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
       ['settings.keybindings', 21], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
       ['actions.tab', 11], ['actions.terminal', 8], ['actions.app', 3],
