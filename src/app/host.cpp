@@ -15,6 +15,7 @@
 #include "app/session_keeper.h"
 #include "app/session_writer.h"
 #include "app/logging.h"
+#include "app/shell_integration_start.h"
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
 #include "commands/settings.h"
@@ -146,6 +147,7 @@ void Host::startup() {
     const std::filesystem::path config = platform::files::path_from_utf8(s.folders.config);
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
+    start_shell_integration(*s.sessions, s.settings);
     // The session file lives in the state folder, beside the log folder. Only the window
     // that claimed the instance gets here: a second launch hands off and never writes it.
     s.session_file = platform::files::path_from_utf8(s.folders.logs).parent_path() / "session.json";

@@ -18,6 +18,7 @@ import { createClosedTabsStore } from '../stores/closedTabs';
 import { createSessionWarningStore } from '../stores/sessionWarning';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
+import { createTabOpener } from '../stores/tabsOpen';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
 import { createTerminalOptions } from '../terminal/options';
@@ -28,9 +29,13 @@ import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { reportStartWhenDrawn } from '../bridge/startMarks';
+import { preloadLazyParts } from './lazyParts';
 import { recordTabs } from './recordTabs';
 import { SAVE_INTERVAL_MS, createSavedSession } from './savedSession';
 import { startPage } from './startSequence';
+import { createAttention } from './attention';
+import { followWindowTitle } from './windowTitle';
 
 // The window loads the page with this fragment after the page's process died.
 const REATTACH_FRAGMENT = '#reattach';
@@ -72,6 +77,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     invalidFileText: () => t('settings.appearance.importInvalid'),
   });
 
+  const attention = createAttention({
+    tabs,
+    grid: () => layout.read().viewMode === 'grid',
+    setUrgent: window.setUrgent,
+    report: reportUncaught,
+  });
+
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
@@ -111,6 +123,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
+    // Folders announced with a host name other than "localhost" wait for the machine's names.
+    signals: { ...attention.signals, localNames: () => [] },
     isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
@@ -123,8 +137,15 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     focusActiveTerminal: commands.focus,
   };
 
+  const opener = createTabOpener(tabs, {
+    newTabFolder: () => readGeneral(settings.getState().settings).newTabFolder,
+    sessionFolder: host.session.cwd,
+    report: reportUncaught,
+  });
+
   const runAction = createActionDispatcher({
     tabs,
+    opener,
     ui,
     layout,
     commands,
@@ -159,9 +180,11 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     ui,
     find,
     themes,
+    attention,
     terminal: { options, registry, commands },
     pane,
     closeDeps,
+    opener,
     bindings,
     superKey,
     runAction,
@@ -177,6 +200,12 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         superKey,
         fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
       });
+      const stopAttention = attention.start(globalThis.window);
+      // The folder a shell announces (OSC 7) is where its new and duplicated tabs open.
+      const stopFolders = attention.signals.subscribe((tabId, signal) => {
+        if (signal.type === 'folder') opener.folderAnnounced(tabId, signal.path);
+      });
+      const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
       const stopPage = startPage({
         settings,
         ui,
@@ -207,7 +236,14 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         openSaved: savedSession.open,
         keepSession: savedSession.keep,
       });
+      // The start's split goes to the log once the first output is drawn; the parts kept
+      // out of the first script load then.
+      const stopReport = reportStartWhenDrawn(host.log, () => preloadLazyParts());
       return () => {
+        stopReport();
+        stopTitle();
+        stopFolders();
+        stopAttention();
         stopPage();
         removeKeyHandler();
         removeSuperKey();

@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { AttentionMark } from './AttentionMark';
 import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
 import { closeOne } from '../stores/tabsClose';
 import { ProfileIcon } from '../ui/ProfileIcon';
@@ -117,6 +118,7 @@ export function TabItem({ tab, active, renaming, vertical = false, onMenu }: Tab
     >
       <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
       {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
+      <AttentionMark tabId={tab.id} />
       <button
         type="button"
         className="tab__close"

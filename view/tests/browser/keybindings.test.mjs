@@ -214,6 +214,7 @@ describe('key bindings', () => {
     await page.waitForSelector('.context-menu');
     assert.deepEqual((await menuItems()).filter(([, hint]) => hint !== null), [
       ['Rename', 'Alt+R'],
+      ['Duplicate tab', 'Ctrl+Shift+D'],
       ['Close', 'Ctrl+Shift+W'],
       ['Reopen closed tab', 'Ctrl+Shift+Z'],
     ]);
@@ -228,6 +229,7 @@ describe('key bindings', () => {
     assert.deepEqual(await menuItems(), [
       ['Copy', 'Ctrl+Shift+C'],
       ['Paste', 'Ctrl+Shift+V'],
+      ["Select the last command's output", null],
       ['Find in terminal', 'Ctrl+Shift+F'],
       ['Clear terminal', null],
     ]);

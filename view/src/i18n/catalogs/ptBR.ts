@@ -7,6 +7,7 @@ export const ptBR: Catalog = {
     openProfile: 'Abrir com perfil',
     rename: 'Renomear',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar aba',
     close: 'Fechar',
     closeOthers: 'Fechar as outras abas',
     closeToRight: 'Fechar abas à direita',
@@ -23,7 +24,14 @@ export const ptBR: Catalog = {
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
     restored: 'Sessão restaurada',
+    selectLastOutput: 'Selecionar a saída do último comando',
     sessionUnreadable: 'A última sessão não pôde ser restaurada, então uma nova aba foi aberta. O arquivo foi mantido como session.json.bak.',
+  },
+  attention: {
+    activity: 'Nova saída',
+    bell: 'A campainha tocou',
+    done: 'Comando concluído',
+    error: 'O comando falhou (código de saída {{status}})',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -61,6 +69,12 @@ export const ptBR: Catalog = {
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',
       confirmCloseRunningHint: 'Por exemplo, um servidor rodando, uma sessão SSH ou um editor aberto.',
+      shellIntegration: 'Integração com o shell para bash, zsh e fish',
+      shellIntegrationHint: 'Marca prompts e comandos e acompanha a pasta; seus próprios arquivos rc continuam rodando. Vale para novos terminais.',
+      newTabFolder: 'Novas abas abrem em',
+      newTabFolderHint: 'Duplicar aba sempre abre na pasta da aba copiada.',
+      newTabFolderProfile: 'A pasta do perfil',
+      newTabFolderActive: 'A pasta do terminal ativo',
       clipboard: 'Copiar e colar',
       ctrlCCopiesSelection: 'Ctrl+C copia quando há texto selecionado',
       ctrlCCopiesSelectionHint: 'Sem seleção, Ctrl+C continua interrompendo o comando.',
@@ -219,6 +233,7 @@ export const ptBR: Catalog = {
   actions: {
     tab: {
       new: 'Nova aba',
+      duplicate: 'Duplicar aba',
       newWithProfile: 'Nova aba com o perfil {{n}}',
       close: 'Fechar aba',
       rename: 'Renomear aba',
@@ -239,6 +254,8 @@ export const ptBR: Catalog = {
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
       stopBroadcast: 'Parar de enviar entrada a vários terminais',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Próximo prompt',
     },
     app: {
       settings: 'Abrir configurações',

@@ -8,7 +8,7 @@ import { SelectField } from '../fields/SelectField';
 import { type GeneralSection as General, type OnStart, readGeneral } from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile' | 'onStart'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart'>;
 
 const ON_START: readonly OnStart[] = ['newTab', 'restore'];
 const ON_START_TEXT: Record<OnStart, string> = { newTab: 'settings.general.onStartNewTab', restore: 'settings.general.onStartRestore' };
@@ -43,6 +43,16 @@ export function GeneralSection() {
         onChange={(id) => write({ defaultProfile: id })}
       />
       <SelectField
+        label={t('settings.general.newTabFolder')}
+        hint={t('settings.general.newTabFolderHint')}
+        value={general.newTabFolder}
+        options={[
+          { value: 'profile', label: t('settings.general.newTabFolderProfile') },
+          { value: 'active', label: t('settings.general.newTabFolderActive') },
+        ]}
+        onChange={(newTabFolder) => write({ newTabFolder })}
+      />
+      <SelectField
         label={t('settings.general.onStart')}
         hint={t('settings.general.onStartHint')}
         value={general.onStart}
@@ -50,6 +60,7 @@ export function GeneralSection() {
         onChange={(value) => write({ onStart: value })}
       />
       {flag('confirmCloseRunning')}
+      {flag('shellIntegration')}
       <h3 className="field-heading">{t('settings.general.clipboard')}</h3>
       {CLIPBOARD_FLAGS.map(flag)}
     </>

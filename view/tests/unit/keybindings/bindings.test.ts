@@ -10,13 +10,13 @@ import { createTranslation } from '../../../src/i18n/i18n';
 const { t } = createTranslation();
 
 describe('action list', () => {
-  it('holds 37 actions in canonical order, each with one default combo', () => {
-    expect(ACTION_IDS).toHaveLength(37);
+  it('holds 40 actions in canonical order, each with one default combo', () => {
+    expect(ACTION_IDS).toHaveLength(40);
     expect(ACTION_IDS.slice(0, 6)).toEqual(['tab.new', 'tab.close', 'tab.rename', 'tab.next', 'tab.prev', 'tab.goTo.1']);
     expect(ACTION_IDS.slice(-3)).toEqual(['app.settings', 'app.toggleGrid', 'app.toggleFullscreen']);
     expect(DEFAULT_BINDINGS.get('tab.goTo.8')).toBe('ctrl+8');
     expect(DEFAULT_BINDINGS.get('tab.newWithProfile.9')).toBe('ctrl+shift+9');
-    expect(new Set(DEFAULT_BINDINGS.values()).size).toBe(37);
+    expect(new Set(DEFAULT_BINDINGS.values()).size).toBe(40);
   });
 
   it.each([
