@@ -578,7 +578,7 @@ export class FakeHost {
         if (!Array.isArray(args.scrollbacks)) throw fail(`invalid type: ${describe(args.scrollbacks)}, expected a sequence`);
         for (const entry of args.scrollbacks as Array<Record<string, Json>>) {
           for (const key of ['sessionId', 'scrollback']) {
-            if (typeof entry?.[key] !== 'string') throw fail(entry?.[key] === undefined ? `missing field \`${key}\`` : `invalid type: ${describe(entry[key])}, expected a string`);
+            if (typeof entry?.[key] !== 'string') throw fail(entry?.[key] === undefined ? `command session_save missing required key ${key}` : `invalid type: ${describe(entry[key])}, expected a string`);
           }
         }
         this.sessionSaves.push(copy(args.scrollbacks) as unknown as SessionScrollback[]);
