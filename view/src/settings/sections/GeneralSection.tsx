@@ -1,14 +1,17 @@
-// The general section: the default shell and the behaviour check boxes, each change
+// The general section: the default shell, what the window opens with and the behaviour check boxes, each change
 // merged into `general`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
 import { CheckboxRow } from '../fields/CheckboxRow';
 import { SelectField } from '../fields/SelectField';
-import { type GeneralSection as General, readGeneral } from '../../document/readSections';
+import { type GeneralSection as General, type OnStart, readGeneral } from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart'>;
+
+const ON_START: readonly OnStart[] = ['newTab', 'restore'];
+const ON_START_TEXT: Record<OnStart, string> = { newTab: 'settings.general.onStartNewTab', restore: 'settings.general.onStartRestore' };
 
 const CLIPBOARD_FLAGS: readonly Flag[] = ['ctrlCCopiesSelection', 'copyOnSelect', 'rightClickPaste', 'confirmMultilinePaste'];
 
@@ -48,6 +51,13 @@ export function GeneralSection() {
           { value: 'active', label: t('settings.general.newTabFolderActive') },
         ]}
         onChange={(newTabFolder) => write({ newTabFolder })}
+      />
+      <SelectField
+        label={t('settings.general.onStart')}
+        hint={t('settings.general.onStartHint')}
+        value={general.onStart}
+        options={ON_START.map((value) => ({ value, label: t(ON_START_TEXT[value]) }))}
+        onChange={(value) => write({ onStart: value })}
       />
       {flag('confirmCloseRunning')}
       {flag('shellIntegration')}
