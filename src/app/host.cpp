@@ -12,6 +12,8 @@
 #include "app/handoff.h"
 #include "app/host_commands.h"
 #include "app/page_tabs.h"
+#include "app/session_keeper.h"
+#include "app/session_writer.h"
 #include "app/logging.h"
 #include "app/shell_integration_start.h"
 #include "bridge/command_dispatcher.h"
@@ -27,6 +29,8 @@ namespace tevra::app {
 
 namespace {
 constexpr unsigned kWorkers = 4;
+// The session file is written at most this often while the session keeps changing.
+constexpr std::chrono::milliseconds kSessionWriteInterval{2000};
 }  // namespace
 
 struct Host::Impl {
@@ -42,6 +46,8 @@ struct Host::Impl {
     HostServices services;
     std::unique_ptr<bridge::WorkerPool> workers;
     std::unique_ptr<bridge::CommandDispatcher> dispatcher;
+    // Writes the session file; closed at shutdown, after which nothing more is written.
+    std::shared_ptr<SessionWriter> session_writer;
 
     // A later launch's hand-off: queued to the main loop, or kept until attach().
     void hand_off(std::vector<std::string> argv, std::string cwd) {
@@ -142,6 +148,11 @@ void Host::startup() {
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
     start_shell_integration(*s.sessions, s.settings);
+    // The session file lives in the state folder, beside the log folder. Only the window
+    // that claimed the instance gets here: a second launch hands off and never writes it.
+    s.session_file = platform::files::path_from_utf8(s.folders.logs).parent_path() / "session.json";
+    impl_->session_writer = std::make_shared<SessionWriter>(s.session_file, kSessionWriteInterval);
+    s.session_keeper = std::make_shared<SessionKeeper>(impl_->session_writer);
 }
 
 void Host::start_first_session() {
@@ -155,6 +166,8 @@ bridge::Dispatcher& Host::dispatcher() { return *impl_->dispatcher; }
 
 void Host::shutdown() {
     log::get(log::kLibTarget)->info("encerrando: finalizando terminais abertos");
+    // The last session first, while its record is whole.
+    if (impl_->session_writer) impl_->session_writer->close();
     end_all_sessions();
 }
 

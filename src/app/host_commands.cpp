@@ -8,11 +8,14 @@
 #include "app/build_info.h"
 #include "app/first_session.h"
 #include "app/page_tabs.h"
+#include "app/saved_session.h"
+#include "app/session_keeper.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
 #include "platform/files.h"
 #include "pty/manager.h"
 #include "shells/expand.h"
+#include "support/log.h"
 
 namespace tevra::app {
 
@@ -95,6 +98,31 @@ Json page_tab_json(const PageTab& tab) {
                 {"command", tab.command.empty() ? Json(nullptr) : Json(tab.command)}};
 }
 
+// One scroll-back of session_save's list; the first problem rejects the whole call.
+std::optional<std::pair<std::string, std::string>> read_scrollback(ArgReader& call, const Json& item) {
+    ArgReader entry("session_save", item);
+    auto id = entry.text("sessionId");
+    auto text = entry.text("scrollback");
+    if (entry.failed()) {
+        call.reject("scrollbacks", *entry.error());
+        return std::nullopt;
+    }
+    return std::pair{std::move(id), std::move(text)};
+}
+
+Json saved_session_json(const SessionReading& reading) {
+    auto text = [](const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); };
+    Json tabs = Json::array();
+    for (const auto& tab : reading.session.tabs)
+        tabs.push_back(Json{{"profileId", text(tab.profile_id)},
+                            {"cwd", text(tab.cwd)},
+                            {"title", text(tab.title)},
+                            {"scrollback", tab.scrollback}});
+    return Json{{"tabs", std::move(tabs)},
+                {"activeIndex", reading.session.active},
+                {"warning", text(reading.damage)}};
+}
+
 // Creates the folder (private) when it is missing, then shows it in the desktop's file manager.
 Status open_folder(const std::string& path, SystemOpener& opener) {
     if (auto made = platform::files::create_private_folders(platform::files::path_from_utf8(path)); !made) return made;
@@ -158,6 +186,38 @@ bridge::Commands host_commands(const HostServices& s) {
             for (const auto& tab : listing.tabs) tabs.push_back(page_tab_json(tab));
             return Outcome::success(Json{{"tabs", std::move(tabs)},
                                          {"activeSessionId", listing.active ? Json(*listing.active) : Json(nullptr)}});
+        };
+    }};
+    // The session saved by the last window; a damaged file is moved aside and its damage told.
+    table["session_load"] = {Runs::Tasks, [&s](ArgReader&, const ChannelFactory&) -> Job {
+        return [&s] {
+            const auto& settings = *s.settings;
+            auto reading = load_session_file(s.session_file,
+                                             [&settings](const std::string& id) { return settings.find_profile(id).has_value(); });
+            if (reading.damage)
+                log::get(log::kLibTarget)->warn("a sessão salva em {} não pôde ser lida: {}",
+                                                platform::files::path_to_utf8(s.session_file), *reading.damage);
+            return Outcome::success(saved_session_json(reading));
+        };
+    }};
+    // The newest scroll-backs of some tabs; the session of the recorded tabs goes to the
+    // session file's writer. On the workers: composing a large session takes a while.
+    table["session_save"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+        const Json& list = a.value("scrollbacks");
+        if (a.failed()) return {};
+        if (!list.is_array()) {
+            a.reject("scrollbacks", "invalid type: " + bridge::describe(list) + ", expected a sequence");
+            return {};
+        }
+        std::vector<std::pair<std::string, std::string>> scrollbacks;
+        for (const auto& item : list) {
+            auto entry = read_scrollback(a, item);
+            if (!entry) return {};
+            scrollbacks.push_back(std::move(*entry));
+        }
+        return [&s, scrollbacks = std::move(scrollbacks)]() mutable {
+            s.session_keeper->save(s.page_tabs->live(s.sessions->session_ids()), std::move(scrollbacks));
+            return Outcome::success(nullptr);
         };
     }};
     // A running session's output goes to a new channel: its recent output first, then the

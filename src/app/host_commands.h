@@ -22,6 +22,7 @@ namespace tevra::app {
 
 class FirstSession;
 class PageTabs;
+class SessionKeeper;
 
 // What the commands work on. Read at each call: the startup step fills in the settings
 // and the themes folder before any call is served.
@@ -32,6 +33,9 @@ struct HostServices {
     std::shared_ptr<FirstSession> first_session;
     // The page's tabs, kept for a page loaded again after its process died.
     std::shared_ptr<PageTabs> page_tabs;
+    // The last session, saved to session_file for a later start.
+    std::shared_ptr<SessionKeeper> session_keeper;
+    std::filesystem::path session_file;
     std::shared_ptr<commands::SettingsState> settings;
     std::filesystem::path themes_dir;
     AppFolders folders;

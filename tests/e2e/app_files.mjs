@@ -39,3 +39,25 @@ export function savedSettings(dirs) {
 
 /** The host's log file in dirs (complete once the app has ended). */
 export const logFile = (dirs) => path.join(dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log');
+
+/** The session file the app keeps in its state folder. */
+export const sessionFile = (dirs) => path.join(dirs.state, 'TevraTerminal', 'session.json');
+
+/** The saved session in dirs, or null while there is none to read. */
+export function savedSession(dirs) {
+  try {
+    return JSON.parse(fs.readFileSync(sessionFile(dirs), 'utf8'));
+  } catch {
+    return null;
+  }
+}
+
+/** startApp's prepare that writes the settings document and the session file as given
+ * (a text as it is; otherwise copied from another app's folders; none when absent). */
+export const prepareSession = (document, session) => (dirs) => {
+  writeSettings(dirs, document);
+  if (session === undefined) return;
+  fs.mkdirSync(path.dirname(sessionFile(dirs)), { recursive: true, mode: 0o700 });
+  if (typeof session === 'string') fs.writeFileSync(sessionFile(dirs), session, { mode: 0o600 });
+  else fs.copyFileSync(sessionFile(session), sessionFile(dirs));
+};

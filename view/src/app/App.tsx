@@ -4,6 +4,7 @@
 // dialog. Runs the start sequence when first shown.
 import { useEffect } from 'react';
 import { I18nextProvider } from 'react-i18next';
+import { SessionWarningBanner } from '../chrome/SessionWarningBanner';
 import { useStore } from 'zustand';
 import { markOnce } from '../bridge/startMarks';
 import { Workspace } from '../chrome/Workspace';
@@ -27,6 +28,7 @@ export function App({ app }: { app: AppServices }) {
       <AppContext.Provider value={app}>
         <div className="app">
           <Workspace />
+          <SessionWarningBanner store={app.sessionWarning} />
           <LazySettingsDialog app={app} />
           <ConfirmDialog store={app.ui} />
         </div>

@@ -15,6 +15,7 @@ import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
 import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
 import { createClosedTabsStore } from '../stores/closedTabs';
+import { createSessionWarningStore } from '../stores/sessionWarning';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createTabOpener } from '../stores/tabsOpen';
@@ -31,6 +32,7 @@ import { reportUncaught } from '../bridge/errorForwarding';
 import { reportStartWhenDrawn } from '../bridge/startMarks';
 import { preloadLazyParts } from './lazyParts';
 import { recordTabs } from './recordTabs';
+import { SAVE_INTERVAL_MS, createSavedSession } from './savedSession';
 import { startPage } from './startSequence';
 import { createAttention } from './attention';
 import { followWindowTitle } from './windowTitle';
@@ -90,6 +92,19 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const reopening = createTabReopening({ tabs, closed: closedTabs, registry, report: reportUncaught });
   // Every tab closed in the window's life is recorded, while its widget still lives.
   reopening.record();
+  const sessionWarning = createSessionWarningStore();
+  const savedSession = createSavedSession({
+    tabs,
+    registry,
+    warning: sessionWarning,
+    save: host.session.save,
+    enabled: () => readGeneral(settings.getState().settings).onStart === 'restore',
+    report: reportUncaught,
+    every: (tick) => {
+      const timer = setInterval(tick, SAVE_INTERVAL_MS);
+      return () => clearInterval(timer);
+    },
+  });
   // Every change of the widget options reaches every live widget; refitting one whose
   // size changes sends its new size to the shell through the pane.
   options.onWidgetOptionsChange(() => {
@@ -160,6 +175,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     layout,
     tabs,
     closedTabs,
+    sessionWarning,
     broadcast,
     reopenClosedTab: reopening.reopen,
     ui,
@@ -215,6 +231,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         installCloseHandler: () =>
           window.onCloseRequested(async (event) => {
             if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
+            // The closing window's last scroll-back reaches the saved session.
+            else await savedSession.flush();
           }),
         // A second launch opens a tab in its folder (the profile's own when none), running
         // its command and titled as it asks.
@@ -225,6 +243,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         liveTabs: host.session.list,
         restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
         recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
+        restoreOnStart: () => readGeneral(settings.getState().settings).onStart === 'restore',
+        savedSession: host.session.loadSaved,
+        openSaved: savedSession.open,
+        keepSession: savedSession.keep,
       });
       // The start's split goes to the log once the first output is drawn; the parts kept
       // out of the first script load then.

@@ -2,10 +2,11 @@
 // document and every change of the user themes), install the window's close-request
 // handler and the "open-tab" listener, load the user themes and the settings and open
 // the first tab in the start folder, with the launch's command and title, or, in a page
-// loaded again after its process died, take back the tabs whose sessions still run; then
-// keep the host told of the tabs. A load warning opens the settings dialog.
+// loaded again after its process died, take back the tabs whose sessions still run, or,
+// when the settings ask for it, open the last session's tabs; then keep the host told of the
+// tabs and of the saved session. A load warning opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
-import type { PageTabs, SettingsDocument, TabLaunch } from '../bridge/types';
+import type { PageTabs, SavedSession, SettingsDocument, TabLaunch } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
@@ -35,6 +36,14 @@ export interface StartDeps {
   restoreTabs(kept: PageTabs): void;
   /** Keeps the host told of the tabs from now on; returns the operation that stops. */
   recordTabs(): Unlisten;
+  /** True when the settings ask for the last session at start. */
+  restoreOnStart(): boolean;
+  /** The last window's saved session. */
+  savedSession(): Promise<SavedSession>;
+  /** Opens the saved tabs (false when there are none) and shows why a saved session could not be read. */
+  openSaved(saved: SavedSession): boolean;
+  /** Keeps the saved session up to date from now on; returns the operation that stops. */
+  keepSession(): Unlisten;
 }
 
 // Keeps an unlisten that may arrive after the page already asked to stop.
@@ -93,10 +102,20 @@ export function startPage(deps: StartDeps): () => void {
         return null;
       })
     : Promise.resolve(null);
-  const openTabs = (live: PageTabs | null, cwd: string | null, launch: TabLaunch) => {
+  // Without tabs taken back after a crash, the last session when the settings ask for it;
+  // a saved session that cannot be had counts as none.
+  const saved = async (live: PageTabs | null): Promise<SavedSession | null> => {
+    if ((live !== null && live.tabs.length > 0) || !deps.restoreOnStart()) return null;
+    return deps.savedSession().catch((error: unknown) => {
+      reportUncaught(error);
+      return null;
+    });
+  };
+  const openTabs = (live: PageTabs | null, last: SavedSession | null, cwd: string | null, launch: TabLaunch) => {
     if (live !== null && live.tabs.length > 0) deps.restoreTabs(live);
-    else deps.ensureFirstTab(cwd, launch);
+    else if (last === null || !deps.openSaved(last)) deps.ensureFirstTab(cwd, launch);
     cleanups.push(deps.recordTabs());
+    cleanups.push(deps.keepSession());
   };
   deps.settings
     .getState()
@@ -104,13 +123,14 @@ export function startPage(deps: StartDeps): () => void {
     .then(
       async () => {
         const [cwd, launch, live] = await Promise.all([startDir, startTab, kept, themesLoaded, graphics]);
+        const last = await saved(live);
         if (stopped) return;
-        openTabs(live, cwd, launch);
+        openTabs(live, last, cwd, launch);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
       },
       async () => {
         const [launch, live] = await Promise.all([startTab, kept, graphics]);
-        if (!stopped) openTabs(live, null, launch);
+        if (!stopped) openTabs(live, null, null, launch);
       },
     );
 

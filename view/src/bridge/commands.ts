@@ -8,7 +8,9 @@ import type {
   OpenTabPayload,
   PageTab,
   PageTabs,
+  SavedSession,
   SessionMessage,
+  SessionScrollback,
   SettingsDocument,
   SettingsLoadResult,
   TabLaunch,
@@ -66,6 +68,10 @@ export function createHostApi(transport: Transport) {
       record: (tabs: PageTab[], activeSessionId: string | null) => invoke('pty_record', { tabs, activeSessionId }),
       /** The kept tabs whose sessions still run. */
       list: () => invoke<PageTabs>('pty_list'),
+      /** The last window's saved session. */
+      loadSaved: () => invoke<SavedSession>('session_load'),
+      /** Hands the host the newest scroll-backs; it saves them with the recorded tabs. */
+      save: (scrollbacks: SessionScrollback[]) => invoke('session_save', { scrollbacks }),
       write: (sessionId: string, data: string) => invoke('pty_write', { sessionId, data }),
       /** Bytes as they are: each code unit of data (0 to 255) is one byte, so no byte is re-encoded as UTF-8. */
       writeBytes: (sessionId: string, data: string) => invoke('pty_write_bytes', { sessionId, data }),

@@ -62,6 +62,30 @@ export interface PageTabs {
   activeSessionId: string | null;
 }
 
+/** A tab of the last window's saved session (session_load). */
+export interface SavedTab {
+  /** Null: the default profile (also for one that is no longer known). */
+  profileId: string | null;
+  cwd: string | null;
+  /** The title the user gave the tab; null when it had none. */
+  title: string | null;
+  /** The screen and scroll-back as the widget wrote them out. */
+  scrollback: string;
+}
+
+export interface SavedSession {
+  tabs: SavedTab[];
+  activeIndex: number;
+  /** Why the session file could not be read (it was kept aside); null when it could. */
+  warning: string | null;
+}
+
+/** A tab's newest scroll-back, handed to the host for the saved session (session_save). */
+export interface SessionScrollback {
+  sessionId: string;
+  scrollback: string;
+}
+
 /** What a launch asks its tab to run and be called (app_start_tab; open-tab carries the same). */
 export interface TabLaunch {
   /** The program and its arguments, run in place of the default profile's; null or absent: the profile's own. */

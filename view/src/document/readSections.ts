@@ -193,8 +193,12 @@ export function readKeybindings(document: SettingsDocument | null | undefined): 
 
 // ---- general ------------------------------------------------------------------------
 
+/** What the window opens with: one new tab, or the tabs of the last session. */
+export type OnStart = 'newTab' | 'restore';
+
 export interface GeneralSection {
   defaultProfile: string;
+  onStart: OnStart;
   confirmCloseRunning: boolean;
   copyOnSelect: boolean;
   rightClickPaste: boolean;
@@ -218,6 +222,7 @@ export const BUILTIN_DEFAULT_PROFILE = 'powershell';
 
 export const DEFAULT_GENERAL: GeneralSection = {
   defaultProfile: BUILTIN_DEFAULT_PROFILE,
+  onStart: 'newTab',
   confirmCloseRunning: true,
   copyOnSelect: false,
   rightClickPaste: true,
@@ -235,6 +240,7 @@ export function readGeneral(document: SettingsDocument | null | undefined): Gene
     document?.general,
     {
       defaultProfile: z.string(),
+      onStart: z.enum(['newTab', 'restore']),
       confirmCloseRunning: z.boolean(),
       copyOnSelect: z.boolean(),
       rightClickPaste: z.boolean(),

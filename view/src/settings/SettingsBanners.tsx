@@ -5,21 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import type { StoreApi } from 'zustand/vanilla';
 import type { SettingsState } from '../stores/settings';
-
-function Banner({ kind, text, detail, onDismiss }: { kind: 'warning' | 'error'; text: string; detail?: string; onDismiss(): void }) {
-  const { t } = useTranslation();
-  return (
-    <div className={`banner banner--${kind}`} role="alert">
-      <div className="banner__body">
-        <p className="banner__text">{text}</p>
-        {detail !== undefined && <p className="banner__detail">{detail}</p>}
-      </div>
-      <button type="button" className="button button--small" onClick={onDismiss}>
-        {t('settings.dismiss')}
-      </button>
-    </div>
-  );
-}
+import { Banner } from '../ui/Banner';
 
 export function SettingsBanners({ store }: { store: StoreApi<SettingsState> }) {
   const { t } = useTranslation();

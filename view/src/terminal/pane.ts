@@ -144,7 +144,7 @@ export class PaneSession {
       element: host,
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
-      serialize: () => this.widget.serialize(),
+      serialize: (lines) => this.widget.serialize(lines),
       receive: (data) => this.input({ data, bytes: false }),
     });
     this.teardown.add(() => services.registry.unregister(tab.id, term));

@@ -17,8 +17,8 @@ export interface TerminalEntry {
   fit(): boolean;
   /** Applies changed appearance options in place. */
   applyOptions(options: AppearanceOptions): void;
-  /** The screen and scroll-back as escape sequences, colours kept. */
-  serialize(): string;
+  /** The screen and scroll-back as escape sequences, colours kept; at most `lines` lines of scroll-back when given. */
+  serialize(lines?: number): string;
   /** Input typed into another terminal that this one shares (broadcast input). */
   receive(data: string): void;
   /** The element the widget is opened in (its size decides the fit). */

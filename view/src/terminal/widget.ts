@@ -105,8 +105,8 @@ export interface Widget {
   /** Refits to the host element; false when the element has no size. */
   fit(): boolean;
   applyOptions(options: AppearanceOptions): void;
-  /** The normal screen and its scroll-back as escape sequences, colours kept (a full-screen program's screen and the modes left out); empty once disposed. */
-  serialize(): string;
+  /** The normal screen and its scroll-back as escape sequences, colours kept (a full-screen program's screen and the modes left out); empty once disposed. At most `lines` lines of scroll-back when given. */
+  serialize(lines?: number): string;
   /** The renderer actually drawing ("dom" after a failed or lost WebGL context). */
   renderer(): Renderer;
   dispose(): void;
@@ -336,7 +336,8 @@ export function createWidget(setup: WidgetSetup): Widget {
       }
       blink.showColour();
     },
-    serialize: () => (disposed ? '' : serializer.serialize({ excludeAltBuffer: true, excludeModes: true })),
+    serialize: (lines) =>
+      disposed ? '' : serializer.serialize({ excludeAltBuffer: true, excludeModes: true, ...(lines === undefined ? {} : { scrollback: lines }) }),
     renderer: () => (gpu?.drawing() ? 'webgl' : 'dom'),
     dispose() {
       if (disposed) return;

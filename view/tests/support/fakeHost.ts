@@ -8,7 +8,7 @@
 // Tests install it before the page's bridge (which then sees a host and attaches as in
 // the app).
 import type { HostMessage, Json } from '../../src/bridge/wire';
-import type { PageTab, Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
+import type { PageTab, Profile, SavedSession, SessionScrollback, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
 export interface FakeHostOptions {
   /** The settings file's document; absent: a first start, which offers the detected shells. */
@@ -33,6 +33,8 @@ export interface FakeHostOptions {
   detected?: Profile[];
   /** Send every pty_write back as output of that session. */
   echo?: boolean;
+  /** What session_load answers: the last window's saved session (none by default). */
+  savedSession?: SavedSession;
 }
 
 export interface HostCall {
@@ -113,6 +115,8 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   pty_cwd: [['sessionId', 'text']],
   pty_record: [['tabs', 'value'], ['activeSessionId', 'textOrNull']],
   pty_list: [],
+  session_load: [],
+  session_save: [['scrollbacks', 'value']],
   pty_attach: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
   shells_redetect: [],
   settings_load: [],
@@ -360,6 +364,9 @@ export class FakeHost {
   /** The page's tabs as the host keeps them; `named` when the page's record named it. */
   private pageTabs: Array<PageTab & { named: boolean }> = [];
   private activeSessionId: string | null = null;
+  savedSession: SavedSession;
+  /** The scroll-backs each session_save handed over, newest last. */
+  sessionSaves: SessionScrollback[][] = [];
   private readonly held = new Map<string, HeldCall[]>();
   // Each returns true once it is satisfied and can be dropped.
   private waiters: Array<() => boolean> = [];
@@ -373,6 +380,7 @@ export class FakeHost {
     this.onSave = options.onSave ?? 'backup';
     this.startDir = options.startDir ?? null;
     this.startTab = copy(options.startTab) ?? { command: null, title: null };
+    this.savedSession = copy(options.savedSession) ?? { tabs: [], activeIndex: 0, warning: null };
     this.themes = copy(options.themes) ?? [];
     this.files = copy(options.files) ?? {};
     this.configDir = options.configDir ?? '/home/tester/.config/TevraTerminal';
@@ -565,6 +573,19 @@ export class FakeHost {
         const tabs = this.pageTabs.map(({ named: _named, ...tab }) => tab);
         const active = tabs.some((tab) => tab.sessionId === this.activeSessionId) ? this.activeSessionId : null;
         return copy({ tabs, activeSessionId: active }) as unknown as Json;
+      }
+      case 'session_load':
+        return copy(this.savedSession) as unknown as Json;
+      case 'session_save': {
+        const fail = (why: string) => new HostFailure(`invalid args \`scrollbacks\` for command \`session_save\`: ${why}`);
+        if (!Array.isArray(args.scrollbacks)) throw fail(`invalid type: ${describe(args.scrollbacks)}, expected a sequence`);
+        for (const entry of args.scrollbacks as Array<Record<string, Json>>) {
+          for (const key of ['sessionId', 'scrollback']) {
+            if (typeof entry?.[key] !== 'string') throw fail(entry?.[key] === undefined ? `command session_save missing required key ${key}` : `invalid type: ${describe(entry[key])}, expected a string`);
+          }
+        }
+        this.sessionSaves.push(copy(args.scrollbacks) as unknown as SessionScrollback[]);
+        return null;
       }
       case 'pty_attach': {
         const s = this.requireSession(args.sessionId as string);

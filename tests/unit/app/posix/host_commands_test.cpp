@@ -101,6 +101,7 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
                         {"pty_attach", Runs::Tasks},         {"pty_list", Runs::Main},
                         {"pty_record", Runs::Main},
                         {"pty_write_bytes", Runs::Tasks},
+                        {"session_load", Runs::Tasks},      {"session_save", Runs::Tasks},
                         {"settings_load", Runs::Main},       {"settings_save", Runs::Tasks},
                         {"shells_redetect", Runs::Tasks},    {"themes_delete", Runs::Tasks},
                         {"themes_list", Runs::Tasks},        {"themes_read_file", Runs::Tasks},

@@ -23,6 +23,7 @@ export const enUS = {
     spawnError: 'Could not start the shell: {{error}}',
     restored: 'Session restored',
     selectLastOutput: 'Select the last command\'s output',
+    sessionUnreadable: 'The last session could not be restored, so one new tab is open. The file was kept as session.json.bak.',
   },
   attention: {
     activity: 'New output',
@@ -63,6 +64,10 @@ export const enUS = {
       layout: 'Layout',
     },
     general: {
+      onStart: 'On start',
+      onStartHint: 'What the window opens with.',
+      onStartNewTab: 'One new tab',
+      onStartRestore: 'Restore the last session',
       defaultProfile: 'Default shell',
       defaultProfileHint: 'Used when opening a new tab.',
       confirmCloseRunning: 'Confirm before closing a terminal with a running program',

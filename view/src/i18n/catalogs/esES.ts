@@ -25,6 +25,7 @@ export const esES: Catalog = {
     spawnError: 'No se pudo iniciar el shell: {{error}}',
     restored: 'Sesión restaurada',
     selectLastOutput: 'Seleccionar la salida del último comando',
+    sessionUnreadable: 'No se pudo restaurar la última sesión, así que se abrió una pestaña nueva. El archivo se conservó como session.json.bak.',
   },
   attention: {
     activity: 'Nueva salida',
@@ -65,6 +66,10 @@ export const esES: Catalog = {
       layout: 'Diseño',
     },
     general: {
+      onStart: 'Al iniciar',
+      onStartHint: 'Con qué se abre la ventana.',
+      onStartNewTab: 'Una pestaña nueva',
+      onStartRestore: 'Restaurar la última sesión',
       defaultProfile: 'Shell predeterminado',
       defaultProfileHint: 'Se usa al abrir una pestaña nueva.',
       confirmCloseRunning: 'Confirmar antes de cerrar un terminal con un programa en ejecución',

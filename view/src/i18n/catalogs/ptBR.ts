@@ -25,6 +25,7 @@ export const ptBR: Catalog = {
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
     restored: 'Sessão restaurada',
     selectLastOutput: 'Selecionar a saída do último comando',
+    sessionUnreadable: 'A última sessão não pôde ser restaurada, então uma nova aba foi aberta. O arquivo foi mantido como session.json.bak.',
   },
   attention: {
     activity: 'Nova saída',
@@ -65,6 +66,10 @@ export const ptBR: Catalog = {
       layout: 'Layout',
     },
     general: {
+      onStart: 'Ao iniciar',
+      onStartHint: 'Com o que a janela abre.',
+      onStartNewTab: 'Uma nova aba',
+      onStartRestore: 'Restaurar a última sessão',
       defaultProfile: 'Shell padrão',
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',

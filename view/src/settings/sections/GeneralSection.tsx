@@ -1,14 +1,17 @@
-// The general section: the default shell, the behaviour check boxes and the desktop
-// notifications' threshold, each change merged into `general`.
+// The general section: the default shell, what the window opens with, the behaviour check
+// boxes and the desktop notifications' threshold, each change merged into `general`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
 import { CheckboxRow } from '../fields/CheckboxRow';
 import { SelectField } from '../fields/SelectField';
-import { type GeneralSection as General, readGeneral } from '../../document/readSections';
+import { type GeneralSection as General, type OnStart, readGeneral } from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'notifyAfterSeconds'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart' | 'notifyAfterSeconds'>;
+
+const ON_START: readonly OnStart[] = ['newTab', 'restore'];
+const ON_START_TEXT: Record<OnStart, string> = { newTab: 'settings.general.onStartNewTab', restore: 'settings.general.onStartRestore' };
 
 // The thresholds offered; one set in the file by hand is offered beside them.
 const NOTIFY_AFTER_CHOICES: readonly number[] = [5, 10, 30, 60, 300];
@@ -51,6 +54,13 @@ export function GeneralSection() {
           { value: 'active', label: t('settings.general.newTabFolderActive') },
         ]}
         onChange={(newTabFolder) => write({ newTabFolder })}
+      />
+      <SelectField
+        label={t('settings.general.onStart')}
+        hint={t('settings.general.onStartHint')}
+        value={general.onStart}
+        options={ON_START.map((value) => ({ value, label: t(ON_START_TEXT[value]) }))}
+        onChange={(value) => write({ onStart: value })}
       />
       {flag('confirmCloseRunning')}
       {flag('shellIntegration')}

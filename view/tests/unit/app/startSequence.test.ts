@@ -5,7 +5,7 @@
 // the settings dialog, and stopping removes what was installed.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { HostApi } from '../../../src/bridge/commands';
-import type { PageTabs, SettingsDocument, TabLaunch } from '../../../src/bridge/types';
+import type { PageTabs, SavedSession, SettingsDocument, TabLaunch } from '../../../src/bridge/types';
 import { startPage, type StartDeps } from '../../../src/app/startSequence';
 import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
 import { installErrorForwarding } from '../../../src/bridge/errorForwarding';
@@ -60,6 +60,10 @@ function deps(more: Partial<StartDeps> = {}): StartDeps {
     liveTabs: api.session.list,
     restoreTabs: () => {},
     recordTabs: () => () => {},
+    restoreOnStart: () => false,
+    savedSession: api.session.loadSaved,
+    openSaved: () => false,
+    keepSession: () => () => {},
     ...more,
   };
 }
@@ -274,5 +278,69 @@ describe('a page loaded again after its process died', () => {
     await firstTab;
     expect(host.calls.map((call) => call.cmd)).not.toContain('pty_list');
     stop();
+  });
+
+  describe('the last session', () => {
+    const saved: SavedSession = {
+      tabs: [{ profileId: 'sh', cwd: '/tmp', title: 'Mine', scrollback: 'old' }],
+      activeIndex: 0,
+      warning: null,
+    };
+
+    it('opens the saved tabs in place of a first tab when the settings ask for it, then keeps it up to date', async () => {
+      host.savedSession = saved;
+      const events: string[] = [];
+      let opened!: (saved: SavedSession) => void;
+      const openedWith = new Promise<SavedSession>((resolve) => (opened = resolve));
+      const stop = startPage(
+        deps({
+          restoreOnStart: () => true,
+          ensureFirstTab: () => events.push('first tab'),
+          openSaved: (last) => {
+            events.push('open saved');
+            opened(last);
+            return true;
+          },
+          recordTabs: () => {
+            events.push('record');
+            return () => {};
+          },
+          keepSession: () => {
+            events.push('keep');
+            return () => events.push('stop keeping');
+          },
+        }),
+      );
+      await expect(openedWith).resolves.toEqual(saved);
+      expect(events).toEqual(['open saved', 'record', 'keep']);
+      stop();
+      expect(events).toEqual(['open saved', 'record', 'keep', 'stop keeping']);
+    });
+
+    it.each([
+      ['the saved session has no tabs', false],
+      ['the host cannot load it', true],
+    ])('opens the first tab when %s', async (_name, failing) => {
+      const stopForwarding = installErrorForwarding(window, api.log);
+      if (failing) host.fail('session_load', 'falhou');
+      const stop = startPage(deps({ restoreOnStart: () => true }));
+      await expect(firstTab).resolves.toBe('/srv');
+      stop();
+      stopForwarding();
+    });
+
+    it('is not asked for when the settings want one new tab, nor when tabs are taken back after a crash', async () => {
+      const first = startPage(deps());
+      await firstTab;
+      first();
+      const id = await api.session.spawn('sh', 80, 24, () => {});
+      await api.session.record([shown(id, 'top')], id);
+      let restored!: () => void;
+      const kept = new Promise<void>((resolve) => (restored = resolve));
+      const second = startPage(deps({ reloadedAfterCrash: true, restoreOnStart: () => true, restoreTabs: () => restored() }));
+      await kept;
+      expect(host.calls.map((call) => call.cmd)).not.toContain('session_load');
+      second();
+    });
   });
 });
