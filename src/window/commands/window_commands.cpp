@@ -167,6 +167,14 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
         const bool urgent = a.boolean("urgent");
         return then_null([&w, urgent] { w.set_urgent(urgent); });
     };
+    table_["window:notify"] = [&w](ArgReader& a) -> Job {
+        auto tab = a.text("tab");
+        auto title = a.text("title");
+        auto body = a.text("body");
+        return then_null([&w, tab = std::move(tab), title = std::move(title), body = std::move(body)] {
+            w.notify(tab, title, body);
+        });
+    };
     table_["window:start_dragging"] = [&w](ArgReader&) -> Job {
         return then_null([&w] { w.start_dragging(); });
     };

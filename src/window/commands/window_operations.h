@@ -58,6 +58,9 @@ public:
     // Asks the desktop to draw the user to the window (the urgency hint); the window
     // clears it itself once it has the focus.
     virtual void set_urgent(bool urgent) = 0;
+    // A desktop notification about a tab; activating it brings the window to the front
+    // and tells the page to show that tab.
+    virtual void notify(const std::string& tab, const std::string& title, const std::string& body) = 0;
     // Lets the window manager move the window with the pointer while its button is held.
     virtual void start_dragging() = 0;
     // Destroys the window without asking the page; the application then ends.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <gdk/gdkx.h>
+
 #include "support/log.h"
 #include "window/gtk/clipboard.h"
 #include "window/gtk/file_dialog.h"
@@ -25,6 +27,7 @@ constexpr const char* kBackgroundCss = "window, window.background { background-c
 
 constexpr const char* kEventCloseRequested = "window:close-requested";
 constexpr const char* kEventResized = "window:resized";
+constexpr const char* kEventShowTab = "window:show-tab";
 
 std::vector<ScreenArea> screen_areas(GtkWidget* widget) {
     std::vector<ScreenArea> areas;
@@ -98,7 +101,8 @@ MainWindow::MainWindow(MainWindowOptions options)
       web_({options_.opener, options_.automation, acceleration_.hardware},
            [this](WebKitWebView* view) { view_attached(view); }),
       commands_(*this, options_.opener),
-      channel_(*options_.main_loop, commands_) {
+      channel_(*options_.main_loop, commands_),
+      notifications_([this](const std::string& tab) { notification_activated(tab); }) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* win = GTK_WINDOW(window_);
     gtk_window_set_title(win, kTitle);
@@ -214,6 +218,24 @@ void MainWindow::set_urgent(bool urgent) {
     // A window that has the focus has the user's attention already.
     const bool wanted = urgent && !gtk_window_is_active(GTK_WINDOW(window_));
     gtk_window_set_urgency_hint(GTK_WINDOW(window_), wanted ? TRUE : FALSE);
+}
+
+void MainWindow::notify(const std::string& tab, const std::string& title, const std::string& body) {
+    notifications_.show(tab, title, body);
+}
+
+// The user chose the notification: the window comes to the front with the time of the
+// X server's clock (a window manager that prevents focus stealing takes a real time as the
+// user's own request), and the page shows the tab.
+void MainWindow::notification_activated(const std::string& tab) {
+    if (!window_) return;
+    GdkWindow* gdk = gtk_widget_get_window(window_);
+    const guint32 time = gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
+    gtk_window_deiconify(GTK_WINDOW(window_));
+    gtk_window_present_with_time(GTK_WINDOW(window_), time);
+    Json payload = Json::object();
+    payload["tab"] = tab;
+    emit(kEventShowTab, payload);
 }
 
 void MainWindow::start_dragging() {

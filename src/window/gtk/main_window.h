@@ -1,7 +1,7 @@
 // The one main window: an undecorated GTK window of a minimum size, placed where it was
 // last (when that is still on a screen), holding the web view with the embedded page.
 // It asks the page before closing, tells the page its size, carries out the page's
-// window operations, and saves its geometry in the window-state store when it goes.
+// window operations (desktop notifications among them), and saves its geometry in the window-state store when it goes.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "window/commands/window_commands.h"
 #include "window/commands/window_operations.h"
 #include "window/graphics/acceleration.h"
+#include "window/gtk/desktop_notifications.h"
 #include "window/gtk/page_channel.h"
 #include "window/gtk/web_view.h"
 #include "window/state/window_state.h"
@@ -60,6 +61,7 @@ public:
     void focus() override;
     void set_title(const std::string& title) override;
     void set_urgent(bool urgent) override;
+    void notify(const std::string& tab, const std::string& title, const std::string& body) override;
     void start_dragging() override;
     void destroy() override;
     void choose_files(const DialogOptions& options, FilesChosen chosen) override;
@@ -70,6 +72,7 @@ private:
     struct Callbacks;
 
     void view_attached(WebKitWebView* view);
+    void notification_activated(const std::string& tab);
     void remember_geometry();
     void window_gone();
 
@@ -80,6 +83,7 @@ private:
     PageChannel channel_;
     GtkWidget* window_ = nullptr;
     WindowState geometry_;
+    DesktopNotifications notifications_;
     Json last_size_;  // the last size told to the page
     bool gone_ = false;
     std::function<void()> on_destroyed_;

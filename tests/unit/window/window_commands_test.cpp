@@ -40,6 +40,9 @@ struct FakeWindow final : WindowOperations {
     void focus() override { calls.push_back("focus"); }
     void set_title(const std::string& title) override { calls.push_back("title " + title); }
     void set_urgent(bool urgent) override { calls.push_back(urgent ? "urgent on" : "urgent off"); }
+    void notify(const std::string& tab, const std::string& title, const std::string& body) override {
+        calls.push_back("notify " + tab + " | " + title + " | " + body);
+    }
     void start_dragging() override { calls.push_back("start_dragging"); }
     void destroy() override { calls.push_back("destroy"); }
     void choose_files(const DialogOptions& options, FilesChosen chosen) override {
@@ -91,7 +94,7 @@ TEST_F(WindowCommandsTest, AnswersTheWindowsOwnNamesAndLeavesTheRestToTheHost) {
     EXPECT_EQ(commands.command_names(),
               (std::vector<std::string>{"clipboard:read_text", "clipboard:write_text", "dialog:open", "log", "opener:open_url", "window:destroy",
                                         "window:hardware_acceleration", "window:is_fullscreen", "window:is_maximized", "window:minimize",
-                                        "window:set_focus", "window:set_fullscreen", "window:set_theme",
+                                        "window:notify", "window:set_focus", "window:set_fullscreen", "window:set_theme",
                                         "window:set_title", "window:set_urgent",
                                         "window:start_dragging", "window:toggle_maximize"}));
     const struct {
@@ -133,6 +136,10 @@ TEST_F(WindowCommandsTest, RejectedCallsNeverReachTheWindowTheOpenerOrTheLog) {
         {"window:set_urgent", Json::object(), "command window:set_urgent missing required key urgent"},
         {"window:set_urgent", {{"urgent", "yes"}},
          "invalid args `urgent` for command `window:set_urgent`: invalid type: string \"yes\", expected a boolean"},
+        {"window:notify", {{"title", "t"}, {"body", "b"}}, "command window:notify missing required key tab"},
+        {"window:notify", {{"tab", "t1"}, {"body", "b"}}, "command window:notify missing required key title"},
+        {"window:notify", {{"tab", "t1"}, {"title", "t"}, {"body", 3}},
+         "invalid args `body` for command `window:notify`: invalid type: integer `3`, expected a string"},
         {"log", {{"message", "m"}}, "command log missing required key level"},
         {"log", {{"level", 0}, {"message", "m"}}, "invalid args `level` for command `log`: expected an integer from 1 to 5"},
         {"log", {{"level", 6}, {"message", "m"}}, "invalid args `level` for command `log`: expected an integer from 1 to 5"},
@@ -195,6 +202,7 @@ TEST_F(WindowCommandsTest, EachWindowOperationIsCarriedOutAndAnswersNull) {
         {"window:set_title", {{"title", ""}}, "title "},
         {"window:set_urgent", {{"urgent", true}}, "urgent on"},
         {"window:set_urgent", {{"urgent", false}}, "urgent off"},
+        {"window:notify", {{"tab", "t2"}, {"title", "bash 2"}, {"body", "make terminou"}}, "notify t2 | bash 2 | make terminou"},
         {"window:start_dragging", nullptr, "start_dragging"},
         {"window:destroy", nullptr, "destroy"},
         {"clipboard:write_text", {{"selection", "clipboard"}, {"text", "echo hi"}}, "write clipboard echo hi"},

@@ -36,6 +36,7 @@ import { SAVE_INTERVAL_MS, createSavedSession } from './savedSession';
 import { startPage } from './startSequence';
 import { createAttention } from './attention';
 import { followWindowTitle } from './windowTitle';
+import { startNotifications } from './notifications';
 
 // The window loads the page with this fragment after the page's process died.
 const REATTACH_FRAGMENT = '#reattach';
@@ -206,6 +207,17 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         if (signal.type === 'folder') opener.folderAnnounced(tabId, signal.path);
       });
       const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
+      const stopNotifications = startNotifications({
+        signals: attention.signals,
+        attention: attention.store,
+        tabs,
+        general: () => readGeneral(settings.getState().settings),
+        notify: window.notify,
+        onShowTab: window.onShowTab,
+        focusTerminal: commands.focus,
+        t,
+        report: reportUncaught,
+      });
       const stopPage = startPage({
         settings,
         ui,
@@ -241,6 +253,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
       const stopReport = reportStartWhenDrawn(host.log, () => preloadLazyParts());
       return () => {
         stopReport();
+        stopNotifications();
         stopTitle();
         stopFolders();
         stopAttention();

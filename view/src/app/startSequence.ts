@@ -47,7 +47,7 @@ export interface StartDeps {
 }
 
 // Keeps an unlisten that may arrive after the page already asked to stop.
-function laterUnlisten(registration: Promise<Unlisten> | Unlisten, stopped: () => boolean): Unlisten {
+export function laterUnlisten(registration: Promise<Unlisten> | Unlisten, stopped: () => boolean): Unlisten {
   let unlisten: Unlisten | null = null;
   Promise.resolve(registration).then(
     (fn) => {

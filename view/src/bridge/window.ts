@@ -36,6 +36,7 @@ export interface OpenDialogOptions {
 
 // Events the host sends about the main window.
 const EVENT_CLOSE_REQUESTED = 'window:close-requested';
+const EVENT_SHOW_TAB = 'window:show-tab';
 const EVENT_RESIZED = 'window:resized';
 
 type CloseHandler = (event: CloseRequestedEvent) => void | Promise<void>;
@@ -82,6 +83,11 @@ export function createWindowApi(transport: Transport) {
     setTitle: (title: string) => invoke('window:set_title', { title }),
     /** Asks the desktop to draw the user to the window; the window clears it once focused. */
     setUrgent: (urgent: boolean) => invoke('window:set_urgent', { urgent }),
+    /** A desktop notification about a tab; activating it brings the window up and sends "window:show-tab". */
+    notify: (tab: string, title: string, body: string) => invoke('window:notify', { tab, title, body }),
+    /** Called with the tab of the desktop notification the user activated. */
+    onShowTab: (handler: (tabId: string) => void): Promise<Unlisten> =>
+      transport.listen<{ tab: string }>(EVENT_SHOW_TAB, (payload) => handler(payload.tab)),
     startDragging: () => invoke('window:start_dragging'),
     /** Called after every resize with the new inner size in physical pixels. */
     onResized: (handler: (size: PhysicalSize) => void): Promise<Unlisten> =>

@@ -208,7 +208,14 @@ export interface GeneralSection {
   shellIntegration: boolean;
   /** The folder new tabs start in: the profile's, or the active terminal's. */
   newTabFolder: 'profile' | 'active';
+  /** Desktop notifications, from programs and for long commands. */
+  notifications: boolean;
+  /** A command that ran longer than this many seconds notifies when it ends unseen. */
+  notifyAfterSeconds: number;
 }
+
+/** The range of `general.notifyAfterSeconds`: one second to a day. */
+export const NOTIFY_AFTER_SECONDS_RANGE = { min: 1, max: 86_400 } as const;
 
 /** The profile new tabs use until the settings name one. */
 export const BUILTIN_DEFAULT_PROFILE = 'powershell';
@@ -223,6 +230,8 @@ export const DEFAULT_GENERAL: GeneralSection = {
   confirmMultilinePaste: true,
   shellIntegration: true,
   newTabFolder: 'profile',
+  notifications: true,
+  notifyAfterSeconds: 10,
 };
 
 /** The members of `general` the view uses (the host's own included). */
@@ -239,6 +248,8 @@ export function readGeneral(document: SettingsDocument | null | undefined): Gene
       confirmMultilinePaste: z.boolean(),
       shellIntegration: z.boolean(),
       newTabFolder: z.enum(['profile', 'active']),
+      notifications: z.boolean(),
+      notifyAfterSeconds: z.number().int().min(NOTIFY_AFTER_SECONDS_RANGE.min).max(NOTIFY_AFTER_SECONDS_RANGE.max),
     },
     DEFAULT_GENERAL,
   );

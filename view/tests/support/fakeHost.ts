@@ -135,6 +135,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   'clipboard:write_text': [['selection', 'selection'], ['text', 'text']],
   'window:set_title': [['title', 'text']],
   'window:set_urgent': [['urgent', 'flag']],
+  'window:notify': [['tab', 'text'], ['title', 'text'], ['body', 'text']],
 };
 
 /** The rejection text of one argument, or null when the host takes it. */
@@ -341,6 +342,8 @@ export class FakeHost {
     title: 'Tevra Terminal',
     urgent: false,
   };
+  /** The desktop notifications the page sent, in order. */
+  readonly notifications: Array<{ tab: string; title: string; body: string }> = [];
   /** The desktop's text selections, as other programs would have set them. */
   readonly selections = { clipboard: '', primary: '' };
 
@@ -701,6 +704,9 @@ export class FakeHost {
         return null;
       case 'window:set_urgent':
         this.window.urgent = args.urgent === true;
+        return null;
+      case 'window:notify':
+        this.notifications.push({ tab: args.tab as string, title: args.title as string, body: args.body as string });
         return null;
       case 'window:set_focus':
       case 'window:start_dragging':

@@ -31,6 +31,11 @@ export const enUS = {
     done: 'Command finished',
     error: 'Command failed (exit status {{status}})',
   },
+  notifications: {
+    commandDone: 'Command finished after {{seconds}} s',
+    commandFailed: 'Command failed (exit status {{status}}) after {{seconds}} s',
+    programTitle: '{{tab}}: {{title}}',
+  },
   closeConfirm: {
     title: 'Close terminal?',
     message: 'A program is still running in "{{name}}". Close anyway?',
@@ -73,6 +78,11 @@ export const enUS = {
       newTabFolderHint: 'Duplicate tab always opens in the folder of the tab it copies.',
       newTabFolderProfile: "The profile's folder",
       newTabFolderActive: "The active terminal's folder",
+      notifications: 'Desktop notifications',
+      notificationsHint: 'From programs that ask for one, and for long commands that finish where you are not looking.',
+      notifyAfterSeconds: 'Notify when a command ran longer than',
+      notifyAfterSecondsHint: 'With shell integration, counted from the start of its output.',
+      notifyAfterSecondsChoice: '{{seconds}} s',
       clipboard: 'Copy and paste',
       ctrlCCopiesSelection: 'Ctrl+C copies when text is selected',
       ctrlCCopiesSelectionHint: 'Without a selection, Ctrl+C still interrupts the command.',

@@ -33,6 +33,11 @@ export const esES: Catalog = {
     done: 'Comando terminado',
     error: 'El comando falló (código de salida {{status}})',
   },
+  notifications: {
+    commandDone: 'Comando terminado tras {{seconds}} s',
+    commandFailed: 'El comando falló (código de salida {{status}}) tras {{seconds}} s',
+    programTitle: '{{tab}}: {{title}}',
+  },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
     message: 'Todavía hay un programa en ejecución en "{{name}}". ¿Cerrar de todos modos?',
@@ -75,6 +80,11 @@ export const esES: Catalog = {
       newTabFolderHint: 'Duplicar pestaña siempre abre en la carpeta de la pestaña copiada.',
       newTabFolderProfile: 'La carpeta del perfil',
       newTabFolderActive: 'La carpeta del terminal activo',
+      notifications: 'Notificaciones del escritorio',
+      notificationsHint: 'De los programas que piden una, y de los comandos largos que terminan donde no estás mirando.',
+      notifyAfterSeconds: 'Notificar cuando un comando dure más de',
+      notifyAfterSecondsHint: 'Con la integración del shell, contado desde el inicio de su salida.',
+      notifyAfterSecondsChoice: '{{seconds}} s',
       clipboard: 'Copiar y pegar',
       ctrlCCopiesSelection: 'Ctrl+C copia cuando hay texto seleccionado',
       ctrlCCopiesSelectionHint: 'Sin selección, Ctrl+C sigue interrumpiendo el comando.',

@@ -33,6 +33,11 @@ export const ptBR: Catalog = {
     done: 'Comando concluído',
     error: 'O comando falhou (código de saída {{status}})',
   },
+  notifications: {
+    commandDone: 'Comando concluído após {{seconds}} s',
+    commandFailed: 'O comando falhou (código de saída {{status}}) após {{seconds}} s',
+    programTitle: '{{tab}}: {{title}}',
+  },
   closeConfirm: {
     title: 'Fechar o terminal?',
     message: 'Um programa ainda está em execução em "{{name}}". Fechar mesmo assim?',
@@ -75,6 +80,11 @@ export const ptBR: Catalog = {
       newTabFolderHint: 'Duplicar aba sempre abre na pasta da aba copiada.',
       newTabFolderProfile: 'A pasta do perfil',
       newTabFolderActive: 'A pasta do terminal ativo',
+      notifications: 'Notificações da área de trabalho',
+      notificationsHint: 'De programas que pedem uma, e de comandos longos que terminam onde você não está olhando.',
+      notifyAfterSeconds: 'Notificar quando um comando durar mais de',
+      notifyAfterSecondsHint: 'Com a integração do shell, contado a partir do início da saída.',
+      notifyAfterSecondsChoice: '{{seconds}} s',
       clipboard: 'Copiar e colar',
       ctrlCCopiesSelection: 'Ctrl+C copia quando há texto selecionado',
       ctrlCCopiesSelectionHint: 'Sem seleção, Ctrl+C continua interrompendo o comando.',

@@ -1,5 +1,5 @@
-// The general section: the default shell, what the window opens with and the behaviour check boxes, each change
-// merged into `general`.
+// The general section: the default shell, what the window opens with, the behaviour check
+// boxes and the desktop notifications' threshold, each change merged into `general`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
@@ -8,10 +8,13 @@ import { SelectField } from '../fields/SelectField';
 import { type GeneralSection as General, type OnStart, readGeneral } from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart' | 'notifyAfterSeconds'>;
 
 const ON_START: readonly OnStart[] = ['newTab', 'restore'];
 const ON_START_TEXT: Record<OnStart, string> = { newTab: 'settings.general.onStartNewTab', restore: 'settings.general.onStartRestore' };
+
+// The thresholds offered; one set in the file by hand is offered beside them.
+const NOTIFY_AFTER_CHOICES: readonly number[] = [5, 10, 30, 60, 300];
 
 const CLIPBOARD_FLAGS: readonly Flag[] = ['ctrlCCopiesSelection', 'copyOnSelect', 'rightClickPaste', 'confirmMultilinePaste'];
 
@@ -61,6 +64,16 @@ export function GeneralSection() {
       />
       {flag('confirmCloseRunning')}
       {flag('shellIntegration')}
+      {flag('notifications')}
+      <SelectField
+        label={t('settings.general.notifyAfterSeconds')}
+        hint={t('settings.general.notifyAfterSecondsHint')}
+        value={general.notifyAfterSeconds}
+        options={[...new Set([...NOTIFY_AFTER_CHOICES, general.notifyAfterSeconds])]
+          .sort((a, b) => a - b)
+          .map((seconds) => ({ value: seconds, label: t('settings.general.notifyAfterSecondsChoice', { seconds }) }))}
+        onChange={(notifyAfterSeconds) => write({ notifyAfterSeconds })}
+      />
       <h3 className="field-heading">{t('settings.general.clipboard')}</h3>
       {CLIPBOARD_FLAGS.map(flag)}
     </>

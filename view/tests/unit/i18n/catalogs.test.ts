@@ -22,13 +22,13 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 245 keys in the expected groups', () => {
-    expect(english.size).toBe(245);
+  it('has 253 keys in the expected groups', () => {
+    expect(english.size).toBe(253);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 15], ['terminal', 6], ['attention', 4], ['closeConfirm', 6], ['settings', 162], ['actions', 25],
+      ['tabs', 15], ['terminal', 6], ['attention', 4], ['notifications', 3], ['closeConfirm', 6], ['settings', 167], ['actions', 25],
       ['window', 4], ['search', 10], ['paste', 5], ['layout', 8],
-      ['settings.nav', 8], ['settings.general', 23], ['settings.shells', 20], ['settings.profile', 18],
+      ['settings.nav', 8], ['settings.general', 28], ['settings.shells', 20], ['settings.profile', 18],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
       ['settings.keybindings', 21], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
       ['actions.tab', 12], ['actions.terminal', 10], ['actions.app', 3],
