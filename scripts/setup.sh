@@ -27,7 +27,7 @@ PACKAGES=(
   htop
   # the shells whose integration the host tests run, and the private session bus that
   # end-to-end tests run their own notification service on
-  zsh fish dbus python3-dbus
+  zsh fish dbus python3-dbus python3-gi
 )
 
 # Node.js 20 or newer builds and tests the view: the one on PATH when it is new enough,
