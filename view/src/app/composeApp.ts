@@ -16,6 +16,7 @@ import { createSettingsStore } from '../stores/settings';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
+import { moveFocusRegion } from '../ui/focusRegions';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
@@ -92,6 +93,14 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     commands,
     closeDeps,
     fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
+    moveFocusRegion: (step) =>
+      moveFocusRegion(step, {
+        focusTerminal: () => {
+          const term = registry.active()?.term;
+          term?.focus();
+          return term !== undefined;
+        },
+      }),
   });
 
   const applySettings = createApplySettings([

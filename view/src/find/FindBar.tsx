@@ -5,6 +5,8 @@ import { type KeyboardEvent, useCallback, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { regionProps } from '../ui/focusRegions';
+import { keepTabInside } from '../ui/focusLoop';
 import type { FindQuery } from './findStore';
 import { searchDecorations } from './decorations';
 import { type Direction, runSearch } from './search';
@@ -86,7 +88,7 @@ export function FindBar() {
 
   const { query } = state;
   return (
-    <div className="search-bar" role="search">
+    <div className="search-bar" role="search" onKeyDown={keepTabInside} {...regionProps('find')}>
       <input
         ref={input}
         className={`search-bar__input${state.invalid ? ' is-invalid' : ''}`}

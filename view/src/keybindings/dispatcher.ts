@@ -15,6 +15,8 @@ export interface ActionDeps {
   commands: TerminalCommands;
   closeDeps: CloseDeps;
   fullscreen: { isFullscreen(): Promise<boolean>; setFullscreen(on: boolean): Promise<unknown> };
+  /** Moves the focus to the next (1) or previous (-1) region of the window. */
+  moveFocusRegion(step: 1 | -1): void;
 }
 
 export type RunAction = (id: string) => void;
@@ -22,7 +24,7 @@ export type RunAction = (id: string) => void;
 // Failures of the asynchronous actions are not handled here: they reach the host log
 // as unhandled rejections through the page's error forwarding.
 export function createActionDispatcher(deps: ActionDeps): RunAction {
-  const { tabs, ui, layout, commands, closeDeps, fullscreen } = deps;
+  const { tabs, ui, layout, commands, closeDeps, fullscreen, moveFocusRegion } = deps;
   const tabState = () => tabs.getState();
   const withActive = (run: (id: string) => void) => () => {
     const { activeId } = tabState();
@@ -49,6 +51,10 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>
       void fullscreen.isFullscreen().then((on) => fullscreen.setFullscreen(!on)),
+    'app.focusNext': () => moveFocusRegion(1),
+    'app.focusPrevious': () => moveFocusRegion(-1),
+    'app.focusNextAnywhere': () => moveFocusRegion(1),
+    'app.focusPreviousAnywhere': () => moveFocusRegion(-1),
   };
 
   return (id) => {
