@@ -43,12 +43,12 @@ export function Sidebar({ side }: { side: SidebarSide }) {
         <span className="sidebar__label">{t('layout.terminals')}</span>
         <NewTabButton onProfileMenu={openProfileMenu} />
       </div>
+      {list.listElement}
       <div
         ref={listRef}
         className={`sidebar__tabs ${afterDrag.className}`.trim()}
         {...afterDrag.handlers}
       >
-        {list.listElement}
         {tabs.map((tab) => (
           <TabItem
             key={tab.id}

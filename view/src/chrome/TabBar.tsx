@@ -32,8 +32,8 @@ export function TabBar() {
       {...regionProps('tabs')}
       {...drag}
     >
+      {list.listElement}
       <TabStrip activeId={activeId}>
-        {list.listElement}
         {tabs.map((tab) => (
           <TabItem
             key={tab.id}

@@ -202,3 +202,130 @@ describe('menus', () => {
     assert.equal(await focused(page), `terminal ${ids[0]}`);
   });
 });
+
+/** The settings dialog open on a section (its navigation text). */
+async function settingsOn(page, section) {
+  await page.waitForFunction(() => window.__t.settingsStore.getState().settings !== null);
+  await page.evaluate(() => window.__t.uiStore.getState().openSettings());
+  await page.click(`.settings__nav-item:has-text("${section}")`);
+}
+
+const inDialog = (page) => page.evaluate(() => document.activeElement?.closest('.modal--settings') !== null);
+
+describe('dialog focus', () => {
+  it('Tab and Shift+Tab from the checked language radio stay in the dialog and go round', async () => {
+    const { page } = await pageWithTabs(1);
+    await settingsOn(page, 'Language');
+    await page.locator('.settings__section input[type="radio"]:checked').focus();
+    await page.keyboard.press('Tab');
+    assert.equal(await inDialog(page), true);
+    assert.equal(await focused(page), 'General');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.matches('input[type="radio"]:checked')), true);
+    // Round the whole loop: every stop is in the dialog, and the radio group counts once.
+    const stops = [];
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press('Tab');
+      stops.push(await page.evaluate(() => (document.activeElement.closest('.modal--settings') ? document.activeElement.tagName : 'outside')));
+    }
+    assert.equal(stops.includes('outside'), false);
+    assert.equal(stops.filter((tag) => tag === 'INPUT').length, 1);
+  });
+
+  it('after a deleted profile the next row takes the focus and Escape still closes the dialog', async () => {
+    const { page } = await pageWithTabs(1);
+    await page.evaluate(async () => {
+      const one = (id, name) => ({ id, name, icon: 'linux', command: `/bin/${id}`, args: [], env: {}, hidden: false, source: 'custom' });
+      await window.__t.settingsStore.getState().update((document) => ({ ...document, profiles: [one('sh', 'Shell'), one('a', 'Ash'), one('b', 'Bsh')] }));
+    });
+    await settingsOn(page, 'Shells');
+    await page.getByRole('button', { name: 'Delete Ash' }).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.modal--confirm');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('.shells__row[data-profile-id="a"]') === null);
+    assert.equal(await focused(page), 'Edit Bsh');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => window.__t.uiStore.getState().settingsOpen), false);
+  });
+
+  it('Escape in the profile form: without changes back to the list, with changes it asks and keeps the draft', async () => {
+    const { page } = await pageWithTabs(1);
+    await settingsOn(page, 'Shells');
+    await page.click('.shells__add');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.shells__list');
+    assert.equal(await page.evaluate(() => window.__t.uiStore.getState().settingsOpen), true);
+    assert.equal(await focused(page), 'Add profile');
+
+    await page.click('.shells__add');
+    await page.keyboard.type('Draft');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.modal--confirm');
+    const described = await page.evaluate(() => {
+      const dialog = document.querySelector('.modal--confirm');
+      return document.getElementById(dialog.getAttribute('aria-describedby'))?.textContent;
+    });
+    assert.equal(described, 'The changes to this profile have not been saved.');
+    await page.getByRole('button', { name: 'Keep editing' }).click();
+    assert.equal(await page.getByLabel('Name', { exact: true }).inputValue(), 'Draft');
+    await page.getByLabel('Name', { exact: true }).focus();
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Discard' }).click();
+    await page.waitForSelector('.shells__list');
+    assert.equal(await page.evaluate(() => window.__t.uiStore.getState().settingsOpen), true);
+  });
+
+  it('Tab past the find bar\'s Close goes round the bar, not to the page', async () => {
+    const { page } = await pageWithTabs(1);
+    await page.evaluate(() => window.__t.uiStore.getState().openSearch());
+    await page.waitForFunction(() => document.activeElement?.matches('.search-bar__input'));
+    await page.getByRole('button', { name: 'Close search' }).focus();
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.matches('.search-bar__input')), true);
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(page), 'Close search');
+  });
+});
+
+describe('names and roles', () => {
+  it('names the three Close buttons apart, each tab and its close button by the title', async () => {
+    const { page, ids } = await pageWithTabs(2);
+    const title = await page.evaluate((id) => window.__t.tabStore.getState().tabs.find((tab) => tab.id === id).title, ids[1]);
+    await page.evaluate(() => window.__t.uiStore.getState().openSettings());
+    await page.waitForSelector('.modal--settings');
+    // Behind the dialog the page is inert, so ask for its names outside the tree.
+    const names = await page.evaluate(() =>
+      ['.window-controls__button--close', '.settings__close', '.tab__close'].map((css) => [...document.querySelectorAll(css)].map((b) => b.getAttribute('aria-label'))),
+    );
+    assert.deepEqual(names.slice(0, 2), [['Close window'], ['Close settings']]);
+    assert.equal(names[2].includes(`Close ${title}`), true);
+    assert.equal(await page.locator('.tab-bar').getAttribute('inert'), '');
+    assert.equal(await page.locator('.app__content').getAttribute('inert'), '');
+    // One banner: the settings header is none.
+    assert.equal(await page.getByRole('banner', { includeHidden: true }).count(), 1);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('[inert]').count(), 0);
+    assert.equal(await page.getByRole('tab', { name: title, exact: true }).count(), 1);
+    assert.equal(await page.getByRole('button', { name: `Close ${title}`, exact: true }).count(), 1);
+  });
+
+  it('grid cells are regions named by their titles, and each terminal input by its tab', async () => {
+    const { page, ids } = await pageWithTabs(2);
+    await page.evaluate(() => window.__t.layout.setViewMode('grid'));
+    await page.waitForSelector('.terminal-view--cell');
+    await page.evaluate((id) => window.__t.tabStore.getState().rename(id, 'Logs'), ids[1]);
+    await page.waitForFunction(() => document.querySelectorAll('.xterm-helper-textarea[aria-label="Logs"]').length === 1);
+    assert.equal(await page.getByRole('region', { name: 'Logs', exact: true }).count(), 1);
+    const first = await page.evaluate((id) => window.__t.tabStore.getState().tabs.find((tab) => tab.id === id).title, ids[0]);
+    assert.equal(await page.getByRole('region', { name: first, exact: true }).count(), 1);
+    assert.equal(await page.locator(`.xterm-helper-textarea[aria-label="${first}"]`).count(), 1);
+  });
+
+  it('theme radios are named by the theme', async () => {
+    const { page } = await pageWithTabs(1);
+    await settingsOn(page, 'Appearance');
+    await page.waitForSelector('.theme-card__choice');
+    assert.equal(await page.getByRole('radio', { name: 'Dracula', exact: true }).count(), 1);
+  });
+});

@@ -19,7 +19,6 @@ export function SideTabs() {
       className="side-tabs"
       style={{ position: 'fixed', right: 0, bottom: 0, width: 220, display: 'flex', flexDirection: 'column', zIndex: 10 }}
     >
-      {list.listElement}
       {tabs.map((tab) => (
         <TabItem
           key={tab.id}
@@ -31,6 +30,7 @@ export function SideTabs() {
           keys={list.keyProps(tab)}
         />
       ))}
+      {list.listElement}
       {menuElement}
     </aside>
   );
