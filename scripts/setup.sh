@@ -21,6 +21,10 @@ PACKAGES=(
   # real X input in end-to-end tests: a window manager, keys and clicks, the selections,
   # window states, and the display and property readers the harness waits with
   openbox xdotool xclip wmctrl x11-utils
+  # programs whose output end-to-end tests draw: tmux's split panes, emoji in colour
+  tmux fonts-noto-color-emoji
+  # a full-screen program whose function keys the end-to-end tests press
+  htop
 )
 
 # Node.js 20 or newer builds and tests the view: the one on PATH when it is new enough,

@@ -3,14 +3,18 @@
 //
 //   bash bench/peers/setup.sh                                   # the peers, once
 //   TEVRA_EXE=build/tevra-terminal node bench/peers/peers_bench.mjs [--runs 3] [--mib 32] [--only Tevra,xterm]
+//   TEVRA_EXE_B=other/tevra-terminal adds 'Tevra B', a second build, to the interleaved runs.
 //   node bench/peers/peers_bench.mjs --check-foot               # whether foot runs here
 //   --screenshots keeps the screen after each one-shell cat in test-artifacts/peers/.
+//   --screen-only takes only the launch and screen figures (one shell, no cat).
 //
 // Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
 // first command runs. Commands are typed with real X key events (xdotool) into the focused
 // window; the throughput helper (helper.py) times a cat until the terminal answers a
-// cursor-position request sent after the data.
-import { spawn } from 'node:child_process';
+// cursor-position request sent after the data. What the screen shows is read from the X
+// screen's pixels (screen_probe.c): the first frame with the shell's first output, and the
+// frame with a program's answer to a key (echo_blocks.py).
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -33,6 +37,10 @@ const CAT_LIMIT_MS = 600000;
 const PEAK_SAMPLE_MS = 250;
 const BURST_BEFORE_KEY_MS = 2000; // the burst is well under way when the key is pressed
 const TEN = 10;
+// 256-colour indices: the block the shell's start-up file prints, and the key program's
+// palette (its first block, then one colour per key).
+const FIRST_COLOUR = 201;
+const KEY_PALETTE = [196, 46, 21, 226, 51, 208, 93, 118, 27, 214, 129, 160, 82, 33, 220, 165, 45, 202, 57, 154, 39];
 
 const { values: options } = parseArgs({
   options: {
@@ -41,6 +49,7 @@ const { values: options } = parseArgs({
     only: { type: 'string' },
     'check-foot': { type: 'boolean', default: false },
     screenshots: { type: 'boolean', default: false },
+    'screen-only': { type: 'boolean', default: false },
   },
 });
 
@@ -81,17 +90,47 @@ function writeData(file, mib) {
 /** The shell every terminal runs: bash with a start-up file that stamps the time. */
 function writeShell() {
   const rc = path.join(root, 'rc.bash');
-  fs.writeFileSync(rc, `printf '%s\\n' "$EPOCHREALTIME" >> "$TPB_RUN/stamps"\nPS1='$ '\n`);
+  // The shell's first output is a block of FIRST_COLOUR, six rows of 40 cells.
+  const block = `printf '\\033[48;5;${FIRST_COLOUR}m%40s\\033[0m\\n' '' '' '' '' '' ''`;
+  fs.writeFileSync(rc, `printf '%s\\n' "$EPOCHREALTIME" >> "$TPB_RUN/stamps"\n${block}\nPS1='$ '\n`);
   const shell = path.join(root, 'shell.sh');
   fs.writeFileSync(shell, `#!/bin/sh\nexec /bin/bash --rcfile ${rc} -i\n`, { mode: 0o755 });
   return shell;
 }
 
 let instances = 0;
+let probe = null; // the compiled screen_probe, when it builds here
+
+/** Builds screen_probe.c into the temporary folder; null (and a line) when it cannot. */
+function buildProbe() {
+  const exe = path.join(root, 'screen_probe');
+  try {
+    execFileSync('cc', ['-O2', '-o', exe, path.join(HERE, 'screen_probe.c'), '-lX11', '-lXext', '-lXtst'], { stdio: 'pipe' });
+    return exe;
+  } catch (error) {
+    console.log(`no screen figures: screen_probe.c does not build here (bench/peers/setup.sh): ${String(error.stderr ?? error.message).trim()}`);
+    return null;
+  }
+}
+
+/** Runs the probe with args on the display; resolves once it wrote out (its text), or fails. */
+function runProbe(display, args, out, what) {
+  const child = spawn(probe, args, { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'] });
+  let errors = '';
+  child.stderr.on('data', (chunk) => (errors += chunk));
+  const done = new Promise((resolve, reject) => {
+    child.on('error', reject);
+    child.on('exit', (code) => (code === 0 ? resolve(fs.readFileSync(out, 'utf8')) : reject(new Error(`${what}: ${errors.trim() || `the probe ended (${code})`}`))));
+  });
+  done.catch(() => {});
+  return { child, done };
+}
 
 /** Starts one window of terminal; resolves once its shell stamped the time. The shells of
- * more windows or tabs of it stamp into the same folder (share). */
-async function launch(terminal, display, shell, data, share = null) {
+ * more windows or tabs of it stamp into the same folder (share). With watch, it also reads
+ * the screen from just before the start and resolves once the shell's first output is on it
+ * (firstFrameMs). */
+async function launch(terminal, display, shell, data, share = null, watch = false) {
   const dir = share?.dir ?? path.join(root, `${terminal.name}-${++instances}`);
   // One home per terminal for the whole invocation: its caches (fonts, shaders, the web
   // engine's) stay warm from launch to launch, as on a desktop.
@@ -124,6 +163,17 @@ async function launch(terminal, display, shell, data, share = null) {
   const before = stampCount(stamps);
   const out = fs.openSync(path.join(dir, `${terminal.name}.log`), 'a');
   const [command, ...args] = terminal.command(shell);
+  let watcher = null;
+  if (watch && probe) {
+    const ready = path.join(dir, `probe-ready-${instances}`);
+    fs.rmSync(ready, { force: true });
+    const out = path.join(dir, `first-frame-${instances}`);
+    watcher = runProbe(display, ['first', String(FIRST_COLOUR), ready, out], out, `${terminal.name}'s first output on screen`);
+    await until(() => {
+      if (watcher.child.exitCode !== null) throw new Error(`the screen probe ended (${watcher.child.exitCode})`);
+      return fs.existsSync(ready);
+    }, 'the screen probe to start', LAUNCH_LIMIT_MS);
+  }
   const startMs = Date.now();
   // A process group of its own: whatever the terminal signals stays among its processes.
   const child = spawn(command, args, { env, cwd: env.HOME, stdio: ['ignore', out, out], detached: true });
@@ -135,7 +185,23 @@ async function launch(terminal, display, shell, data, share = null) {
     if (failure) throw new Error(`${command} did not start: ${failure.message}`);
     if (child.exitCode !== null) throw new Error(`${command} ended (${child.exitCode}) before its shell ran; see ${dir}`);
   });
-  return { instance, launchMs: stamp - startMs };
+  const firstFrameMs = watcher ? Number(await watcher.done) - startMs : undefined;
+  return { instance, launchMs: stamp - startMs, firstFrameMs };
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+/** Runs echo_blocks.py in the shell and presses a key for each colour after its first with
+ * XTEST; resolves to the times from each press to the frame with the answer, in ms. */
+async function keyEchoes(instance, display, window) {
+  const out = path.join(instance.dir, `echoes-${++cats}`);
+  const palette = KEY_PALETTE.join(',');
+  const watcher = runProbe(display, ['keys', palette, out], out, `${instance.terminal.name}'s answers to keys on screen`);
+  await typeLine(display, window, `python3 ${path.join(HERE, 'echo_blocks.py')} ${palette}`);
+  return JSON.parse(await watcher.done);
 }
 
 function stampCount(file) {
@@ -264,7 +330,7 @@ async function tevraWindowSize(terminal, display, shell) {
 let webKitWarnings = 0;
 
 function warnOtherWebKit(instance) {
-  if (instance.terminal.name !== 'Tevra') return;
+  if (!instance.terminal.tevra) return;
   const others = otherWebKitProcesses(instance.roots);
   if (others > 0) {
     webKitWarnings++;
@@ -278,20 +344,27 @@ async function cycle(terminal, display, shell, data, tevraSize) {
   const prepareWindow = async (instance) => {
     const window = await windowOf(instance, display);
     if (terminal.ready) await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
-    if (terminal.name === 'Tevra') {
+    if (terminal.tevra && tevraSize) {
       await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
     }
     return window;
   };
   try {
-    const { instance, launchMs } = await launch(terminal, display, shell, data);
+    const { instance, launchMs, firstFrameMs } = await launch(terminal, display, shell, data, null, true);
     try {
       figures.launch = launchMs;
+      figures.firstFrame = firstFrameMs;
       const window = await prepareWindow(instance);
       await sleep(SETTLE_MS);
       warnOtherWebKit(instance);
       figures.pss1 = treePssMB(instance.roots);
       figures.cpu1 = await treeCpuPercent(instance.roots, CPU_WINDOW_MS);
+      if (probe) {
+        const echoes = await keyEchoes(instance, display, window);
+        figures.echo = median(echoes);
+        figures.echo90 = percentile(echoes, 90);
+      }
+      if (options['screen-only']) return figures;
       const cat = await timeCat(instance, display, window, data);
       if (cat.cols !== COLS || cat.rows !== ROWS) log(`warning: ${terminal.name} had ${cat.cols} × ${cat.rows} cells, not ${COLS} × ${ROWS}`);
       figures.throughput = cat.bytes / 1e6 / (cat.ns / 1e9);
@@ -302,6 +375,7 @@ async function cycle(terminal, display, shell, data, tevraSize) {
     }
   } catch (error) {
     log(`${terminal.name}: one shell failed: ${error.message}`);
+    if (options['screen-only']) return figures;
   }
   try {
     const { instance } = await launch(terminal, display, shell, data);
@@ -344,6 +418,9 @@ const FIGURES = [
   ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
   ['keyMs', 'a key pressed during a burst, until its echo is parsed, ms', 0],
   ['launch', 'launch to the first command running in the shell, ms', 0],
+  ['firstFrame', 'launch to the shell\'s first output on screen, ms', 0],
+  ['echo', 'a key press to the program\'s answer on screen, median of 20, ms', 1],
+  ['echo90', 'a key press to the program\'s answer on screen, 90th percentile, ms', 1],
   ['pss1', 'idle PSS, one shell, MB', 0],
   ['pss10', 'idle PSS, ten shells, MB', 0],
   ['peak10', 'peak PSS during the cat in one of ten, MB', 0],
@@ -436,6 +513,7 @@ async function main() {
   }
   const data = path.join(root, 'data.txt');
   writeData(data, mib);
+  probe = buildProbe();
   const shell = writeShell();
   let tevraSize = null;
   if (tevra) {

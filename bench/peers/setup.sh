@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-PEERS=(xterm xfce4-terminal alacritty kitty foot weston python3 imagemagick)
+PEERS=(xterm xfce4-terminal alacritty kitty foot weston python3 imagemagick gcc libx11-dev libxext-dev libxtst-dev)
 
 missing=()
 for p in "${PEERS[@]}"; do

@@ -30,12 +30,14 @@ function writeTevraSettings(configHome, shell) {
 // Ctrl+Shift+T in the window (its tabs), 'windows' starts more instances.
 // ready: for a terminal whose shell starts before its window takes keys, whether the
 // window takes them now.
-export const TERMINALS = [
-  {
-    name: 'Tevra',
+/** Tevra built as exe: name 'Tevra' for TEVRA_EXE, 'Tevra B' for a second build to compare. */
+function tevra(name, exe, variable) {
+  return {
+    name,
+    tevra: true,
     newTabs: 'keys',
-    missing: () => (fs.existsSync(EXE) ? null : `${EXE} not found (set TEVRA_EXE to a release build)`),
-    command: () => [EXE],
+    missing: () => (fs.existsSync(exe) ? null : `${exe} not found (set ${variable} to a release build)`),
+    command: () => [exe],
     prepare: (instance) => writeTevraSettings(instance.env.XDG_CONFIG_HOME, instance.env.SHELL),
     // The first tab's shell starts while the page loads; the page is there once it has
     // taken that shell over, which the log says.
@@ -43,7 +45,13 @@ export const TERMINALS = [
       const log = path.join(instance.env.XDG_STATE_HOME, 'TevraTerminal', 'logs', 'tevra-terminal.log');
       return fs.existsSync(log) && fs.readFileSync(log, 'utf8').includes('terminal da primeira aba entregue à página');
     },
-  },
+  };
+}
+
+// TEVRA_EXE_B: a second build of Tevra, run interleaved with the first to measure a change.
+export const TERMINALS = [
+  tevra('Tevra', EXE, 'TEVRA_EXE'),
+  ...(process.env.TEVRA_EXE_B ? [tevra('Tevra B', path.resolve(process.env.TEVRA_EXE_B), 'TEVRA_EXE_B')] : []),
   {
     name: 'xterm',
     newTabs: 'windows',

@@ -54,6 +54,8 @@ export async function bundledPackages(viewFolder) {
   const lock = JSON.parse(readFileSync(join(viewDir, 'package-lock.json'), 'utf8'));
   const problems = [];
   const keys = new Set();
+  // Packages without a licence file of their own, for the second pass below.
+  const unlicensed = [];
   let ids;
   try {
     ids = await bundledModuleIds(viewDir);
@@ -88,7 +90,7 @@ export async function bundledPackages(viewFolder) {
     }
     const texts = readLicenceFiles(packageDir, readdirSync(packageDir));
     if (texts.length === 0) {
-      problems.push(`${manifest.name} ${locked.version} ships no licence file`);
+      unlicensed.push({ manifest, version: locked.version, licence: locked.license ?? manifest.license ?? '' });
       continue;
     }
     components.push({
@@ -99,6 +101,17 @@ export async function bundledPackages(viewFolder) {
       copyright: copyrightLine(texts.join('\n')),
       texts,
     });
+  }
+  // A package published from a folder of another bundled package's repository (an add-on of
+  // a monorepo) under the same licence is covered by that package's licence file.
+  for (const { manifest, version, licence } of unlicensed) {
+    const home = homePage(manifest);
+    const parent = components.find((c) => c.homePage !== '' && home.startsWith(`${c.homePage}/`) && c.licence === licence);
+    if (!parent) {
+      problems.push(`${manifest.name} ${version} ships no licence file`);
+      continue;
+    }
+    components.push({ name: manifest.name, version, licence, homePage: home, copyright: parent.copyright, texts: parent.texts });
   }
   components.sort((a, b) => a.name.localeCompare(b.name) || a.version.localeCompare(b.version));
   return { components, problems };

@@ -11,6 +11,7 @@
 #include "app/folders.h"
 #include "app/handoff.h"
 #include "app/host_commands.h"
+#include "app/page_tabs.h"
 #include "app/logging.h"
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
@@ -134,6 +135,7 @@ void Host::startup() {
     auto& s = impl_->services;
     s.sessions = std::make_shared<pty::PtyManager>();  // empty session table
     s.first_session = std::make_shared<FirstSession>(s.sessions);
+    s.page_tabs = std::make_shared<PageTabs>();
     s.folders = native_app_folders();
     const std::filesystem::path config = platform::files::path_from_utf8(s.folders.config);
     s.themes_dir = config / "themes";

@@ -7,6 +7,7 @@
 
 #include "app/build_info.h"
 #include "app/first_session.h"
+#include "app/page_tabs.h"
 #include "commands/shells.h"
 #include "commands/themes.h"
 #include "platform/files.h"
@@ -30,6 +31,70 @@ Outcome done(const Result<T>& r) {
     return r ? Outcome::success(nullptr) : Outcome::failure(r.error().message());
 }
 
+// The size and the message channel of a session call (cols, rows and onEvent, read in
+// this order); nothing once the call is rejected.
+struct SessionView {
+    std::uint16_t cols;
+    std::uint16_t rows;
+    std::shared_ptr<SessionChannel> channel;
+};
+
+// The channel the page made for a session's messages; null once the call is rejected.
+std::shared_ptr<SessionChannel> open_channel(ArgReader& a, const ChannelFactory& channels, const Json& on_event) {
+    std::shared_ptr<SessionChannel> channel;
+    try {
+        channel = channels ? channels(on_event) : nullptr;
+    } catch (const std::exception& e) {
+        a.reject("onEvent", e.what());
+        return nullptr;
+    }
+    if (!channel) a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
+    return channel;
+}
+
+std::optional<SessionView> read_session_view(ArgReader& a, const ChannelFactory& channels) {
+    auto cols = a.u16("cols");
+    auto rows = a.u16("rows");
+    const Json& on_event = a.value("onEvent");
+    if (a.failed()) return std::nullopt;
+    auto channel = open_channel(a, channels, on_event);
+    if (!channel) return std::nullopt;
+    return SessionView{cols, rows, std::move(channel)};
+}
+
+// A session pty_spawn answers joins the page's tabs.
+Outcome spawned(const HostServices& s, const Result<std::string>& id, const std::string& profile,
+                const std::optional<std::string>& cwd, const std::vector<std::string>& command) {
+    if (id && s.page_tabs) s.page_tabs->spawned(*id, profile, cwd, command);
+    return Outcome::of(id);
+}
+
+// One tab of pty_record's list; the first problem rejects the whole call.
+std::optional<PageTab> read_page_tab(ArgReader& call, const Json& item) {
+    ArgReader tab("pty_record", item);
+    PageTab out{tab.text("sessionId"),
+                tab.text("profileId"),
+                tab.text_or_null("cwd"),
+                tab.text_or_null("title"),
+                tab.boolean("titleLocked"),
+                tab.texts_or_null("command").value_or(std::vector<std::string>{})};
+    if (tab.failed()) {
+        call.reject("tabs", *tab.error());
+        return std::nullopt;
+    }
+    return out;
+}
+
+Json page_tab_json(const PageTab& tab) {
+    auto text = [](const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); };
+    return Json{{"sessionId", tab.session_id},
+                {"profileId", tab.profile_id},
+                {"cwd", text(tab.cwd)},
+                {"title", text(tab.title)},
+                {"titleLocked", tab.title_locked},
+                {"command", tab.command.empty() ? Json(nullptr) : Json(tab.command)}};
+}
+
 // Creates the folder (private) when it is missing, then shows it in the desktop's file manager.
 Status open_folder(const std::string& path, SystemOpener& opener) {
     if (auto made = platform::files::create_private_folders(platform::files::path_from_utf8(path)); !made) return made;
@@ -49,33 +114,76 @@ bridge::Commands host_commands(const HostServices& s) {
         // Absent or null: the profile's own program.
         auto command = a.texts_or_null("command").value_or(std::vector<std::string>{});
         if (a.failed()) return {};
-        std::shared_ptr<SessionChannel> channel;
-        try {
-            channel = channels ? channels(on_event) : nullptr;
-        } catch (const std::exception& e) {
-            a.reject("onEvent", e.what());
-            return {};
-        }
-        if (!channel) {
-            a.reject("onEvent", "invalid type: " + bridge::describe(on_event) + ", expected a channel");
-            return {};
-        }
+        auto channel = open_channel(a, channels, on_event);
+        if (!channel) return {};
         return [&s, profile, cwd, command, cols, rows, channel] {
             // The process's first request may take over the shell started ahead for it.
             if (s.first_session) {
                 if (auto id = s.first_session->claim(profile, cwd, cols, rows, channel, command))
-                    return Outcome::success(*id);
+                    return spawned(s, *id, profile, cwd, command);
             }
             // The lookup takes the settings lock only to copy the profile, before any
             // session work starts.
             const auto& settings = *s.settings;
             auto find = [&settings](const std::string& id) { return settings.find_profile(id); };
-            return Outcome::of(s.sessions->spawn(profile, find, cwd, command, cols, rows, channel));
+            return spawned(s, s.sessions->spawn(profile, find, cwd, command, cols, rows, channel), profile, cwd, command);
+        };
+    }};
+    // The page's tabs in order with the active one's session, kept for a page that comes
+    // back after its process died. On the main loop: records arrive in the page's order.
+    table["pty_record"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+        const Json& list = a.value("tabs");
+        auto active = a.text_or_null("activeSessionId");
+        if (a.failed()) return {};
+        if (!list.is_array()) {
+            a.reject("tabs", "invalid type: " + bridge::describe(list) + ", expected a sequence");
+            return {};
+        }
+        std::vector<PageTab> tabs;
+        for (const auto& item : list) {
+            auto tab = read_page_tab(a, item);
+            if (!tab) return {};
+            tabs.push_back(std::move(*tab));
+        }
+        return [&s, tabs = std::move(tabs), active] {
+            s.page_tabs->record(tabs, active);
+            return Outcome::success(nullptr);
+        };
+    }};
+    // The tabs of the sessions still running, for a page that comes back.
+    table["pty_list"] = {Runs::Main, [&s](ArgReader&, const ChannelFactory&) -> Job {
+        return [&s] {
+            const auto listing = s.page_tabs->live(s.sessions->session_ids());
+            Json tabs = Json::array();
+            for (const auto& tab : listing.tabs) tabs.push_back(page_tab_json(tab));
+            return Outcome::success(Json{{"tabs", std::move(tabs)},
+                                         {"activeSessionId", listing.active ? Json(*listing.active) : Json(nullptr)}});
+        };
+    }};
+    // A running session's output goes to a new channel: its recent output first, then the
+    // rest. On the workers: the recent output waits for the page's acknowledgements.
+    table["pty_attach"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory& channels) -> Job {
+        auto id = a.text("sessionId");
+        auto view = read_session_view(a, channels);
+        if (!view) return {};
+        return [&s, id, view = *view] {
+            if (auto st = s.sessions->attach(id, view.channel); !st) return Outcome::of(st);
+            // After the recent output, so that what the program draws for its new size
+            // comes after what it drew before. A session ending meanwhile shows its end.
+            (void)s.sessions->resize(id, view.cols, view.rows);
+            return Outcome::success(nullptr);
         };
     }};
     table["pty_write"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         auto data = a.text("data");
+        return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
+    }};
+    // Input that must reach the shell byte for byte (mouse reports in the X10 and normal
+    // encodings): each character of data is one byte, never re-encoded as UTF-8.
+    table["pty_write_bytes"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+        auto id = a.text("sessionId");
+        auto data = a.bytes("data");
         return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
     }};
     table["pty_resize"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {

@@ -21,6 +21,7 @@ class PtyManager;
 namespace tevra::app {
 
 class FirstSession;
+class PageTabs;
 
 // What the commands work on. Read at each call: the startup step fills in the settings
 // and the themes folder before any call is served.
@@ -29,6 +30,8 @@ struct HostServices {
     // The session started ahead for the first tab, offered to the first pty_spawn; null
     // where nothing is started ahead.
     std::shared_ptr<FirstSession> first_session;
+    // The page's tabs, kept for a page loaded again after its process died.
+    std::shared_ptr<PageTabs> page_tabs;
     std::shared_ptr<commands::SettingsState> settings;
     std::filesystem::path themes_dir;
     AppFolders folders;

@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "support/utf8.h"
+
 namespace tevra::bridge {
 
 namespace {
@@ -58,6 +62,21 @@ std::string ArgReader::text(std::string_view key) {
         return {};
     }
     return v->get<std::string>();
+}
+
+std::string ArgReader::bytes(std::string_view key) {
+    const std::string utf8_text = text(key);
+    std::string out;
+    out.reserve(utf8_text.size());
+    for (char32_t c : utf8::to_u32(utf8_text)) {
+        if (c > 0xFF) {
+            invalid(key, fmt::format("invalid value: character U+{:04X}, expected bytes (characters U+0000 to U+00FF)",
+                                     static_cast<std::uint32_t>(c)));
+            return {};
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
 }
 
 std::optional<std::string> ArgReader::text_or_null(std::string_view key) {

@@ -18,6 +18,9 @@ public:
     ArgReader(std::string_view command, const Json& args);
 
     std::string text(std::string_view key);
+    // Bytes carried in a string, one character U+0000 to U+00FF for each byte (JSON has no
+    // byte strings); any other character rejects the call.
+    std::string bytes(std::string_view key);
     std::optional<std::string> text_or_null(std::string_view key);  // absent counts as null
     bool boolean(std::string_view key);
     std::uint16_t u16(std::string_view key);

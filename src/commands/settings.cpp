@@ -209,8 +209,11 @@ LoadedSettings load_settings(const std::filesystem::path& config_dir, const Prof
         (void)save_settings(config_dir, s);  // a failed first save leaves the document in memory
         return {std::move(s), std::nullopt};
     }
-    // An unusable file stays as it is until the next save, which keeps it as the backup.
-    if (!content.ok()) return {detected_defaults(detect), path.string() + ": " + content.failure_text()};
+    // An unusable file stays as it is until the next save.
+    // A file too large is kept as the backup at the next save; one that cannot be read
+    // refuses it (save_settings).
+    if (!content.ok())
+        return {detected_defaults(detect), path.string() + ": " + content.failure_text(), !content.too_large};
     auto doc = read_settings_document(content.data);
     if (!doc) return {detected_defaults(detect), path.string() + ": " + doc.error().detail};
     return {normalize_settings(std::move(doc).value()), std::nullopt};

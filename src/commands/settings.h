@@ -86,6 +86,9 @@ Status save_settings(const std::filesystem::path& config_dir, const Settings& se
 struct LoadedSettings {
     Settings settings;
     std::optional<std::string> warning;  // full path + ": " + description
+    // With a warning: whether the next save is refused (the file cannot be read, or is not
+    // a regular file) instead of keeping the file as settings.json.bak.
+    bool save_refused = false;
 };
 
 // Startup loading. A missing file runs `detect` (detect_profiles by default), merges,

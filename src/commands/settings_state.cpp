@@ -5,11 +5,15 @@
 
 namespace tevra::commands {
 
-SettingsState::SettingsState(std::filesystem::path config_dir, Settings settings, std::optional<std::string> warning)
-    : config_dir_(std::move(config_dir)), settings_(std::move(settings)), warning_(std::move(warning)) {}
+SettingsState::SettingsState(std::filesystem::path config_dir, Settings settings, std::optional<std::string> warning,
+                             bool save_refused)
+    : config_dir_(std::move(config_dir)),
+      settings_(std::move(settings)),
+      warning_(std::move(warning)),
+      save_refused_(save_refused) {}
 
 SettingsState::SettingsState(std::filesystem::path config_dir, LoadedSettings loaded)
-    : SettingsState(std::move(config_dir), std::move(loaded.settings), std::move(loaded.warning)) {}
+    : SettingsState(std::move(config_dir), std::move(loaded.settings), std::move(loaded.warning), loaded.save_refused) {}
 
 Settings SettingsState::settings() const {
     std::lock_guard lock(mutex_);
@@ -41,21 +45,25 @@ Result<Settings> SettingsState::save_locked(Settings settings) {
     std::lock_guard lock(mutex_);
     settings_ = normalized;
     warning_.reset();
+    save_refused_ = false;
     return normalized;
 }
 
 nlohmann::ordered_json settings_load_result(const SettingsState& state) {
     Settings settings;
     std::optional<std::string> warning;
+    bool save_refused = false;
     {
-        // Copy both under one hold of the lock so they belong together.
+        // Copied under one hold of the lock so they belong together.
         std::lock_guard lock(state.mutex_);
         settings = state.settings_;
         warning = state.warning_;
+        save_refused = state.save_refused_;
     }
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["settings"] = settings_to_json(settings);
     out["warning"] = warning ? nlohmann::ordered_json(*warning) : nlohmann::ordered_json(nullptr);
+    out["onSave"] = !warning ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(save_refused ? "refuse" : "backup");
     return out;
 }
 

@@ -22,7 +22,8 @@ namespace tevra::commands {
 class SettingsState {
 public:
     // `settings` must already be normalized (load_settings does that).
-    SettingsState(std::filesystem::path config_dir, Settings settings, std::optional<std::string> warning);
+    SettingsState(std::filesystem::path config_dir, Settings settings, std::optional<std::string> warning,
+                  bool save_refused = false);
     // Convenience for the startup step: SettingsState(dir, load_settings(dir)).
     SettingsState(std::filesystem::path config_dir, LoadedSettings loaded);
 
@@ -53,13 +54,16 @@ private:
     Result<Settings> save_locked(Settings settings);
 
     const std::filesystem::path config_dir_;
-    mutable std::mutex mutex_;  // guards settings_ and warning_
+    mutable std::mutex mutex_;  // guards settings_, warning_ and save_refused_
     Settings settings_;
     std::optional<std::string> warning_;
+    bool save_refused_ = false;  // with the warning: the next save is refused, no backup is kept
     std::mutex save_mutex_;     // serializes saves; never taken while mutex_ is held
 };
 
-// Command `settings_load`: {"settings": document, "warning": text or null}, in this order.
+// Command `settings_load`: {"settings": document, "warning": text or null, "onSave":
+// "backup" or "refuse" (what a save does about the file the warning is about) or null
+// without a warning}, in this order.
 // Never fails and never touches the file.
 nlohmann::ordered_json settings_load_result(const SettingsState& state);
 

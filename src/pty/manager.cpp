@@ -14,16 +14,19 @@
 #include "pty/session_id.h"
 #include "shells/launch.h"
 #include "support/log.h"
+#include "support/replay_channel.h"
 
 namespace tevra::pty {
 
 // Shared by the manager and every session's exit watcher: `running` holds the sessions
 // whose shell has not gone yet; `started` every session whose watcher is not joined,
-// and `finished` the ones among them that have sent their exit message.
+// and `finished` the ones among them that have sent their exit message. `outputs` holds
+// the output channel of each running session.
 struct SessionTable {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, std::shared_ptr<Session>> running;
+    std::map<std::string, std::shared_ptr<ReplayChannel>> outputs;
     std::map<std::string, std::shared_ptr<Session>> started;
     std::vector<std::string> finished;
 
@@ -79,6 +82,7 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
         std::shared_ptr<Session> leaving;  // let go outside the lock
         std::lock_guard lock(table->mutex);
         if (auto node = table->running.extract(id)) leaving = std::move(node.mapped());
+        table->outputs.erase(id);
     };
     auto finished = [table = table_](const std::string& id) {
         {
@@ -87,7 +91,8 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
         }
         table->changed.notify_all();
     };
-    auto session = Session::start(make_session_id(), *launch, cols, rows, std::move(channel), ended, finished);
+    auto output = std::make_shared<ReplayChannel>(std::move(channel));
+    auto session = Session::start(make_session_id(), *launch, cols, rows, output, ended, finished);
     if (!session) {
         logger()->error("falha ao iniciar o perfil {}: {}", profile_id, session.error().detail);
         return HostError::terminal(session.error().detail);
@@ -96,6 +101,7 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
     {
         std::lock_guard lock(table_->mutex);
         table_->running.emplace(id, *session);
+        table_->outputs.emplace(id, output);
         table_->started.emplace(id, *session);
     }
     (*session)->release();
@@ -138,6 +144,25 @@ Result<bool> PtyManager::has_running_process(const std::string& session_id) {
     const auto pid = session->pid();
     if (!pid) return false;
     return has_program_below(*pid, platform::process_snapshot());
+}
+
+Status PtyManager::attach(const std::string& session_id, std::shared_ptr<SessionChannel> channel) {
+    std::shared_ptr<ReplayChannel> output;
+    {
+        std::lock_guard lock(table_->mutex);
+        if (auto it = table_->outputs.find(session_id); it != table_->outputs.end()) output = it->second;
+    }
+    if (!output) return HostError::session_not_found(session_id);
+    output->reattach(std::move(channel));
+    logger()->info("sessão {} reanexada: saída recente reenviada, saída ao vivo a seguir", session_id);
+    return ok_status();
+}
+
+std::vector<std::string> PtyManager::session_ids() const {
+    std::vector<std::string> ids;
+    std::lock_guard lock(table_->mutex);
+    for (const auto& [id, session] : table_->running) ids.push_back(id);
+    return ids;
 }
 
 std::size_t PtyManager::session_count() const {

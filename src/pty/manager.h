@@ -1,6 +1,7 @@
 // PtyManager: the table of running sessions (session.h) and the operations on it:
-// start, input, resize, end, end all, and the running-program test. A session leaves
-// the table when its shell has gone, before its exit message is sent.
+// start, input, resize, end, end all, the running-program test, and attaching a new
+// receiver to a session's output (its replay first, support/replay_channel.h). A session
+// leaves the table when its shell has gone, before its exit message is sent.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     void kill_all();
     // Whether a program other than a (nested) shell runs below the session's shell.
     Result<bool> has_running_process(const std::string& session_id);
+    // Sends the session's recent output to `channel`, then its live output and its exit.
+    Status attach(const std::string& session_id, std::shared_ptr<SessionChannel> channel);
+    // The ids of the sessions whose shell has not gone yet.
+    std::vector<std::string> session_ids() const;
 
     std::size_t session_count() const;
     // Blocks until every started session has sent its exit message and its threads are

@@ -4,11 +4,12 @@
 // folder without -d opens its tabs there.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
-import { BASH, withApp, writeSettings } from './harness.mjs';
+import { BASH, logFile, writeSettings } from './app_files.mjs';
+import { withApp } from './harness.mjs';
+import { FOCUSED_ROWS } from './page.mjs';
 
-const ACTIVE_ROWS = `document.querySelector('.terminal-view.is-focused .xterm-rows')`;
+const ACTIVE_ROWS = `document.querySelector('${FOCUSED_ROWS}')`;
 const TAB_TITLES = `[...document.querySelectorAll('.tab .tab__title')].map((t) => t.textContent)`;
 const ACTIVE_TITLE = `document.querySelector('.tab.is-active .tab__title')?.textContent`;
 
@@ -19,7 +20,7 @@ function bashWithFolderPrompt(dirs) {
 }
 
 function log(app) {
-  return fs.readFileSync(path.join(app.dirs.state, 'TevraTerminal', 'logs', 'tevra-terminal.log'), 'utf8');
+  return fs.readFileSync(logFile(app.dirs), 'utf8');
 }
 
 test('-e runs its command in the first tab, titled from -T, and its exit shows as a shell\'s', (t) =>

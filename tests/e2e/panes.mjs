@@ -5,13 +5,14 @@
 import { until } from './poll.mjs';
 
 /**
- * For each pane named: where its prompt and cursor stand (from the widget's text area,
- * which sits on the cursor cell) and how much ink the screenshot has in the prompt's
- * cells and on the empty rows below. The screenshot is decoded by the page itself.
+ * Runs body, the text of a function (context, scale, ...args), in the page over the
+ * screenshot png decoded there: context is a 2D canvas holding it, scale its pixels per
+ * page pixel; resolves to what body returns.
  */
-function inspect(app, png, ids, promptLength) {
+function onScreenshot(app, png, body, ...args) {
   return app.executeAsync(
-    `const [png, ids, promptLength, done] = arguments;
+    `const done = arguments[arguments.length - 1];
+     const [png, ...args] = Array.prototype.slice.call(arguments, 0, -1);
      const image = new Image();
      image.onerror = () => done({ error: 'the screenshot does not decode' });
      image.onload = () => {
@@ -20,10 +21,27 @@ function inspect(app, png, ids, promptLength) {
        canvas.height = image.height;
        const context = canvas.getContext('2d');
        context.drawImage(image, 0, 0);
-       const scale = image.width / innerWidth;
+       done((${body})(context, image.width / innerWidth, ...args));
+     };
+     image.src = 'data:image/png;base64,' + png;`,
+    png,
+    ...args,
+  );
+}
+
+/**
+ * For each pane named: where its prompt and cursor stand (from the widget's text area,
+ * which sits on the cursor cell) and how much ink the screenshot has in the prompt's
+ * cells and on the empty rows below.
+ */
+function inspect(app, png, ids, promptLength) {
+  return onScreenshot(
+    app,
+    png,
+    `(context, scale, ids, promptLength) => {
        const pixels = (x, y, w, h) =>
          context.getImageData(Math.round(x * scale), Math.round(y * scale), Math.max(1, Math.round(w * scale)), Math.max(1, Math.round(h * scale))).data;
-       done(ids.map((id) => {
+       return ids.map((id) => {
          const pane = document.querySelector('.terminal-view[data-tab-id="' + id + '"]');
          const screen = pane.querySelector('.xterm-screen').getBoundingClientRect();
          const area = pane.querySelector('.xterm-helper-textarea').style;
@@ -49,10 +67,8 @@ function inspect(app, png, ids, promptLength) {
            // Rows left empty below the prompt.
            below: ink(pixels(screen.left, row(cursor.row + 1), screen.width - 4, cell.h * 3)),
          };
-       }));
-     };
-     image.src = 'data:image/png;base64,' + png;`,
-    png,
+       });
+     }`,
     ids,
     promptLength,
   );
@@ -75,3 +91,31 @@ export async function promptsDrawn(app, ids, prompt) {
   return last;
 }
 
+/**
+ * The pixels a screenshot shows of the first visible pane's cells from column col, row row,
+ * cols wide and rows high: { cell: {w, h} in screenshot pixels, grid: the pane's {cols, rows},
+ * width, height, rgb: [[r, g, b], …] row by row }.
+ */
+export async function cellPixels(app, { col, row, cols, rows }) {
+  const png = await app.request('GET', app.s('/screenshot'));
+  return onScreenshot(
+    app,
+    png,
+    `(context, scale, area) => {
+       const pane = document.querySelector('.terminal-view.is-visible');
+       const screen = pane.querySelector('.xterm-screen').getBoundingClientRect();
+       const textarea = pane.querySelector('.xterm-helper-textarea').style;
+       const cell = { w: parseFloat(textarea.width) * scale, h: parseFloat(textarea.height) * scale };
+       const x = Math.round(screen.left * scale + cell.w * area.col);
+       const y = Math.round(screen.top * scale + cell.h * area.row);
+       const width = Math.round(cell.w * area.cols);
+       const height = Math.round(cell.h * area.rows);
+       const data = context.getImageData(x, y, width, height).data;
+       const rgb = [];
+       for (let i = 0; i < data.length; i += 4) rgb.push([data[i], data[i + 1], data[i + 2]]);
+       const grid = { cols: Math.round((screen.width * scale) / cell.w), rows: Math.round((screen.height * scale) / cell.h) };
+       return { cell, grid, width, height, rgb };
+     }`,
+    { col, row, cols, rows },
+  );
+}

@@ -4,7 +4,7 @@
 // the system's terminal (x-terminal-emulator) is the app, running a command given with -e.
 // Run by scripts/test_package.sh with TEVRA_EXE=/usr/bin/tevra-terminal.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -72,10 +72,24 @@ test('the installed app shows a shell prompt in a window the desktop entry match
     { prepare: writeSettings },
   ));
 
+/** Makes the installed app the system's terminal for one test and gives the choice back after it:
+ * another terminal of a higher priority may be the choice on this machine. */
+function chooseAsSystemTerminal(t) {
+  const query = execFileSync('update-alternatives', ['--query', 'x-terminal-emulator'], { encoding: 'utf8' });
+  const status = /^Status: (\S+)/m.exec(query)?.[1];
+  const value = /^Value: (\S+)/m.exec(query)?.[1];
+  execFileSync('update-alternatives', ['--set', 'x-terminal-emulator', '/usr/bin/tevra-terminal']);
+  t.after(() => {
+    if (status === 'manual' && value) execFileSync('update-alternatives', ['--set', 'x-terminal-emulator', value]);
+    else execFileSync('update-alternatives', ['--auto', 'x-terminal-emulator']);
+  });
+}
+
 test('x-terminal-emulator -e runs its command in a tab of the installed app', (t) =>
   withApp(
     t,
     async (app) => {
+      chooseAsSystemTerminal(t);
       assert.equal(fs.realpathSync('/usr/bin/x-terminal-emulator'), '/usr/bin/tevra-terminal');
       await app.waitFor(promptsShown(1), 'the first prompt');
       const launched = await launchEntry(app, 'x-terminal-emulator -T Alternative -e true');

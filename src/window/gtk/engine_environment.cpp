@@ -1,9 +1,17 @@
+// The web engine's variables, and the one way this process changes its environment.
 #include "window/gtk/engine_environment.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glib.h>
+
+extern "C" char** environ;
 
 namespace tevra::window {
 
@@ -20,6 +28,38 @@ constexpr const char* kPageProcessMemory = "536870912";
 constexpr const char* kScriptEngineSmallHeapGrowth = "JSC_smallHeapGrowthFactor";
 constexpr const char* kPageProcessSmallHeapGrowth = "1.3";
 
+// Every block and entry ever published, kept for the life of the process: another thread
+// may still be walking one (its own getenv, a shell's launch copying the environment).
+struct Published {
+    std::vector<std::unique_ptr<char*[]>> blocks;
+    std::vector<std::unique_ptr<std::string>> entries;
+};
+
+// Puts a new block in place of environ: the current one with name set to value, or
+// without name. Never setenv or unsetenv: they change the block in place or reallocate
+// and free it, under the toolkit's and the engine's threads that read the environment at
+// any time, and a getenv walking a freed block crashes the process. Here a reader sees
+// the old block or the new one, each whole. The caller is the main thread, the only writer.
+void publish(std::string_view name, const std::optional<std::string>& value) {
+    static auto* published = new Published();  // never freed: see Published
+    std::vector<char*> entries;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') continue;
+        entries.push_back(*e);
+    }
+    if (value) {
+        auto& entry = published->entries.emplace_back(std::make_unique<std::string>(std::string(name) + "=" + *value));
+        entries.push_back(entry->data());
+    }
+    entries.push_back(nullptr);
+    auto& block = published->blocks.emplace_back(std::make_unique<char*[]>(entries.size()));
+    std::copy(entries.begin(), entries.end(), block.get());
+    // The entries are written before the block is in place, for a reader on any core.
+    std::atomic_thread_fence(std::memory_order_release);
+    environ = block.get();
+}
+
 // Sets a variable for the lifetime of the object and puts back what was there; with
 // Existing::keep a value already set (by the user) is left as it is.
 class ScopedVariable {
@@ -31,15 +71,10 @@ public:
         if (before && existing == Existing::keep) return;
         if (before) saved_ = before;
         set_ = true;
-        g_setenv(name, value, TRUE);
+        publish(name_, value);
     }
     ~ScopedVariable() {
-        if (!set_) return;
-        if (saved_) {
-            g_setenv(name_, saved_->c_str(), TRUE);
-        } else {
-            g_unsetenv(name_);
-        }
+        if (set_) publish(name_, saved_);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;

@@ -1,7 +1,8 @@
 // Variables meant for the web engine alone, set only while the engine reads them, so
 // that shells and programs started later see the environment the user gave the app.
-// Main thread only; nothing else reads the environment at these moments (the first
-// tab's shell has been started before, later shells start when the page asks).
+// Main thread only. Other threads (the toolkit's, the engine's, the sessions') read the
+// environment at any time: each change puts a new copy of it in place and leaves the
+// old one whole, never changing or freeing what a reader may hold.
 #pragma once
 
 #include <functional>

@@ -1,13 +1,17 @@
 // Making the web view and deciding what it may do.
 #include "window/gtk/web_view.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/folders.h"
+#include "app/logging.h"
 #include "support/log.h"
 #include "window/gtk/engine_environment.h"
+#include "window/gtk/page_failure.h"
 #include "window/gtk/page_scheme.h"
 #include "support/preferred_languages.h"
 
@@ -31,6 +35,23 @@ void prefer_user_languages(WebKitWebContext* context) {
     for (const auto& tag : tags) list.push_back(tag.c_str());
     list.push_back(nullptr);
     webkit_web_context_set_preferred_languages(context, list.data());
+}
+
+// The reason WebKit gives, in words and by its own name.
+std::string termination_reason(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+        case WEBKIT_WEB_PROCESS_CRASHED:
+            return "o processo falhou, WEBKIT_WEB_PROCESS_CRASHED";
+        case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+            return "memória excedida, WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT";
+        case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+            return "encerrado pelo aplicativo, WEBKIT_WEB_PROCESS_TERMINATED_BY_API";
+    }
+    return "motivo desconhecido " + std::to_string(static_cast<int>(reason));
+}
+
+void load_page(WebKitWebView* view, const char* url) {
+    start_page_process([view, url] { webkit_web_view_load_uri(view, url); });
 }
 
 }  // namespace
@@ -71,10 +92,15 @@ struct WebView::Callbacks {
         return FALSE;
     }
 
-    static void web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-        logger()->error("o processo da página terminou ({}); recarregando",
-                        reason == WEBKIT_WEB_PROCESS_CRASHED ? "falha" : "memória excedida");
-        start_page_process([view] { webkit_web_view_load_uri(view, kPageUrl); });
+    static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+        static_cast<WebView*>(data)->page_process_died(reason);
+    }
+
+    static gboolean reload(gpointer data) {
+        auto* self = static_cast<WebView*>(data);
+        self->reload_timer_ = 0;
+        if (self->view_) load_page(self->view_, kReattachPageUrl);
+        return G_SOURCE_REMOVE;
     }
 
     static void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
@@ -109,6 +135,7 @@ WebView::WebView(WebViewOptions options, std::function<void(WebKitWebView*)> att
 
 WebView::~WebView() {
     forget();
+    cancel_reload();
     g_object_unref(content_);
     g_signal_handlers_disconnect_by_data(context_, this);
     g_object_unref(context_);
@@ -120,6 +147,7 @@ void WebView::show_in(GtkWindow* window) {
 }
 
 void WebView::forget() {
+    cancel_reload();
     if (view_) g_signal_handlers_disconnect_by_data(view_, this);
     view_ = nullptr;
     window_ = nullptr;
@@ -151,7 +179,29 @@ void WebView::attach(WebKitWebView* view) {
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));
     gtk_widget_grab_focus(GTK_WIDGET(view));
-    start_page_process([view] { webkit_web_view_load_uri(view, kPageUrl); });
+    load_page(view, kPageUrl);
+}
+
+void WebView::page_process_died(WebKitWebProcessTerminationReason reason) {
+    const auto wait = reloads_.crashed(CrashReloads::Clock::now());
+    if (!wait) {
+        const auto log_path = (std::filesystem::path(app::native_app_folders().logs) / app::kLogFileName).string();
+        logger()->error("o processo da página terminou ({}): {} vezes em um minuto, a página não será carregada de novo; "
+                        "mensagem mostrada na janela com o registro {}",
+                        termination_reason(reason), reloads_.recent(), log_path);
+        cancel_reload();
+        if (window_) show_page_failure(window_, log_path);
+        return;
+    }
+    logger()->error("o processo da página terminou ({}); recarregando em {} s ({}ª vez em um minuto)",
+                    termination_reason(reason), wait->count() / 1000, reloads_.recent());
+    cancel_reload();
+    reload_timer_ = g_timeout_add(static_cast<guint>(wait->count()), &Callbacks::reload, this);
+}
+
+void WebView::cancel_reload() {
+    if (reload_timer_ != 0) g_source_remove(reload_timer_);
+    reload_timer_ = 0;
 }
 
 }  // namespace tevra::window

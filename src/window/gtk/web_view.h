@@ -2,8 +2,9 @@
 // page's scheme, the sandbox, no cache beyond the document, the user's languages from
 // the environment, WebDriver automation only when asked), its settings, and its policy: it navigates only to the page itself,
 // opens no windows and none of the engine's menus, hands links to the outside world
-// to the system opener, and reloads the page when the page's process dies. Requests
-// the page makes of the engine are decided here.
+// to the system opener, and loads the page again when the page's process dies, waiting
+// longer after each crash and showing a native message instead after too many
+// (window/page/crash_reloads.h). Requests the page makes of the engine are decided here.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/embedding.h"
+#include "window/page/crash_reloads.h"
 
 namespace tevra::window {
 
@@ -49,6 +51,8 @@ private:
 
     WebKitWebView* create_view();
     void attach(WebKitWebView* view);
+    void page_process_died(WebKitWebProcessTerminationReason reason);
+    void cancel_reload();
 
     WebViewOptions options_;
     std::function<void(WebKitWebView*)> attached_;
@@ -56,6 +60,8 @@ private:
     WebKitUserContentManager* content_ = nullptr;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+    CrashReloads reloads_;
+    guint reload_timer_ = 0;  // a reload waiting after a crash; 0 when none
 };
 
 }  // namespace tevra::window

@@ -41,6 +41,8 @@ TEST(StdioFiles, ASettingsFileThatCannotBeReadWholeGivesAWarningAndTheDefaults) 
         StdioHost host(home);  // answers only once its start is over
         const Json loaded = host.ok("settings_load");
         EXPECT_EQ(loaded["warning"], settings.string() + ": " + c.reason) << c.name;
+        // What a save will do about the file, as the warning banner says it.
+        EXPECT_EQ(loaded["onSave"], c.reason == "not a regular file" ? "refuse" : "backup") << c.name;
         EXPECT_EQ(loaded["settings"]["version"], 1) << c.name;
         EXPECT_EQ(loaded["settings"]["general"]["confirmCloseRunning"], true) << c.name;
         EXPECT_TRUE(loaded["settings"]["profiles"].is_array()) << c.name;
@@ -58,6 +60,7 @@ TEST(StdioFiles, ASettingsFileThatCannotBeReadWholeGivesAWarningAndTheDefaults) 
             // A regular file over the bound is kept whole as the backup.
             EXPECT_EQ(host.ok("settings_save", {{"settings", doc}})["general"]["confirmCloseRunning"], false) << c.name;
             EXPECT_EQ(fs::file_size(settings.string() + ".bak"), 64u << 20) << c.name;
+            EXPECT_EQ(host.ok("settings_load")["onSave"], Json(nullptr)) << c.name;
         }
     }
 }

@@ -369,6 +369,7 @@ TEST(SettingsCommands, SaveAfterAnInvalidFileKeepsItAsBackupAndClearsTheWarning)
     EXPECT_EQ(loaded.begin().key(), "settings");
     EXPECT_EQ(loaded["warning"], (dir / "settings.json").string() + ": missing field `id` at line 1 column 44");
     EXPECT_EQ(settings_load_result(state)["warning"], loaded["warning"]);  // stays until a save succeeds
+    EXPECT_EQ(loaded["onSave"], "backup");
 
     auto doc = loaded["settings"];
     doc["general"]["confirmCloseRunning"] = false;
@@ -377,6 +378,7 @@ TEST(SettingsCommands, SaveAfterAnInvalidFileKeepsItAsBackupAndClearsTheWarning)
     EXPECT_EQ(ScratchFolder::read(dir / "settings.json.bak"), old);
     EXPECT_EQ((*saved)["general"]["confirmCloseRunning"], false);
     EXPECT_TRUE(settings_load_result(state)["warning"].is_null());
+    EXPECT_TRUE(settings_load_result(state)["onSave"].is_null());
     EXPECT_FALSE(state.settings().general.confirm_close_running);
 }
 

@@ -13,6 +13,8 @@ import { createSuperKey } from '../keybindings/superKey';
 import { readGeneral, readLanguage } from '../document/readSections';
 import { createLayoutAccessors } from '../stores/layout';
 import { createSettingsStore } from '../stores/settings';
+import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
+import { createClosedTabsStore } from '../stores/closedTabs';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
@@ -21,11 +23,25 @@ import { type ClipboardAccess, createTerminalCommands } from '../terminal/comman
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
 import { createTerminalRegistry } from '../terminal/registry';
+import { createTabReopening } from '../terminal/reopenTab';
 import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
+
+// The window loads the page with this fragment after the page's process died.
+const REATTACH_FRAGMENT = '#reattach';
+
+// Whether this page was loaded again after a crash; the fragment is dropped, so that a
+// later ordinary reload starts afresh.
+function takeReattachMark(): boolean {
+  const { location, history } = globalThis;
+  if (location?.hash !== REATTACH_FRAGMENT) return false;
+  history.replaceState(history.state, '', location.pathname + location.search);
+  return true;
+}
 
 // The desktop's clipboard and primary selection, through the window: the webview
 // refuses the page's own clipboard reads.
@@ -41,6 +57,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const settings = createSettingsStore(host.settings);
   const layout = createLayoutAccessors(settings);
   const tabs = createTabStore();
+  const broadcast = createBroadcastStore();
+  keepBroadcastInGrid(broadcast, tabs, settings, layout);
   const ui = createUiStore();
   const find = createFindStore();
   const askConfirm = (request: ConfirmRequest) => ui.getState().askConfirm(request);
@@ -56,6 +74,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
+  const closedTabs = createClosedTabsStore();
+  const reopening = createTabReopening({ tabs, closed: closedTabs, registry, report: reportUncaught });
+  // Every tab closed in the window's life is recorded, while its widget still lives.
+  reopening.record();
   // Every change of the widget options reaches every live widget; refitting one whose
   // size changes sends its new size to the shell through the pane.
   options.onWidgetOptionsChange(() => {
@@ -67,6 +89,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   });
   const pane: PaneServices = {
     tabs,
+    broadcast,
     session: host.session,
     openUrl: window.openUrl,
     t,
@@ -74,7 +97,7 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
-    isBoundEvent: (event) => isBoundEvent(bindings, superKey.withSuper(event)),
+    isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
 
@@ -93,6 +116,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     commands,
     closeDeps,
     fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
+    reopenClosedTab: reopening.reopen,
+    stopBroadcast: () => broadcast.getState().clear(),
     moveFocusRegion: (step) =>
       moveFocusRegion(step, {
         focusTerminal: () => {
@@ -121,6 +146,9 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     settings,
     layout,
     tabs,
+    closedTabs,
+    broadcast,
+    reopenClosedTab: reopening.reopen,
     ui,
     find,
     themes,
@@ -135,7 +163,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     start: () => {
       // The Super key is followed first, so that every key handler knows whether it is held.
       const removeSuperKey = superKey.install(globalThis.window);
-      const removeKeyHandler = installKeyHandler(globalThis.window, { bindings, ui, runAction, superKey });
+      const removeKeyHandler = installKeyHandler(globalThis.window, {
+        bindings,
+        ui,
+        runAction,
+        superKey,
+        fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
+      });
       const stopPage = startPage({
         settings,
         ui,
@@ -155,6 +189,10 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         listenOpenTab: () =>
           host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
         ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
+        reloadedAfterCrash: takeReattachMark(),
+        liveTabs: host.session.list,
+        restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
+        recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
       });
       return () => {
         stopPage();

@@ -1,10 +1,11 @@
 // The page's start sequence: apply the settings (defaults at once, then every new
 // document and every change of the user themes), install the window's close-request
 // handler and the "open-tab" listener, load the user themes and the settings and open
-// the first tab in the start folder, with the launch's command and title; a load warning
-// opens the settings dialog.
+// the first tab in the start folder, with the launch's command and title, or, in a page
+// loaded again after its process died, take back the tabs whose sessions still run; then
+// keep the host told of the tabs. A load warning opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
-import type { SettingsDocument, TabLaunch } from '../bridge/types';
+import type { PageTabs, SettingsDocument, TabLaunch } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
 import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
@@ -26,6 +27,14 @@ export interface StartDeps {
   listenOpenTab(): Promise<Unlisten> | Unlisten;
   /** Makes sure one tab exists, opened in cwd (null: no particular folder) as `launch` asks. */
   ensureFirstTab(cwd: string | null, launch: TabLaunch): void;
+  /** True in a page loaded again after its process died. */
+  reloadedAfterCrash: boolean;
+  /** The tabs the host kept whose sessions still run. */
+  liveTabs(): Promise<PageTabs>;
+  /** Opens the kept tabs, attached to their sessions. */
+  restoreTabs(kept: PageTabs): void;
+  /** Keeps the host told of the tabs from now on; returns the operation that stops. */
+  recordTabs(): Unlisten;
 }
 
 // Keeps an unlisten that may arrive after the page already asked to stop.
@@ -76,19 +85,32 @@ export function startPage(deps: StartDeps): () => void {
   // 6. The settings, then the first tab; a load warning opens the settings dialog. The
   // first tab also waits for the user themes, so that its first output is drawn in the
   // chosen theme.
+  // After a crash the tabs whose sessions still run come back instead; the host is told
+  // of the tabs only once they are there, so that it never forgets the kept ones.
+  const kept: Promise<PageTabs | null> = deps.reloadedAfterCrash
+    ? deps.liveTabs().catch((error: unknown) => {
+        reportUncaught(error);
+        return null;
+      })
+    : Promise.resolve(null);
+  const openTabs = (live: PageTabs | null, cwd: string | null, launch: TabLaunch) => {
+    if (live !== null && live.tabs.length > 0) deps.restoreTabs(live);
+    else deps.ensureFirstTab(cwd, launch);
+    cleanups.push(deps.recordTabs());
+  };
   deps.settings
     .getState()
     .load()
     .then(
       async () => {
-        const [cwd, launch] = await Promise.all([startDir, startTab, themesLoaded, graphics]);
+        const [cwd, launch, live] = await Promise.all([startDir, startTab, kept, themesLoaded, graphics]);
         if (stopped) return;
-        deps.ensureFirstTab(cwd, launch);
+        openTabs(live, cwd, launch);
         if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
       },
       async () => {
-        const [launch] = await Promise.all([startTab, graphics]);
-        if (!stopped) deps.ensureFirstTab(null, launch);
+        const [launch, live] = await Promise.all([startTab, kept, graphics]);
+        if (!stopped) openTabs(live, null, launch);
       },
     );
 

@@ -6,6 +6,8 @@ import type {
   AppFolder,
   AppInfo,
   OpenTabPayload,
+  PageTab,
+  PageTabs,
   SessionMessage,
   SettingsDocument,
   SettingsLoadResult,
@@ -19,6 +21,17 @@ export type SessionHandler = ChannelHandler<SessionMessage>;
 
 export function createHostApi(transport: Transport) {
   const invoke = <T = void>(cmd: string, args: Record<string, unknown> = {}) => transport.invoke<T>(cmd, args);
+  // A call that gives a session's messages to a new channel: a session that failed to
+  // start or be attached sends nothing, so the channel is let go.
+  const withChannel = async <T>(onMessage: SessionHandler, call: (onEvent: unknown) => Promise<T>): Promise<T> => {
+    const onEvent = transport.createChannel<SessionMessage>(onMessage);
+    try {
+      return await call(onEvent);
+    } catch (error) {
+      onEvent.close();
+      throw error;
+    }
+  };
   return {
     session: {
       /**
@@ -33,23 +46,29 @@ export function createHostApi(transport: Transport) {
         cwd?: string | null,
         command?: readonly string[] | null,
       ): Promise<string> {
-        const onEvent = transport.createChannel<SessionMessage>(onMessage);
-        try {
-          return await invoke<string>('pty_spawn', {
+        return withChannel(onMessage, (onEvent) =>
+          invoke<string>('pty_spawn', {
             profileId,
             cwd: cwd ?? null,
             cols,
             rows,
             onEvent,
             ...(command ? { command: [...command] } : {}),
-          });
-        } catch (error) {
-          // A session that failed to start sends nothing: let go of the channel.
-          onEvent.close();
-          throw error;
-        }
+          }),
+        );
       },
+      /** Takes over a running session: onMessage gets its recent output, then the rest. */
+      attach: (sessionId: string, cols: number, rows: number, onMessage: SessionHandler): Promise<string> =>
+        withChannel(onMessage, (onEvent) =>
+          invoke('pty_attach', { sessionId, cols, rows, onEvent }).then(() => sessionId),
+        ),
+      /** The page's tabs, kept by the host for a page loaded again after its process died. */
+      record: (tabs: PageTab[], activeSessionId: string | null) => invoke('pty_record', { tabs, activeSessionId }),
+      /** The kept tabs whose sessions still run. */
+      list: () => invoke<PageTabs>('pty_list'),
       write: (sessionId: string, data: string) => invoke('pty_write', { sessionId, data }),
+      /** Bytes as they are: each code unit of data (0 to 255) is one byte, so no byte is re-encoded as UTF-8. */
+      writeBytes: (sessionId: string, data: string) => invoke('pty_write_bytes', { sessionId, data }),
       resize: (sessionId: string, cols: number, rows: number) => invoke('pty_resize', { sessionId, cols, rows }),
       kill: (sessionId: string) => invoke('pty_kill', { sessionId }),
       hasRunningProcess: (sessionId: string) => invoke<boolean>('pty_has_running_process', { sessionId }),

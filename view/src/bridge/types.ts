@@ -29,15 +29,38 @@ export interface SettingsDocument {
   [member: string]: unknown;
 }
 
+/** What saving does about a settings file that could not be used: keep it as settings.json.bak, or refuse (it cannot be read). */
+export type SaveAfterWarning = 'backup' | 'refuse';
+
 export interface SettingsLoadResult {
   settings: SettingsDocument;
   warning: string | null;
+  /** With a warning, what the next save does about the file; null without one. */
+  onSave?: SaveAfterWarning | null;
 }
 
 /** A theme document as the host stores it; its meaning is the theme model's. */
 export type ThemeDocument = Json;
 
 export type SessionMessage = { type: 'data'; data: string } | { type: 'exit'; code: number | null };
+
+/** One tab of the page as the host keeps it for a page loaded again after its process died. */
+export interface PageTab {
+  sessionId: string;
+  profileId: string;
+  cwd: string | null;
+  /** None when the page had no time to tell the host. */
+  title: string | null;
+  titleLocked: boolean;
+  /** The program run in place of the profile's, or null: the profile's own. */
+  command: string[] | null;
+}
+
+/** The tabs whose sessions still run, in order, and the active one's session. */
+export interface PageTabs {
+  tabs: PageTab[];
+  activeSessionId: string | null;
+}
 
 /** What a launch asks its tab to run and be called (app_start_tab; open-tab carries the same). */
 export interface TabLaunch {

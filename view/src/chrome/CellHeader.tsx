@@ -1,9 +1,10 @@
-// The header of a grid cell: the tab's icon and title. A double click shows that
+// The header of a grid cell: the tab's icon and title, and its broadcast toggle. A double click shows that
 // terminal alone in the tabs view (saved); a press keeps the keyboard focus where it is.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
 import type { TabRecord } from '../stores/tabs';
+import { BroadcastToggle } from './BroadcastToggle';
 import { keepFocus } from './keepFocus';
 import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
@@ -24,6 +25,7 @@ export function CellHeader({ tab }: { tab: TabRecord }) {
     >
       <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
       <span className="cell-header__title">{tab.title}</span>
+      <BroadcastToggle tabId={tab.id} />
     </div>
   );
 }

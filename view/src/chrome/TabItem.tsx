@@ -26,11 +26,14 @@ function RenameField({ tab }: { tab: TabRecord }) {
     ref.current?.select();
   }, []);
 
-  // Enter, Escape and losing the focus all end the edit; only the first counts.
+  // Enter, Escape and losing the focus all end the edit; only the first counts. The
+  // field starts with the title the tab shows; kept as it was, an automatic or shell
+  // title stays automatic, so the shell's titles go on applying.
   const finish = (apply: boolean) => {
     if (done.current) return;
     done.current = true;
-    if (apply) tabStore.getState().rename(tab.id, ref.current?.value ?? '');
+    const text = ref.current?.value ?? '';
+    if (apply && (tab.titleLocked || text !== tab.title)) tabStore.getState().rename(tab.id, text);
     else tabStore.getState().startRename(null);
     terminal.commands.focus();
   };
@@ -40,7 +43,7 @@ function RenameField({ tab }: { tab: TabRecord }) {
       ref={ref}
       className="tab__rename"
       aria-label={t('tabs.renameLabel')}
-      defaultValue={tab.titleLocked ? tab.title : ''}
+      defaultValue={tab.title}
       placeholder={tab.defaultTitle}
       maxLength={MAX_TITLE_LENGTH}
       onKeyDown={(event) => {

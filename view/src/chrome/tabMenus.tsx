@@ -16,7 +16,7 @@ export type TabsPlacement = 'bar' | 'sidebar';
 
 export function useTabMenus(placement: TabsPlacement) {
   const { t } = useTranslation();
-  const { tabs: tabStore, closeDeps, settings, bindings } = useApp();
+  const { tabs: tabStore, closeDeps, settings, bindings, closedTabs, reopenClosedTab } = useApp();
   const document = useStore(settings, (s) => s.settings);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
@@ -49,6 +49,13 @@ export function useTabMenus(placement: TabsPlacement) {
           label: t(placement === 'sidebar' ? 'tabs.closeBelow' : 'tabs.closeToRight'),
           disabled: index === all.length - 1,
           onSelect: () => void closeToRight(tabStore, tab.id, closeDeps),
+        },
+        'separator',
+        {
+          label: t('tabs.reopenClosed'),
+          hint: shortcutLabel(bindings, 'tab.reopenClosed'),
+          disabled: closedTabs.getState().closed.length === 0,
+          onSelect: reopenClosedTab,
         },
       ],
     });

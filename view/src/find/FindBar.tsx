@@ -113,10 +113,11 @@ export function FindBar() {
             aria-pressed={query[key]}
             aria-label={name}
             title={name}
+            // The glyph is a picture of the option, drawn by the style sheet: it is no
+            // text of the button, whose name is the option's name.
+            data-glyph={label}
             onClick={() => change({ [key]: !query[key] })}
-          >
-            {label}
-          </button>
+          />
         );
       })}
       <button

@@ -4,6 +4,7 @@ import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { KeybindingOverride } from '../document/readSections';
 import { ACTION_IDS, DEFAULT_BINDINGS, isActionId } from './actions';
 import { type ComboEvent, comboFromEvent, normalizeCombo } from './combos';
+import { yieldsToProgram } from './programKeys';
 
 export interface BindingsState {
   /** Every action id, in canonical order, with its combo or null (no shortcut). */
@@ -46,13 +47,17 @@ export function createBindingsStore(): BindingsStore {
   }));
 }
 
-/** The action bound to the event's key combination, if any. */
-export function boundAction(store: BindingsStore, event: ComboEvent): string | null {
+/**
+ * The action bound to the event's key combination, if any; none for a key that goes to a
+ * full-screen program (`fullScreenProgram`: the key's terminal shows its alternate screen).
+ */
+export function boundAction(store: BindingsStore, event: ComboEvent, fullScreenProgram = false): string | null {
   const combo = comboFromEvent(event);
-  return combo === null ? null : (store.getState().byCombo.get(combo) ?? null);
+  if (combo === null || (fullScreenProgram && yieldsToProgram(combo))) return null;
+  return store.getState().byCombo.get(combo) ?? null;
 }
 
 /** True when the event's combo fires an action: the terminal leaves such keys alone. */
-export function isBoundEvent(store: BindingsStore, event: ComboEvent): boolean {
-  return boundAction(store, event) !== null;
+export function isBoundEvent(store: BindingsStore, event: ComboEvent, fullScreenProgram = false): boolean {
+  return boundAction(store, event, fullScreenProgram) !== null;
 }

@@ -106,6 +106,11 @@ export function formatCombo(combo: string): string {
 
 const FUNCTION_KEY = /^f([1-9]|1\d|2[0-4])$/;
 
+/** A key name of F1 to F24. */
+export function isFunctionKey(key: string): boolean {
+  return FUNCTION_KEY.test(key);
+}
+
 /**
  * Whether the recorder may bind the combo: a real key last, and a function key or a
  * Ctrl, Alt or Super modifier, so that plain (or shifted) typing still reaches the shell.
@@ -114,6 +119,6 @@ export function isAllowedCombo(combo: string): boolean {
   const parts = combo.split('+');
   const key = parts[parts.length - 1];
   if (key === '' || isModifier(key)) return false;
-  if (FUNCTION_KEY.test(key)) return true;
+  if (isFunctionKey(key)) return true;
   return parts.slice(0, -1).some((part) => part === 'ctrl' || part === 'alt' || part === 'meta');
 }

@@ -15,6 +15,10 @@ export interface ActionDeps {
   commands: TerminalCommands;
   closeDeps: CloseDeps;
   fullscreen: { isFullscreen(): Promise<boolean>; setFullscreen(on: boolean): Promise<unknown> };
+  /** Reopens the most recently closed tab (none kept: nothing). */
+  reopenClosedTab(): void;
+  /** Turns every cell's broadcast toggle off. */
+  stopBroadcast(): void;
   /** Moves the focus to the next (1) or previous (-1) region of the window. */
   moveFocusRegion(step: 1 | -1): void;
 }
@@ -24,7 +28,7 @@ export type RunAction = (id: string) => void;
 // Failures of the asynchronous actions are not handled here: they reach the host log
 // as unhandled rejections through the page's error forwarding.
 export function createActionDispatcher(deps: ActionDeps): RunAction {
-  const { tabs, ui, layout, commands, closeDeps, fullscreen, moveFocusRegion } = deps;
+  const { tabs, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab, stopBroadcast, moveFocusRegion } = deps;
   const tabState = () => tabs.getState();
   const withActive = (run: (id: string) => void) => () => {
     const { activeId } = tabState();
@@ -40,6 +44,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'tab.goToLast': () => tabState().activateLast(),
     'tab.moveLeft': () => tabState().moveActive(-1),
     'tab.moveRight': () => tabState().moveActive(1),
+    'tab.reopenClosed': () => reopenClosedTab(),
     'terminal.copy': () => void commands.copySelection(),
     'terminal.paste': () => void commands.pasteFromClipboard(),
     'terminal.find': () => ui.getState().openSearch(),
@@ -47,6 +52,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'terminal.zoomIn': () => commands.zoom(1),
     'terminal.zoomOut': () => commands.zoom(-1),
     'terminal.zoomReset': () => commands.zoom('reset'),
+    'terminal.stopBroadcast': () => stopBroadcast(),
     'app.settings': () => ui.getState().openSettings(),
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>

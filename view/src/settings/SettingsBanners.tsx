@@ -1,4 +1,5 @@
-// The settings dialog's banners: the load warning (with the host's text as detail)
+// The settings dialog's banners: the load warning (with the host's text as detail),
+// which promises a backup only when a save keeps one (otherwise it says the save is refused),
 // and the last save or re-detection error, each dismissable.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -23,13 +24,19 @@ function Banner({ kind, text, detail, onDismiss }: { kind: 'warning' | 'error'; 
 export function SettingsBanners({ store }: { store: StoreApi<SettingsState> }) {
   const { t } = useTranslation();
   const warning = useStore(store, (s) => s.warning);
+  const onSave = useStore(store, (s) => s.onSave);
   const error = useStore(store, (s) => s.error);
   const dismissWarning = useStore(store, (s) => s.dismissWarning);
   const dismissError = useStore(store, (s) => s.dismissError);
   return (
     <>
       {warning !== null && (
-        <Banner kind="warning" text={t('settings.warning')} detail={warning} onDismiss={dismissWarning} />
+        <Banner
+          kind="warning"
+          text={t(onSave === 'refuse' ? 'settings.warningSaveRefused' : 'settings.warning')}
+          detail={warning}
+          onDismiss={dismissWarning}
+        />
       )}
       {error !== null && <Banner kind="error" text={t('settings.saveError', { error })} onDismiss={dismissError} />}
     </>

@@ -1,12 +1,14 @@
 // The settings store: the settings document as last loaded, optimistically changed,
 // saved or re-detected, with the load warning and the text of the last failure.
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { SettingsDocument, SettingsLoadResult } from '../bridge/types';
+import type { SaveAfterWarning, SettingsDocument, SettingsLoadResult } from '../bridge/types';
 import type { SettingsChange } from '../document/change';
 
 export interface SettingsState {
   settings: SettingsDocument | null;
   warning: string | null;
+  /** With the warning: whether a save keeps the file as a backup or is refused. */
+  onSave: SaveAfterWarning;
   error: string | null;
   /** Loads the document; a failure goes to the caller and leaves the store as it was. */
   load(): Promise<void>;
@@ -40,11 +42,12 @@ export function createSettingsStore(host: SettingsHost): StoreApi<SettingsState>
   return createStore<SettingsState>()((set, get) => ({
     settings: null,
     warning: null,
+    onSave: 'backup',
     error: null,
 
     async load() {
       const result = await host.load();
-      set({ settings: result.settings, warning: result.warning ?? null });
+      set({ settings: result.settings, warning: result.warning ?? null, onSave: result.onSave ?? 'backup' });
     },
 
     async update(change) {

@@ -1,7 +1,8 @@
 // The tab store: the ordered tabs, the active and renaming tab, the profiles new
-// tabs may use and the per-profile counters behind the automatic titles.
+// tabs may use and the per-profile counters behind the automatic titles, and the tabs
+// taken back from the host after the page's process died.
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { TabLaunch } from '../bridge/types';
+import type { PageTab, TabLaunch } from '../bridge/types';
 import { BUILTIN_DEFAULT_PROFILE } from '../document/readSections';
 
 export type TabStatus = 'starting' | 'running' | 'exited';
@@ -19,6 +20,8 @@ export interface TabRecord {
   readonly exitCode: number | null;
   readonly sessionId: string | null;
   readonly generation: number;
+  /** A session still running in the host that this tab takes back instead of starting one (until restarted). */
+  readonly attachTo?: string;
 }
 
 export interface ProfileEntry {
@@ -38,6 +41,8 @@ export interface TabsState {
   ensureOne(cwd?: string | null, launch?: TabLaunch): void;
   /** `launch`: a launch's command (run in place of the profile's program) and title (locked, as a rename). */
   create(profileId?: string | null, cwd?: string | null, launch?: TabLaunch): string;
+  /** Opens one tab per running session, in order, with the titles the host kept. */
+  restore(tabs: readonly PageTab[], activeSessionId: string | null): void;
   close(id: string): void;
   activate(id: string): void;
   activateIndex(index: number): void;
@@ -66,6 +71,37 @@ function newTabId(): string {
 // Cut by code points so a name never ends in half a surrogate pair.
 function cleanTitle(text: string): string {
   return Array.from(text.trim()).slice(0, MAX_TITLE_LENGTH).join('');
+}
+
+// A new tab of the profile: its automatic title counts against the profile's counter; a
+// launch's title is kept as a name the user gave, its command runs in place of the
+// profile's program.
+function newTab(
+  state: Pick<TabsState, 'profiles' | 'counters'>,
+  profileId: string,
+  cwd: string | null | undefined,
+  launch?: TabLaunch,
+): { tab: TabRecord; counters: Record<string, number> } {
+  const name = state.profiles.find((p) => p.id === profileId)?.name ?? profileId;
+  // Own entries only: a profile id such as "constructor" is no inherited member.
+  const k = (Object.hasOwn(state.counters, profileId) ? state.counters[profileId] : 0) + 1;
+  const title = k === 1 ? name : `${name} ${k}`;
+  const given = cleanTitle(launch?.title ?? '');
+  const command = launch?.command?.length ? { command: [...launch.command] } : {};
+  const tab: TabRecord = {
+    id: newTabId(),
+    profileId,
+    ...(cwd ? { cwd } : {}),
+    ...command,
+    defaultTitle: title,
+    title: given === '' ? title : given,
+    titleLocked: given !== '',
+    status: 'starting',
+    exitCode: null,
+    sessionId: null,
+    generation: 0,
+  };
+  return { tab, counters: { ...state.counters, [profileId]: k } };
 }
 
 export function createTabStore(): StoreApi<TabsState> {
@@ -112,32 +148,24 @@ export function createTabStore(): StoreApi<TabsState> {
 
       create: (profileId, cwd, launch) => {
         const state = get();
-        const effectiveProfileId = profileId || state.defaultProfileId;
-        const name = state.profiles.find((p) => p.id === effectiveProfileId)?.name ?? effectiveProfileId;
-        // Own entries only: a profile id such as "constructor" is no inherited member.
-        const k = (Object.hasOwn(state.counters, effectiveProfileId) ? state.counters[effectiveProfileId] : 0) + 1;
-        const title = k === 1 ? name : `${name} ${k}`;
-        const given = cleanTitle(launch?.title ?? '');
-        const command = launch?.command?.length ? { command: [...launch.command] } : {};
-        const tab: TabRecord = {
-          id: newTabId(),
-          profileId: effectiveProfileId,
-          ...(cwd ? { cwd } : {}),
-          ...command,
-          defaultTitle: title,
-          title: given === '' ? title : given,
-          titleLocked: given !== '',
-          status: 'starting',
-          exitCode: null,
-          sessionId: null,
-          generation: 0,
-        };
-        set({
-          tabs: [...state.tabs, tab],
-          activeId: tab.id,
-          counters: { ...state.counters, [effectiveProfileId]: k },
-        });
+        const { tab, counters } = newTab(state, profileId || state.defaultProfileId, cwd, launch);
+        set({ tabs: [...state.tabs, tab], activeId: tab.id, counters });
         return tab.id;
+      },
+
+      restore: (kept, activeSessionId) => {
+        if (kept.length === 0) return;
+        const { profiles, tabs } = get();
+        let { counters } = get();
+        const restored = kept.map((entry): TabRecord => {
+          const made = newTab({ profiles, counters }, entry.profileId, entry.cwd, { command: entry.command });
+          counters = made.counters;
+          // The title the page last showed, or the automatic one when it had no time to tell.
+          const title = (entry.title === null ? '' : cleanTitle(entry.title)) || made.tab.title;
+          return { ...made.tab, title, titleLocked: entry.titleLocked, attachTo: entry.sessionId };
+        });
+        const active = restored[kept.findIndex((entry) => entry.sessionId === activeSessionId)] ?? restored[0];
+        set({ tabs: [...tabs, ...restored], activeId: active.id, counters });
       },
 
       close: (id) => {
@@ -224,6 +252,7 @@ export function createTabStore(): StoreApi<TabsState> {
 
       restart: (id) =>
         patchTab(id, (tab) => ({
+          attachTo: undefined,
           status: 'starting',
           exitCode: null,
           sessionId: null,

@@ -19,6 +19,8 @@ export interface TerminalPaneProps {
   visible: boolean;
   /** Its cell in grid view, null in tabs view. */
   cell: GridRect | null;
+  /** Drawn with the marked border: the terminal receives input typed into others. */
+  marked?: boolean;
   /** Shown above the terminal (a grid cell's header). */
   header?: ReactNode;
   /** Shown over the terminal (the open pane menu). */
@@ -38,7 +40,7 @@ function cellPlacement({ x, y, w, h }: GridRect): React.CSSProperties {
   };
 }
 
-export function TerminalPane({ tab, focused, visible, cell, header, children, onMenu }: TerminalPaneProps) {
+export function TerminalPane({ tab, focused, visible, cell, marked, header, children, onMenu }: TerminalPaneProps) {
   const { pane: services, tabs: tabStore, terminal } = useApp();
   const { commands } = terminal;
   const paneRef = useRef<HTMLDivElement>(null);
@@ -53,6 +55,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
         profileId: tab.profileId,
         ...(tab.cwd ? { cwd: tab.cwd } : {}),
         ...(tab.command ? { command: tab.command } : {}),
+        ...(tab.attachTo ? { attachTo: tab.attachTo } : {}),
       },
       services,
       paneRef.current!,
@@ -63,7 +66,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
       sessionRef.current = null;
       session.dispose();
     };
-  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command]);
+  }, [services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command, tab.attachTo]);
 
   useEffect(() => {
     if (!focused) return;
@@ -121,7 +124,7 @@ export function TerminalPane({ tab, focused, visible, cell, header, children, on
     onMenu?.({ x: event.clientX, y: event.clientY, term });
   };
 
-  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused', cell && 'terminal-view--cell']
+  const classes = ['terminal-view', visible && 'is-visible', focused && 'is-focused', cell && 'terminal-view--cell', marked && 'is-marked']
     .filter(Boolean)
     .join(' ');
   return (

@@ -4,12 +4,21 @@
 // redrawn are gathered and drawn at most once every HOLD_MS. Outside a burst (typing, a
 // command's few lines) every request goes through at once, so an echo is never held;
 // whatever is gathered is always drawn, at the latest HOLD_MS after the last draw.
+// A request is drawn in the next display frame; the first one after a quiet spell of
+// QUIET_MS, a few frames (a key's echo, a prompt), is drawn in the same task (drawNow), so
+// it is on screen with the page's next paint instead of a frame tick later. Output that
+// keeps coming within QUIET_MS goes to the frames alone: rows are drawn at most once a frame.
+// A terminal's first draw also goes to the frames: drawn in the task that brings the page's
+// first output, it held the page's first paint back.
 export const WINDOW_MS = 100;
 export const BURST_BYTES = 64 * 1024;
 export const HOLD_MS = 100;
+export const QUIET_MS = 50;
 
 /** Draws rows start..end of the viewport; redrawOnly when nothing new was written. */
 export type DrawRows = (start: number, end: number, redrawOnly: boolean) => void;
+/** Draws what the last DrawRows asked for in this task rather than at the next frame. */
+export type DrawNow = () => void;
 
 export interface FrameClock {
   now(): number;
@@ -35,6 +44,7 @@ export class FramePacer {
   constructor(
     private readonly draw: DrawRows,
     private readonly clock: FrameClock = browserClock,
+    private readonly drawNow: DrawNow | null = null,
   ) {}
 
   /** Counts output on its way to the widget. */
@@ -61,8 +71,10 @@ export class FramePacer {
       return;
     }
     if (now >= this.burstUntil || now - this.lastDraw >= HOLD_MS) {
+      const quiet = this.lastDraw !== -Infinity && now - this.lastDraw >= QUIET_MS && now >= this.burstUntil;
       this.lastDraw = now;
       this.draw(start, end, redrawOnly);
+      if (quiet) this.drawNow?.();
       return;
     }
     this.held = { start, end, redrawOnly };

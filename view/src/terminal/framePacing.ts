@@ -2,13 +2,16 @@
 // which counts the output written to the widget. The redraws are the method of the
 // widget's renderer service that widget.ts finds among the widget's internals and hands
 // over (it is the one file that reaches into them); where none is found the widget
-// draws every frame, as it would by itself.
+// draws every frame, as it would by itself. The debouncer's own refresh draws the rows
+// asked for at once, which the pacer uses for the first output after a quiet spell.
 import { browserClock, type FrameClock, FramePacer } from './framePacer';
 import { Teardown } from './teardown';
 
-/** The part of the widget's renderer service that output's redraws go through. */
+/** The part of the widget's renderer service that output's redraws go through; its
+ * debouncer holds the rows asked for until the next display frame. */
 export interface RowRefreshes {
   refreshRows(start: number, end: number, isRedrawOnly?: boolean): void;
+  _renderDebouncer?: { _innerRefresh?: () => void };
 }
 
 /** What this add-on takes from the widget. */
@@ -31,7 +34,10 @@ export class FramePacing {
     const refreshRows = service?.refreshRows;
     if (!service || !refreshRows || this.pacer || this.teardown.ended) return;
     this.terminal = terminal;
-    const pacer = new FramePacer((start, end, redrawOnly) => refreshRows.call(service, start, end, redrawOnly), this.clock);
+    const debouncer = service._renderDebouncer;
+    const refreshNow = debouncer?._innerRefresh;
+    const drawNow = refreshNow ? () => refreshNow.call(debouncer) : null;
+    const pacer = new FramePacer((start, end, redrawOnly) => refreshRows.call(service, start, end, redrawOnly), this.clock, drawNow);
     this.pacer = pacer;
     this.teardown.add(pacer);
     const paced = (start: number, end: number, isRedrawOnly = false) => pacer.refresh(start, end, isRedrawOnly);

@@ -1,17 +1,23 @@
-// One widget and its session: spawn at the fitted size, paced output, ordered
-// input (queued until the session id is known, a refusal shown), exit and spawn-failure
-// display, Enter to restart, the key, paste (middle click included), wheel, selection,
-// title and size rules, and one list of what it must undo, run once whatever the state.
+// One widget and its session: a reopened tab's scroll-back shown first, spawn at the fitted
+// size (or take back a running session, its recent output first, after the page's process
+// died), paced output, ordered input, text and bytes alike (queued until the session id is
+// known, a refusal shown; typed text shared with the cells broadcast marks),
+// exit and spawn-failure display, Enter to restart, the key, paste (middle click
+// included), wheel, selection, title and size rules, and one list of what it must undo,
+// run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
+import { type BroadcastState, isSharedInput, sharedWith } from '../stores/broadcast';
 import type { TabsState } from '../stores/tabs';
 import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
+import { isOpenableLink } from './links';
 import { Teardown } from './teardown';
-import { createWidget, type Widget } from './widget';
+import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
+import { xtermKeyBytes } from './xtermKeys';
 
 export const RESIZE_DEBOUNCE_MS = 50;
 
@@ -25,20 +31,24 @@ export interface PaneTab {
   cwd?: string;
   /** Run in place of the profile's program. */
   command?: readonly string[];
+  /** A running session to take back instead of starting a shell. */
+  attachTo?: string;
 }
 
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
-  session: Pick<HostApi['session'], 'spawn' | 'write' | 'resize' | 'kill'>;
+  /** The grid cells that share typed input. */
+  broadcast: StoreApi<BroadcastState>;
+  session: Pick<HostApi['session'], 'spawn' | 'attach' | 'write' | 'writeBytes' | 'resize' | 'kill'>;
   openUrl(url: string): Promise<unknown>;
   t(key: string, values?: Record<string, unknown>): string;
   clipboard: ClipboardAccess;
   options: TerminalOptions;
   registry: TerminalRegistry;
   commands: TerminalCommands;
-  /** True for a key combination bound to an action: the global key handler runs it. */
-  isBoundEvent(event: KeyboardEvent): boolean;
+  /** True for a key combination bound to an action (none of the keys a full-screen program takes while one runs): the global key handler runs it. */
+  isBoundEvent(event: KeyboardEvent, fullScreenProgram: boolean): boolean;
   /** Logs a failure the user does not see (through the page's error forwarding). */
   report(error: unknown): void;
 }
@@ -59,11 +69,17 @@ function logFailure(work: Promise<unknown>, report: (error: unknown) => void): P
   );
 }
 
+/** One piece of input: text from the keyboard or a paste (sent as UTF-8), or bytes (mouse reports) sent as they are. */
+interface Input {
+  data: string;
+  bytes: boolean;
+}
+
 export class PaneSession {
   readonly widget: Widget;
   private sessionId: string | null = null;
   private exited = false;
-  private readonly pending: string[] = [];
+  private readonly pending: Input[] = [];
   private writeChain: Promise<void> = Promise.resolve();
   private inputRefused = false;
   private readonly pacer: WritePacer;
@@ -87,7 +103,9 @@ export class PaneSession {
       options: services.options.widgetOptions(),
       renderer: services.options.renderer(),
       onLink: (event, uri) => {
-        if (event.ctrlKey) this.log(services.openUrl(uri));
+        if (!event.ctrlKey) return;
+        if (isOpenableLink(uri)) this.log(services.openUrl(uri));
+        else services.report(new Error(`terminal link not opened, only http, https and mailto addresses open: ${uri}`));
       },
       report: services.report,
     });
@@ -101,9 +119,12 @@ export class PaneSession {
       element: host,
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
+      serialize: () => this.widget.serialize(),
+      receive: (data) => this.input({ data, bytes: false }),
     });
     this.teardown.add(() => services.registry.unregister(tab.id, term));
     this.installRules();
+    this.showRestored(services.registry.takeRestored(tab.id));
     this.spawn();
     this.watchSize();
   }
@@ -129,7 +150,15 @@ export class PaneSession {
       }
       // Given back unhandled for key down, press and up alike, so a bound combo never
       // becomes input.
-      return !isBoundEvent(event);
+      if (isBoundEvent(event, showsAlternateScreen(term))) return false;
+      const bytes = xtermKeyBytes(event, { applicationKeypad: term.modes.applicationKeypadMode });
+      if (bytes === null) return true;
+      // Sent as the widget sends typed keys; the key's own default (a typed character) is prevented.
+      if (event.type === 'keydown') {
+        event.preventDefault();
+        term.input(bytes, true);
+      }
+      return false;
     });
 
     const onPaste = (event: ClipboardEvent) => {
@@ -190,7 +219,9 @@ export class PaneSession {
         this.log(clipboard.writeText('primary', text));
         if (options.behaviour().copyOnSelect) this.log(clipboard.writeText('clipboard', text));
       }),
-      term.onData((data) => this.input(data)),
+      term.onData((data) => this.typed(data)),
+      // Mouse reports in the X10 and normal encodings: bytes above 127 that are not UTF-8.
+      term.onBinary((data) => this.input({ data, bytes: true })),
       term.onTitleChange((title) => this.tabs.getState().setShellTitle(this.tab.id, title)),
       term.onResize(({ cols, rows }) => {
         if (this.sessionId !== null) ignoreFailure(session.resize(this.sessionId, cols, rows));
@@ -198,19 +229,24 @@ export class PaneSession {
     );
   }
 
+  // A reopened tab shows what its closed terminal held, and a dim line saying so, above the
+  // new shell's prompt: written ahead of the spawn, it comes before any of the shell's output.
+  private showRestored(scrollback: string | null): void {
+    if (scrollback === null) return;
+    const line = `── ${this.services.t('terminal.restored')} ──`;
+    this.pacer.write(`${scrollback}${RESET}\r\n${DIM}${line}${RESET}\r\n`);
+  }
+
   private spawn(): void {
     const { term } = this.widget;
     this.spawnedSize = { cols: term.cols, rows: term.rows };
-    this.services.session
-      .spawn(
-        this.tab.profileId,
-        term.cols,
-        term.rows,
-        (message) => this.onMessage(message),
-        this.tab.cwd ?? null,
-        this.tab.command ?? null,
-      )
-      .then(
+    const { session } = this.services;
+    const onMessage = (message: SessionMessage) => this.onMessage(message);
+    const started =
+      this.tab.attachTo !== undefined
+        ? session.attach(this.tab.attachTo, term.cols, term.rows, onMessage)
+        : session.spawn(this.tab.profileId, term.cols, term.rows, onMessage, this.tab.cwd ?? null, this.tab.command ?? null);
+    started.then(
         (sessionId) => this.spawned(sessionId),
         (error: unknown) => {
           if (this.teardown.ended) return;
@@ -239,7 +275,7 @@ export class PaneSession {
     if (cols !== this.spawnedSize.cols || rows !== this.spawnedSize.rows) {
       ignoreFailure(session.resize(sessionId, cols, rows));
     }
-    for (const data of this.pending.splice(0)) this.send(data);
+    for (const input of this.pending.splice(0)) this.send(input);
   }
 
   private onMessage(message: SessionMessage): void | Promise<void> {
@@ -259,35 +295,46 @@ export class PaneSession {
     this.pacer.write(`\r\n${style}${text}${RESET}\r\n`);
   }
 
-  private input(data: string): void {
+  // What is typed or pasted here also goes to the other cells marked as sharing input with
+  // this one, as they are at this moment.
+  private typed(data: string): void {
+    this.input({ data, bytes: false });
+    if (!isSharedInput(data)) return;
+    const { broadcast, registry } = this.services;
+    for (const id of sharedWith(broadcast.getState().members, this.tab.id)) registry.entry(id)?.receive(data);
+  }
+
+  private input(input: Input): void {
     if (this.teardown.ended) return;
     if (this.exited) {
-      if (data === '\r') this.tabs.getState().restart(this.tab.id);
+      if (!input.bytes && input.data === '\r') this.tabs.getState().restart(this.tab.id);
       return;
     }
-    if (this.sessionId !== null) this.send(data);
-    else this.pending.push(data);
+    if (this.sessionId !== null) this.send(input);
+    else this.pending.push(input);
   }
 
   // Each write waits for the previous one, whatever its outcome, to keep input in order.
   // A refused write (a program that does not read its input, a paste past the host's
   // limit) shows the host's text in the terminal, once until a write is taken again.
-  private send(data: string): void {
+  private send({ data, bytes }: Input): void {
     const sessionId = this.sessionId!;
     const { session } = this.services;
-    this.writeChain = this.writeChain.then(() => session.write(sessionId, data)).then(
-      () => {
-        this.inputRefused = false;
-      },
-      (error: unknown) => {
-        // A lost write is always logged; the terminal shows the refusal once.
-        this.services.report(error);
-        if (this.teardown.ended || this.exited || this.inputRefused) return;
-        this.inputRefused = true;
-        const text = error instanceof Error ? error.message : String(error);
-        this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
-      },
-    );
+    this.writeChain = this.writeChain
+      .then(() => (bytes ? session.writeBytes(sessionId, data) : session.write(sessionId, data)))
+      .then(
+        () => {
+          this.inputRefused = false;
+        },
+        (error: unknown) => {
+          // A lost write is always logged; the terminal shows the refusal once.
+          this.services.report(error);
+          if (this.teardown.ended || this.exited || this.inputRefused) return;
+          this.inputRefused = true;
+          const text = error instanceof Error ? error.message : String(error);
+          this.pacer.write(`\r\n${RED}${text}${RESET}\r\n`);
+        },
+      );
   }
 
   private log(work: Promise<unknown>): void {

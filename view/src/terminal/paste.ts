@@ -18,9 +18,14 @@ export function isMultiline(text: string): boolean {
   return /[\r\n]/.test(body);
 }
 
-/** Pieces of the whole text split at LF or CR LF, the end included. */
+/**
+ * Lines of the text: each line break (CR LF, LF, or a CR alone, which a terminal takes
+ * as Enter too) ends one, and text after the last break is one more; a final line break
+ * ends the last line rather than starting another.
+ */
 export function lineCount(text: string): number {
-  return text.split(/\r?\n/).length;
+  const pieces = text.split(/\r\n|\r|\n/);
+  return pieces[pieces.length - 1] === '' ? pieces.length - 1 : pieces.length;
 }
 
 export function pastePreview(text: string): string {

@@ -1,22 +1,28 @@
 // The one adapter over xterm.js, and the one file that uses the library itself: builds a
 // widget with its add-ons (fit, search, Unicode 11 widths, web links, and ours: the GPU
-// renderer with a silent DOM fall-back, the cursor blink, frame pacing, the current search
-// match's mark), applies option
-// changes in place, and disposes everything exactly once. Our add-ons take the widget
-// through the members they name, and the internal parts they take over from here; they
-// are loaded into the widget, so disposing it ends them.
-import { type IMarker, Terminal } from '@xterm/xterm';
+// renderer with a silent DOM fall-back, serialize (the text written out again with its
+// colours, for a reopened tab), the cursor blink, frame pacing, the current search
+// match's mark, the sequences handled as xterm does, reverse video), has the DOM renderer
+// draw rows as the grid counts their cells, applies option changes in place, and disposes
+// everything exactly once. Our add-ons take the widget through the members they name, and
+// the internal parts they take over from here; they are loaded into the widget, so
+// disposing it ends them.
+import { type ILinkHandler, type IMarker, Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
+import { SerializeAddon } from '@xterm/addon-serialize';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
 import { CurrentMatch } from './currentMatch';
 import { CursorBlink } from './cursorBlink';
+import { drawRowsAsCounted, type RowFactory } from './domRows';
 import { FramePacing, type RowRefreshes } from './framePacing';
 import { GpuFallback } from './gpuFallback';
+import { ReverseVideo } from './reverseVideo';
 import type { AppearanceOptions, Renderer } from './options';
+import { type InputHandlerParts, XtermSequences } from './xtermSequences';
 
 /** The colours the search facility paints matches with. */
 export interface SearchDecorations {
@@ -95,6 +101,8 @@ export interface Widget {
   /** Refits to the host element; false when the element has no size. */
   fit(): boolean;
   applyOptions(options: AppearanceOptions): void;
+  /** The normal screen and its scroll-back as escape sequences, colours kept (a full-screen program's screen and the modes left out); empty once disposed. */
+  serialize(): string;
   /** The renderer actually drawing ("dom" after a failed or lost WebGL context). */
   renderer(): Renderer;
   dispose(): void;
@@ -104,10 +112,15 @@ export interface WidgetSetup {
   host: HTMLElement;
   options: AppearanceOptions;
   renderer: Renderer;
-  /** Ctrl+click (or any click, the handler decides) on a recognised address. */
+  /** A click on a printed address or a link a program wrote (the handler decides what opens). */
   onLink(event: MouseEvent, uri: string): void;
   /** Logs a fault the user does not see. */
   report(error: unknown): void;
+}
+
+/** True while the widget shows its alternate screen: a full-screen program (htop, mc, vim) runs. */
+export function showsAlternateScreen(term: Terminal): boolean {
+  return term.buffer.active.type === 'alternate';
 }
 
 function hasSize(element: HTMLElement): boolean {
@@ -174,21 +187,80 @@ function syncViewportOncePerFrame(term: Terminal, report: (error: unknown) => vo
   };
 }
 
+/** The part of the widget's renderer service that takes a new renderer (the DOM one after a GPU loss). */
+interface RendererSlot {
+  setRenderer(renderer: unknown): void;
+  _renderer?: { value?: unknown };
+}
+
+/** The DOM renderer's parts the row corrections use; the GPU renderer has none of them. */
+interface DomRendererParts {
+  _rowFactory?: Partial<RowFactory>;
+  dimensions?: { device: { char: { height: number }; cell: { height: number } } };
+}
+
+/** The part of the widget's Unicode service that says how many cells a code point takes. */
+interface CellWidths {
+  wcwidth(codePoint: number): number;
+}
+
+// Every DOM renderer the widget draws with, the first and any that takes over from the GPU
+// renderer, builds its rows as the grid counts their cells (domRows.ts).
+function drawDomRowsAsCounted(term: Terminal, report: (error: unknown) => void): void {
+  const slot = internalPart<RendererSlot>(term, '_renderService', 'setRenderer', report);
+  const widths = internalPart<CellWidths>(term, 'unicodeService', 'wcwidth', report);
+  const element = term.element;
+  const setRenderer = slot?.setRenderer;
+  if (!slot || !setRenderer || !widths?.wcwidth || !element) return;
+  const width = (codePoint: number) => widths.wcwidth!(codePoint);
+  const correct = (renderer: unknown) => {
+    const dom = renderer as DomRendererParts | undefined;
+    const factory = dom?._rowFactory;
+    if (!factory || typeof factory.createRow !== 'function') return;
+    drawRowsAsCounted(factory as RowFactory, width, element, () => {
+      const device = dom.dimensions?.device;
+      return device && device.char.height > 0 ? device.cell.height / device.char.height : 1;
+    });
+  };
+  correct(slot._renderer?.value);
+  slot.setRenderer = (renderer) => {
+    correct(renderer);
+    setRenderer.call(slot, renderer);
+  };
+}
+
 export function createWidget(setup: WidgetSetup): Widget {
-  const term = new Terminal({ ...setup.options, allowProposedApi: true });
+  // The links programs write (OSC 8) go to onLink as printed ones do, whatever their scheme
+  // (onLink decides), never to the widget's own confirmation and window; the pointer over
+  // one shows its address.
+  const linkHandler: ILinkHandler = {
+    activate: (event, uri) => setup.onLink(event, uri),
+    hover: (_event, uri) => setup.host.setAttribute('title', uri),
+    leave: () => setup.host.removeAttribute('title'),
+    allowNonHttpProtocols: true,
+  };
+  const term = new Terminal({ ...setup.options, allowProposedApi: true, linkHandler });
   const fitAddon = new FitAddon();
   const search = new SearchAddon();
   const unicode = new Unicode11Addon();
   term.loadAddon(fitAddon);
   term.loadAddon(search);
+  const serializer = new SerializeAddon();
+  term.loadAddon(serializer);
   const currentMatch = new CurrentMatch<IMarker>((listener) => search.onDidChangeResults(listener));
   term.loadAddon(currentMatch);
   term.loadAddon(unicode);
   term.unicode.activeVersion = '11';
   term.loadAddon(new WebLinksAddon((event, uri) => setup.onLink(event, uri)));
+  term.loadAddon(
+    new XtermSequences(internalPart<InputHandlerParts>(term, '_inputHandler', 'scrollDown', setup.report) as InputHandlerParts | null),
+  );
+  const reverse = new ReverseVideo(setup.options.theme, () => blink.showColour());
+  term.loadAddon(reverse);
   term.open(setup.host);
   skipEmptySelectionRedraws(term, setup.report);
   syncViewportOncePerFrame(term, setup.report);
+  drawDomRowsAsCounted(term, setup.report);
   const frames = new FramePacing(internalPart<RowRefreshes>(term, '_renderService', 'refreshRows', setup.report));
   term.loadAddon(frames);
   const gpu = setup.renderer === 'webgl' ? new GpuFallback(() => new WebglAddon()) : null;
@@ -215,10 +287,12 @@ export function createWidget(setup: WidgetSetup): Widget {
       for (const [key, value] of Object.entries(options)) {
         // Whether the cursor blinks just now is the rest rule's to say.
         if (key === 'cursorBlink') blink.setWanted(value as boolean);
+        else if (key === 'theme') reverse.setTheme(value as AppearanceOptions['theme']);
         else if (target[key] !== value) target[key] = value;
       }
       blink.showColour();
     },
+    serialize: () => (disposed ? '' : serializer.serialize({ excludeAltBuffer: true, excludeModes: true })),
     renderer: () => (gpu?.drawing() ? 'webgl' : 'dom'),
     dispose() {
       if (disposed) return;

@@ -1,10 +1,11 @@
-// The current theme and how it reaches the screen: the interface colours and the focus
-// ring's colour on the root element, its colour scheme and data-theme, and the window frame's light or dark
-// theme. The terminals take the palette through the terminal options instead.
+// The current theme and how it reaches the screen: the chrome's colours (the interface
+// palette made readable, with the focus ring's colour; see chromePalette.ts) on the root
+// element, its colour scheme and data-theme, and the window frame's light or dark theme.
+// The terminals take the palette through the terminal options instead.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { WindowTheme } from '../bridge/window';
-import { focusColor } from './focusColor';
-import { type Theme, UI_COLOR_NAMES, uiColorProperty } from './theme';
+import { CHROME_COLOR_NAMES, chromePalette } from './chromePalette';
+import { type Theme, uiColorProperty } from './theme';
 
 export interface CurrentThemeState {
   current: Theme;
@@ -24,8 +25,8 @@ export function createCurrentTheme(initial: Theme): StoreApi<CurrentThemeState> 
 
 export function applyTheme(theme: Theme, current: StoreApi<CurrentThemeState>, screen: ThemeScreen): void {
   current.setState({ current: theme });
-  for (const name of UI_COLOR_NAMES) screen.root.style.setProperty(uiColorProperty(name), theme.ui[name]);
-  screen.root.style.setProperty('--color-focus', focusColor(theme.ui));
+  const colors = chromePalette(theme.ui);
+  for (const name of CHROME_COLOR_NAMES) screen.root.style.setProperty(uiColorProperty(name), colors[name]);
   screen.root.style.colorScheme = theme.type;
   screen.root.dataset.theme = theme.type;
   screen.setWindowTheme(theme.type).catch(() => {

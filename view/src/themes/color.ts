@@ -32,6 +32,11 @@ function channel(a: number, b: number, t: number): string {
   return value.toString(16).padStart(2, '0');
 }
 
+/** The colour drawn opaque: "#rrggbbaa" loses its alpha pair, other forms are kept. */
+export function opaqueColor(color: string): string {
+  return color.length === 9 ? color.slice(0, 7) : color;
+}
+
 /** a moved towards b by t (0 gives a, 1 gives b), as "#rrggbb". */
 export function mixColors(a: string, b: string, t: number): string {
   const x = parseColor(a);

@@ -58,7 +58,7 @@ export interface Theme {
 }
 
 /** The stylesheet's custom property of an interface colour: surfaceHover → --color-surface-hover. */
-export function uiColorProperty(name: UiColorName): string {
+export function uiColorProperty(name: string): string {
   return `--color-${name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`;
 }
 

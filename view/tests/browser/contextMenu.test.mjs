@@ -59,6 +59,8 @@ const entries = (last, { others, lastDisabled }) => [
   { label: 'Close', disabled: false, role: 'menuitem', hint: 'Ctrl+Shift+W' },
   { label: 'Close other tabs', disabled: !others, role: 'menuitem', hint: null },
   { label: last, disabled: lastDisabled, role: 'menuitem', hint: null },
+  '---',
+  { label: 'Reopen closed tab', disabled: true, role: 'menuitem', hint: 'Ctrl+Shift+Z' },
 ];
 
 describe('tab menu', () => {
@@ -146,7 +148,7 @@ describe('one menu at a time', () => {
     const open = await menus(page);
     assert.equal(open.length, 1);
     // The menu is the third tab's: nothing lies to its right.
-    assert.deepEqual(open[0].items.at(-1), { label: 'Close tabs to the right', disabled: true, role: 'menuitem', hint: null });
+    assert.deepEqual(open[0].items.at(-3), { label: 'Close tabs to the right', disabled: true, role: 'menuitem', hint: null });
     assert.equal(Math.round((await page.locator('.context-menu').boundingBox()).x), x);
   });
 
@@ -223,10 +225,11 @@ describe('profile menu and icons', () => {
       hidden: 'true',
     });
     assert.deepEqual(badges, [
-      badge('Shell (default)', 'linux', 'λ', 'rgb(199, 138, 20)', '11px'),
+      // The Linux and git grounds are dark enough for their white letters to read at 4.5:1.
+      badge('Shell (default)', 'linux', 'λ', 'rgb(155, 108, 16)', '11px'),
       badge('With powershell', 'powershell', 'PS', 'rgb(43, 108, 176)'),
       badge('With cmd', 'cmd', 'C:', 'rgb(63, 68, 81)'),
-      badge('With git', 'git', 'git', 'rgb(208, 83, 47)'),
+      badge('With git', 'git', 'git', 'rgb(198, 79, 45)'),
       badge('With terminal', 'terminal', '>_', 'rgb(75, 82, 99)'),
       badge('With sparkles', 'terminal', '>_', 'rgb(75, 82, 99)'),
     ]);

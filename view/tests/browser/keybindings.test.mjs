@@ -215,6 +215,7 @@ describe('key bindings', () => {
     assert.deepEqual((await menuItems()).filter(([, hint]) => hint !== null), [
       ['Rename', 'Alt+R'],
       ['Close', 'Ctrl+Shift+W'],
+      ['Reopen closed tab', 'Ctrl+Shift+Z'],
     ]);
     await closeMenu();
     await page.click('.split-button__menu');

@@ -388,6 +388,62 @@ describe('terminal pane', () => {
     assert.deepEqual(await page.evaluate(() => window.__t.host.openedUrls), ['https://example.com/docs']);
   });
 
+  it('opens a link a program wrote (OSC 8) on Ctrl+click for http, https and mailto only; refuses and logs the rest; never asks', async () => {
+    const page = await browser.newPage();
+    const dialogs = [];
+    page.on('dialog', (dialog) => {
+      dialogs.push(dialog.message());
+      void dialog.dismiss();
+    });
+    const tabId = await firstTab(page);
+    const sessionId = await runningSession(page, tabId);
+    const links = [
+      { address: 'https://example.com/a?b=1', opens: true },
+      { address: 'http://example.org/', opens: true },
+      { address: 'mailto:someone@example.org', opens: true },
+      { address: 'javascript:alert(1)', opens: false },
+      { address: 'file:///etc/passwd', opens: false },
+    ];
+    // One link a row, its text unlike its address.
+    const text = links.map((l, i) => `\x1b]8;;${l.address}\x1b\\link ${i}\x1b]8;;\x1b\\`).join('\r\n');
+    await page.evaluate(({ id, text }) => window.__t.host.output(id, text), { id: sessionId, text });
+    await page.waitForFunction((id) => window.__t.term(id).buffer.active.getLine(4).translateToString(true) === 'link 4', tabId);
+    const cellPoint = (row) =>
+      page.evaluate(
+        ({ id, row }) => {
+          const term = window.__t.term(id);
+          const screen = term.element.querySelector('.xterm-screen').getBoundingClientRect();
+          return { x: screen.left + (screen.width / term.cols) * 2.5, y: screen.top + (screen.height / term.rows) * (row + 0.5) };
+        },
+        { id: tabId, row },
+      );
+    const host = `.terminal-view[data-tab-id="${tabId}"] .terminal-host`;
+    for (const [row, link] of links.entries()) {
+      const point = await cellPoint(row);
+      await page.mouse.move(point.x, point.y);
+      await page.mouse.move(point.x + 2, point.y);
+      // The pointer over the link shows its address.
+      await page.waitForFunction(({ host, address }) => document.querySelector(host).title === address, { host, address: link.address });
+      await page.mouse.click(point.x + 2, point.y);
+      await page.keyboard.down('Control');
+      await page.mouse.click(point.x + 3, point.y);
+      await page.keyboard.up('Control');
+      if (link.opens) {
+        await page.waitForFunction((address) => window.__t.host.openedUrls.includes(address), link.address);
+      } else {
+        await page.waitForFunction(
+          (address) => window.__t.host.logs.some((l) => l.message.includes(`only http, https and mailto addresses open: ${address}`)),
+          link.address,
+        );
+      }
+    }
+    assert.deepEqual(await page.evaluate(() => window.__t.host.openedUrls), links.filter((l) => l.opens).map((l) => l.address));
+    assert.deepEqual(dialogs, []);
+    // Leaving the links takes the address away.
+    await page.mouse.move(5, 5);
+    await page.waitForFunction((host) => !document.querySelector(host).hasAttribute('title'), host);
+  });
+
   it('refits every terminal, hidden ones included, when the font size changes', async () => {
     const page = await browser.newPage();
     const first = await firstTab(page);

@@ -8,12 +8,14 @@
 // Tests install it before the page's bridge (which then sees a host and attaches as in
 // the app).
 import type { HostMessage, Json } from '../../src/bridge/wire';
-import type { Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
+import type { PageTab, Profile, SettingsDocument, ThemeDocument } from '../../src/bridge/types';
 
 export interface FakeHostOptions {
   /** The settings file's document; absent: a first start, which offers the detected shells. */
   settings?: SettingsDocument;
   warning?: string | null;
+  /** With a warning, what settings_load says a save does about the file (a backup unless told). */
+  onSave?: 'backup' | 'refuse';
   startDir?: string | null;
   /** What app_start_tab answers: the launch's command and title (none by default). */
   startTab?: { command: string[] | null; title: string | null };
@@ -53,9 +55,13 @@ export interface FakeSession {
   rows: number;
   channel: number;
   written: string[];
+  /** The data of each pty_write_bytes, one character for each byte. */
+  writtenBytes: string[];
   /** What pty_has_running_process answers. */
   runningProgram: boolean;
   seq: number;
+  /** Everything the session has sent: pty_attach replays it. */
+  replay: string;
 }
 
 /** A call held back by hold(); release() answers it as the host would. */
@@ -87,7 +93,7 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
+type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
@@ -100,9 +106,13 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
     ['command', 'textsOrNull'],
   ],
   pty_write: [['sessionId', 'text'], ['data', 'text']],
+  pty_write_bytes: [['sessionId', 'text'], ['data', 'bytes']],
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
+  pty_record: [['tabs', 'value'], ['activeSessionId', 'textOrNull']],
+  pty_list: [],
+  pty_attach: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
   shells_redetect: [],
   settings_load: [],
   settings_save: [['settings', 'value']],
@@ -131,6 +141,13 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
   switch (kind) {
     case 'text':
       return typeof value === 'string' ? null : `invalid type: ${describe(value)}, expected a string`;
+    case 'bytes': {
+      if (typeof value !== 'string') return `invalid type: ${describe(value)}, expected a string`;
+      const wide = [...value].find((char) => char.codePointAt(0)! > 0xff);
+      if (wide === undefined) return null;
+      const code = wide.codePointAt(0)!.toString(16).toUpperCase().padStart(4, '0');
+      return `invalid value: character U+${code}, expected bytes (characters U+0000 to U+00FF)`;
+    }
     case 'u16':
       if (typeof value !== 'number' || !Number.isInteger(value)) return `invalid type: ${describe(value)}, expected u16`;
       return value >= 0 && value <= 65535 ? null : `invalid value: ${describe(value)}, expected u16`;
@@ -280,6 +297,10 @@ const THEME_ID = /^[a-z0-9-]{1,64}$/;
 // read at once, so only a single write larger than this is refused.
 const INPUT_LIMIT = 1 << 20;
 
+function inputFull(): HostFailure {
+  return new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+}
+
 function themeId(theme: Json): string | null {
   return isObject(theme) && typeof theme.id === 'string' && THEME_ID.test(theme.id) ? theme.id : null;
 }
@@ -307,6 +328,7 @@ export class FakeHost {
 
   settings: SettingsDocument;
   warning: string | null;
+  onSave: 'backup' | 'refuse';
   startDir: string | null;
   startTab: { command: string[] | null; title: string | null };
   themes: ThemeDocument[];
@@ -318,6 +340,9 @@ export class FakeHost {
   echo: boolean;
 
   private readonly overrides = new Map<string, Impl>();
+  /** The page's tabs as the host keeps them; `named` when the page's record named it. */
+  private pageTabs: Array<PageTab & { named: boolean }> = [];
+  private activeSessionId: string | null = null;
   private readonly held = new Map<string, HeldCall[]>();
   // Each returns true once it is satisfied and can be dropped.
   private waiters: Array<() => boolean> = [];
@@ -328,6 +353,7 @@ export class FakeHost {
     // No settings file yet: the first start offers the installed shells.
     if (options.settings === undefined) this.settings = this.withDetected(this.settings);
     this.warning = options.warning ?? null;
+    this.onSave = options.onSave ?? 'backup';
     this.startDir = options.startDir ?? null;
     this.startTab = copy(options.startTab) ?? { command: null, title: null };
     this.themes = copy(options.themes) ?? [];
@@ -390,6 +416,7 @@ export class FakeHost {
   /** Sends output of a session on its channel. */
   output(id: string, data: string): void {
     const s = this.requireSession(id);
+    s.replay += data;
     this.deliver([['c', s.channel, ++s.seq, { type: 'data', data }]]);
   }
 
@@ -492,19 +519,62 @@ export class FakeHost {
           rows: args.rows as number,
           channel: args.onEvent as number,
           written: [],
+          writtenBytes: [],
           runningProgram: false,
           seq: 0,
+          replay: '',
         };
         this.sessions.set(s.id, s);
+        this.pageTabs.push({ sessionId: s.id, profileId, cwd: s.cwd, title: null, titleLocked: false, command: s.command, named: false });
         return s.id;
+      }
+      case 'pty_record': {
+        if (!Array.isArray(args.tabs)) {
+          throw new HostFailure(`invalid args \`tabs\` for command \`pty_record\`: invalid type: ${describe(args.tabs)}, expected a sequence`);
+        }
+        const told = (args.tabs as unknown as PageTab[]).filter(
+          (tab, index, all) => all.findIndex((t) => t.sessionId === tab.sessionId) === index,
+        );
+        const named = new Set(told.map((tab) => tab.sessionId));
+        this.pageTabs = [
+          ...told.map((tab) => ({ ...copy(tab), command: tab.command?.length ? copy(tab.command) : null, named: true })),
+          ...this.pageTabs.filter((tab) => !tab.named && !named.has(tab.sessionId)),
+        ];
+        this.activeSessionId = (args.activeSessionId as string | null | undefined) ?? null;
+        return null;
+      }
+      case 'pty_list': {
+        this.pageTabs = this.pageTabs.filter((tab) => this.sessions.has(tab.sessionId));
+        const tabs = this.pageTabs.map(({ named: _named, ...tab }) => tab);
+        const active = tabs.some((tab) => tab.sessionId === this.activeSessionId) ? this.activeSessionId : null;
+        return copy({ tabs, activeSessionId: active }) as unknown as Json;
+      }
+      case 'pty_attach': {
+        const s = this.requireSession(args.sessionId as string);
+        s.channel = args.onEvent as number;
+        s.seq = 0;
+        s.cols = args.cols as number;
+        s.rows = args.rows as number;
+        // The replay goes out before the answer, as the host's does.
+        if (s.replay !== '') this.deliver([['c', s.channel, ++s.seq, { type: 'data', data: s.replay }]]);
+        return null;
       }
       case 'pty_write': {
         const s = this.requireSession(args.sessionId as string);
         if (new TextEncoder().encode(args.data as string).length > INPUT_LIMIT) {
-          throw new HostFailure(`entrada do terminal cheia: mais de ${INPUT_LIMIT} bytes aguardariam a leitura do programa`);
+          throw inputFull();
         }
         s.written.push(args.data as string);
         if (this.echo) queueMicrotask(() => this.sessions.has(s.id) && this.output(s.id, args.data as string));
+        return null;
+      }
+      case 'pty_write_bytes': {
+        const s = this.requireSession(args.sessionId as string);
+        // One byte for each character.
+        if ((args.data as string).length > INPUT_LIMIT) {
+          throw inputFull();
+        }
+        s.writtenBytes.push(args.data as string);
         return null;
       }
       case 'pty_resize': {
@@ -522,7 +592,7 @@ export class FakeHost {
       case 'pty_has_running_process':
         return this.requireSession(args.sessionId as string).runningProgram;
       case 'settings_load':
-        return copy({ settings: this.settings, warning: this.warning }) as unknown as Json;
+        return copy({ settings: this.settings, warning: this.warning, onSave: this.warning === null ? null : this.onSave }) as unknown as Json;
       case 'settings_save':
         this.settings = normalizeSettings(args.settings);
         this.warning = null;

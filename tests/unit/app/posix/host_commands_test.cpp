@@ -9,6 +9,7 @@
 
 #include "app/build_info.h"
 #include "app/first_session.h"
+#include "app/page_tabs.h"
 #include "pty/manager.h"
 #include "support/captured_log.h"
 #include "support/inline_calls.h"
@@ -53,6 +54,7 @@ protected:
         services.themes_dir = dir.root() / "config" / "themes";
         services.folders = {dir.path("config/TevraTerminal"), dir.path("state/TevraTerminal/logs")};
         services.opener = &opener;
+        services.page_tabs = std::make_shared<PageTabs>();
     }
     void TearDown() override {
         manager->kill_all();
@@ -95,6 +97,9 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
                         {"open_app_folder", Runs::Main},     {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Tasks},
+                        {"pty_attach", Runs::Tasks},         {"pty_list", Runs::Main},
+                        {"pty_record", Runs::Main},
+                        {"pty_write_bytes", Runs::Tasks},
                         {"settings_load", Runs::Main},       {"settings_save", Runs::Tasks},
                         {"shells_redetect", Runs::Tasks},    {"themes_delete", Runs::Tasks},
                         {"themes_list", Runs::Tasks},        {"themes_read_file", Runs::Tasks},
@@ -121,6 +126,15 @@ TEST_F(HostCommandsTest, RejectedCallsNeverReachTheirCommand) {
         {"pty_write", {{"sessionId", 7}, {"data", "x"}},
          "invalid args `sessionId` for command `pty_write`: invalid type: integer `7`, expected a string"},
         {"pty_write", {{"sessionId", "s"}}, "command pty_write missing required key data"},
+        {"pty_write_bytes", {{"sessionId", "s"}}, "command pty_write_bytes missing required key data"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", 5}},
+         "invalid args `data` for command `pty_write_bytes`: invalid type: integer `5`, expected a string"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", "\u00ff\u0100"}},
+         "invalid args `data` for command `pty_write_bytes`: invalid value: character U+0100, expected bytes "
+         "(characters U+0000 to U+00FF)"},
+        {"pty_write_bytes", {{"sessionId", "s"}, {"data", "\U0001F600"}},
+         "invalid args `data` for command `pty_write_bytes`: invalid value: character U+1F600, expected bytes "
+         "(characters U+0000 to U+00FF)"},
         {"pty_kill", Json::object(), "command pty_kill missing required key sessionId"},
         {"pty_has_running_process", {{"sessionId", 1}},
          "invalid args `sessionId` for command `pty_has_running_process`: invalid type: integer `1`, expected a string"},
@@ -180,7 +194,7 @@ TEST_F(HostCommandsTest, BodiesAnswerWithTheirServicesResults) {
          {{"version", kVersion}, {"configFolder", "/cfg/TevraTerminal"}, {"logFolder", "/state/TevraTerminal/logs"},
           {"webView", kWebView}}},
         {"settings_load", Json::object(), true,
-         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}}},
+         {{"settings", commands::settings_to_json(services.settings->settings())}, {"warning", nullptr}, {"onSave", nullptr}}},
         {"pty_spawn", spawn_args("nope"), false, "perfil de shell não encontrado: nope"},
         {"pty_write", {{"sessionId", "s"}, {"data", "x"}}, false, "sessão de terminal não encontrada: s"},
         {"pty_kill", {{"sessionId", "s"}}, true, nullptr},
@@ -264,6 +278,58 @@ TEST_F(HostCommandsTest, SessionLifeThroughTheCommands) {
     EXPECT_TRUE(ch->problems().empty());
 }
 
+// A page loaded again after its process died lists the tabs it told of and takes their
+// sessions back, the same shells, their recent output first.
+TEST_F(HostCommandsTest, APageThatComesBackTakesBackItsSessions) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    auto old_page = std::make_shared<RecordingChannel>();
+    auto first = call("pty_spawn", spawn_args("sh"), old_page);
+    auto other_page = std::make_shared<RecordingChannel>();
+    auto second = call("pty_spawn", spawn_args("sh"), other_page);
+    ASSERT_TRUE(first.ok && second.ok);
+    EXPECT_TRUE(call("pty_write", {{"sessionId", first.value}, {"data", "echo pid=$$.\n"}}).ok);
+    const auto before = old_page->wait_for_output("tv> ", 2);
+    const auto pid_at = before.rfind("pid=");
+    ASSERT_NE(pid_at, std::string::npos);
+    const auto pid = before.substr(pid_at, before.find('.', pid_at) - pid_at);
+
+    const Json tab = {{"sessionId", first.value}, {"profileId", "sh"}, {"cwd", nullptr}, {"title", "Mine"},
+                      {"titleLocked", true},   {"command", nullptr}};
+    EXPECT_TRUE(call("pty_record", {{"tabs", Json::array({tab})}, {"activeSessionId", first.value}}).ok);
+    call("pty_kill", {{"sessionId", second.value}});
+    EXPECT_EQ(other_page->wait_exit(), 1u);
+    EXPECT_EQ(call("pty_list", Json::object()).value, (Json{{"tabs", Json::array({tab})}, {"activeSessionId", first.value}}));
+
+    auto new_page = std::make_shared<RecordingChannel>();
+    auto attached = call("pty_attach", {{"sessionId", first.value}, {"cols", 90}, {"rows", 20}, {"onEvent", 2}}, new_page);
+    ASSERT_TRUE(attached.ok) << attached.value.dump();
+    EXPECT_EQ(new_page->output().compare(0, before.size(), before), 0) << "the recent output first";
+    EXPECT_TRUE(call("pty_write", {{"sessionId", first.value}, {"data", "echo pid=$$. size=$(stty size).\n"}}).ok);
+    const auto after = new_page->wait_for_output("size=20 90.");
+    EXPECT_EQ(RecordingChannel::count(after, pid + ". size=20 90."), 1u) << "the same shell, at the new size";
+    EXPECT_TRUE(new_page->problems().empty());
+}
+
+// Each character of pty_write_bytes is one byte on the terminal's input, NUL and bytes
+// above 127 included; pty_write sends the same characters as UTF-8.
+TEST_F(HostCommandsTest, BytesReachTheTerminalAsTheyAre) {
+    services.settings = settings_with({sh_profile("sh", {"-i"})});
+    auto ch = std::make_shared<RecordingChannel>();
+    auto spawned = call("pty_spawn", spawn_args("sh"), ch);
+    ASSERT_TRUE(spawned.ok) << spawned.value.dump();
+    const Json id = spawned.value;
+    // The quotes keep the typed command's echo from matching what echo prints.
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "stty raw -echo; echo rea''dy; od -An -tx1 -N12\n"}}).ok);
+    ch->wait_for_output("ready");
+    const std::string characters("\u0085\u00ff\0A\x1b\u00c3", 9);  // six characters in nine bytes of UTF-8
+    EXPECT_TRUE(call("pty_write_bytes", {{"sessionId", id}, {"data", characters}}).ok);
+    EXPECT_TRUE(call("pty_write", {{"sessionId", id}, {"data", "\u00e9\u00ff\u0085"}}).ok);
+    EXPECT_THAT(ch->wait_for_output(" 85 ff 00 41 1b c3 c3 a9 c3 bf c2 85"),
+                ::testing::HasSubstr(" 85 ff 00 41 1b c3 c3 a9 c3 bf c2 85"));
+    EXPECT_TRUE(call("pty_kill", {{"sessionId", id}}).ok);
+    EXPECT_EQ(ch->wait_exit(), 1u);
+}
+
 TEST_F(HostCommandsTest, TheProfileIsLookedUpInTheCurrentDocument) {
     auto missing = call("pty_spawn", spawn_args("later"), std::make_shared<RecordingChannel>());
     EXPECT_FALSE(missing.ok);
@@ -292,7 +358,8 @@ TEST_F(HostCommandsTest, TheFirstSpawnTakesOverTheSessionStartedAhead) {
     EXPECT_EQ(manager->session_count(), 1u);
     EXPECT_THAT(ch->wait_for_output("tv> "), ::testing::HasSubstr("tv> "));
 
-    auto second = call("pty_spawn", spawn_args("sh"), std::make_shared<RecordingChannel>());
+    auto other_page = std::make_shared<RecordingChannel>();
+    auto second = call("pty_spawn", spawn_args("sh"), other_page);
     ASSERT_TRUE(second.ok) << second.value.dump();
     EXPECT_NE(second.value, first.value);
     EXPECT_EQ(manager->session_count(), 2u);

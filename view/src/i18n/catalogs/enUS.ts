@@ -14,12 +14,14 @@ export const enUS = {
     emptyHint: 'Press {{shortcut}} to open a new terminal',
     settings: 'Settings',
     closeBelow: 'Close tabs below',
+    reopenClosed: 'Reopen closed tab',
     default: 'default',
   },
   terminal: {
     exited: 'Process exited (code {{code}}). Press Enter to restart.',
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
+    restored: 'Session restored',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -35,6 +37,8 @@ export const enUS = {
     closeSettings: 'Close settings',
     warning:
       'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.',
+    warningSaveRefused:
+      'The settings file could not be read, so the defaults are in use. Because it cannot be read, no backup of it can be kept: changes will not be saved until it can be read, and nothing in it will be overwritten.',
     saveError: 'Could not save settings: {{error}}',
     dismiss: 'Dismiss',
     nav: {
@@ -152,6 +156,7 @@ export const enUS = {
     },
     keybindings: {
       intro: 'Click a shortcut to change it, then press the new key combination.',
+      programKeys: 'An F key without Ctrl, Alt or Shift goes to the program while a full-screen program (htop, mc, vim) runs in the terminal; at the shell prompt it runs its action.',
       search: 'Search action or shortcut',
       action: 'Action',
       shortcut: 'Shortcut',
@@ -224,6 +229,7 @@ export const enUS = {
       goToLast: 'Go to last tab',
       moveLeft: 'Move tab left',
       moveRight: 'Move tab right',
+      reopenClosed: 'Reopen closed tab',
     },
     terminal: {
       copy: 'Copy',
@@ -233,6 +239,7 @@ export const enUS = {
       zoomIn: 'Zoom in',
       zoomOut: 'Zoom out',
       zoomReset: 'Reset zoom',
+      stopBroadcast: 'Stop sending input to several terminals',
     },
     app: {
       settings: 'Open settings',
@@ -276,6 +283,9 @@ export const enUS = {
     terminals: 'Terminals',
     resizeSidebar: 'Resize sidebar',
     cellHint: 'Click to focus; double-click to show only this terminal',
+    broadcast: 'Send input here too',
+    broadcastHint: 'What is typed or pasted in any marked terminal goes to every marked terminal',
+    broadcastBadge: 'Shared input',
   },
 };
 

@@ -16,12 +16,14 @@ export const esES: Catalog = {
     emptyHint: 'Pulsa {{shortcut}} para abrir un nuevo terminal',
     settings: 'Configuración',
     closeBelow: 'Cerrar pestañas de abajo',
+    reopenClosed: 'Reabrir pestaña cerrada',
     default: 'predeterminado',
   },
   terminal: {
     exited: 'Proceso finalizado (código {{code}}). Pulsa Enter para reiniciar.',
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
+    restored: 'Sesión restaurada',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -37,6 +39,8 @@ export const esES: Catalog = {
     closeSettings: 'Cerrar configuración',
     warning:
       'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Al guardar un cambio, el archivo original se conservará como settings.json.bak.',
+    warningSaveRefused:
+      'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Como no se puede leer, no se puede guardar una copia: los cambios no se guardarán mientras no se pueda leer, y no se sobrescribirá nada en él.',
     saveError: 'No se pudo guardar la configuración: {{error}}',
     dismiss: 'Descartar',
     nav: {
@@ -154,6 +158,7 @@ export const esES: Catalog = {
     },
     keybindings: {
       intro: 'Haz clic en un atajo para cambiarlo y pulsa la nueva combinación de teclas.',
+      programKeys: 'Una tecla F sin Ctrl, Alt ni Shift va al programa mientras un programa de pantalla completa (htop, mc, vim) se ejecuta en el terminal; en el prompt del shell ejecuta su acción.',
       search: 'Buscar acción o atajo',
       action: 'Acción',
       shortcut: 'Atajo',
@@ -226,6 +231,7 @@ export const esES: Catalog = {
       goToLast: 'Ir a la última pestaña',
       moveLeft: 'Mover pestaña a la izquierda',
       moveRight: 'Mover pestaña a la derecha',
+      reopenClosed: 'Reabrir pestaña cerrada',
     },
     terminal: {
       copy: 'Copiar',
@@ -235,6 +241,7 @@ export const esES: Catalog = {
       zoomIn: 'Acercar',
       zoomOut: 'Alejar',
       zoomReset: 'Restablecer zoom',
+      stopBroadcast: 'Dejar de enviar la entrada a varios terminales',
     },
     app: {
       settings: 'Abrir configuración',
@@ -278,5 +285,8 @@ export const esES: Catalog = {
     terminals: 'Terminales',
     resizeSidebar: 'Cambiar el ancho de la barra lateral',
     cellHint: 'Haz clic para enfocar; doble clic para mostrar solo este terminal',
+    broadcast: 'Enviar la entrada aquí también',
+    broadcastHint: 'Lo que se escriba o pegue en cualquier terminal marcado va a todos los terminales marcados',
+    broadcastBadge: 'Entrada compartida',
   },
 };

@@ -16,12 +16,14 @@ export const ptBR: Catalog = {
     emptyHint: 'Pressione {{shortcut}} para abrir um novo terminal',
     settings: 'Configurações',
     closeBelow: 'Fechar abas abaixo',
+    reopenClosed: 'Reabrir aba fechada',
     default: 'padrão',
   },
   terminal: {
     exited: 'Processo encerrado (código {{code}}). Pressione Enter para reiniciar.',
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
+    restored: 'Sessão restaurada',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -37,6 +39,8 @@ export const ptBR: Catalog = {
     closeSettings: 'Fechar configurações',
     warning:
       'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Ao salvar uma alteração, o arquivo original será guardado como settings.json.bak.',
+    warningSaveRefused:
+      'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Como ele não pode ser lido, nenhuma cópia dele pode ser guardada: as alterações não serão salvas enquanto ele não puder ser lido, e nada nele será sobrescrito.',
     saveError: 'Não foi possível salvar as configurações: {{error}}',
     dismiss: 'Dispensar',
     nav: {
@@ -154,6 +158,7 @@ export const ptBR: Catalog = {
     },
     keybindings: {
       intro: 'Clique em um atalho para alterá-lo e pressione a nova combinação de teclas.',
+      programKeys: 'Uma tecla F sem Ctrl, Alt ou Shift vai para o programa enquanto um programa de tela cheia (htop, mc, vim) roda no terminal; no prompt do shell ela executa sua ação.',
       search: 'Buscar ação ou atalho',
       action: 'Ação',
       shortcut: 'Atalho',
@@ -226,6 +231,7 @@ export const ptBR: Catalog = {
       goToLast: 'Ir para a última aba',
       moveLeft: 'Mover aba para a esquerda',
       moveRight: 'Mover aba para a direita',
+      reopenClosed: 'Reabrir aba fechada',
     },
     terminal: {
       copy: 'Copiar',
@@ -235,6 +241,7 @@ export const ptBR: Catalog = {
       zoomIn: 'Aumentar zoom',
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
+      stopBroadcast: 'Parar de enviar entrada a vários terminais',
     },
     app: {
       settings: 'Abrir configurações',
@@ -278,5 +285,8 @@ export const ptBR: Catalog = {
     terminals: 'Terminais',
     resizeSidebar: 'Redimensionar barra lateral',
     cellHint: 'Clique para focar; clique duas vezes para mostrar só este terminal',
+    broadcast: 'Enviar entrada aqui também',
+    broadcastHint: 'O que for digitado ou colado em qualquer terminal marcado vai para todos os terminais marcados',
+    broadcastBadge: 'Entrada compartilhada',
   },
 };

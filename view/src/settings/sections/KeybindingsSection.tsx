@@ -64,6 +64,7 @@ export function KeybindingsSection() {
   return (
     <>
       <p className="shortcuts__intro">{t('settings.keybindings.intro')}</p>
+      <p className="shortcuts__intro">{t('settings.keybindings.programKeys')}</p>
       <div className="shortcuts__toolbar">
         <input
           type="search"

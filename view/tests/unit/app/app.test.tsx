@@ -15,8 +15,8 @@ afterEach(cleanup);
 
 const WARNING = '/home/u/.config/TevraTerminal/settings.json: syntax error while parsing value at line 1, column 5';
 
-async function startApp() {
-  const { host, app } = composeTestApp({ warning: WARNING, settings: { language: 'en-US' } });
+async function startApp(onSave: 'backup' | 'refuse' = 'backup') {
+  const { host, app } = composeTestApp({ warning: WARNING, onSave, settings: { language: 'en-US' } });
   let started!: () => void;
   const firstTab = new Promise<void>((resolve) => (started = resolve));
   // No terminal here: the first tab is only noted.
@@ -27,12 +27,17 @@ async function startApp() {
 }
 
 describe('App', () => {
-  it('shows the load warning of the settings in the settings dialog', async () => {
-    const { settingsStore } = await startApp();
+  it.each([
+    ['backup', 'the original file will be kept as settings.json.bak', 'no backup'],
+    ['refuse', 'no backup of it can be kept: changes will not be saved', 'settings.json.bak'],
+  ] as const)('shows the load warning of the settings in the settings dialog, promising what a save does (%s)', async (onSave, promise, never) => {
+    const { settingsStore } = await startApp(onSave);
     const dialog = screen.getByRole('dialog', { name: 'Settings' });
     const banner = within(dialog).getByRole('alert');
     expect(banner.classList.contains('banner--warning')).toBe(true);
     expect(banner.textContent).toContain('The settings file could not be read, so the defaults are in use.');
+    expect(banner.textContent).toContain(promise);
+    expect(banner.textContent).not.toContain(never);
     expect(banner.querySelector('.banner__detail')?.textContent).toBe(WARNING);
     await userEvent.click(within(banner).getByRole('button', { name: 'Dismiss' }));
     expect(settingsStore.getState().warning).toBeNull();

@@ -5,7 +5,7 @@
 // the settings dialog, and stopping removes what was installed.
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { HostApi } from '../../../src/bridge/commands';
-import type { SettingsDocument, TabLaunch } from '../../../src/bridge/types';
+import type { PageTabs, SettingsDocument, TabLaunch } from '../../../src/bridge/types';
 import { startPage, type StartDeps } from '../../../src/app/startSequence';
 import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
 import { installErrorForwarding } from '../../../src/bridge/errorForwarding';
@@ -56,6 +56,10 @@ function deps(more: Partial<StartDeps> = {}): StartDeps {
     installCloseHandler: () => () => {},
     listenOpenTab: () => () => {},
     ensureFirstTab,
+    reloadedAfterCrash: false,
+    liveTabs: api.session.list,
+    restoreTabs: () => {},
+    recordTabs: () => () => {},
     ...more,
   };
 }
@@ -213,5 +217,62 @@ describe('start sequence', () => {
     await firstTab;
     await Promise.resolve();
     expect(removed).toEqual(['open-tab', 'close']);
+  });
+});
+
+describe('a page loaded again after its process died', () => {
+  const shown = (sessionId: string, title: string | null) => ({ sessionId, profileId: 'sh', cwd: null, title, titleLocked: title !== null, command: null });
+
+  it('takes back the tabs whose sessions still run instead of opening a first tab, then keeps the host told', async () => {
+    const [a, b, c] = await Promise.all([1, 2, 3].map(() => api.session.spawn('sh', 80, 24, () => {})));
+    await api.session.record([shown(c, 'loop'), shown(a, 'top'), shown(b, null)], a);
+    host.exit(b, 0);
+    const events: string[] = [];
+    let restored!: (kept: PageTabs) => void;
+    const kept = new Promise<PageTabs>((resolve) => (restored = resolve));
+    const stop = startPage(
+      deps({
+        reloadedAfterCrash: true,
+        ensureFirstTab: () => events.push('first tab'),
+        restoreTabs: (live) => {
+          events.push('restore');
+          restored(live);
+        },
+        recordTabs: () => {
+          events.push('record');
+          return () => events.push('stop recording');
+        },
+      }),
+    );
+    await expect(kept).resolves.toEqual({ tabs: [shown(c, 'loop'), shown(a, 'top')], activeSessionId: a });
+    expect(events).toEqual(['restore', 'record']);
+    stop();
+    expect(events).toEqual(['restore', 'record', 'stop recording']);
+  });
+
+  it.each([
+    ['no kept session runs any more', false],
+    ['the host cannot list them', true],
+  ])('opens the first tab in the start folder when %s', async (_name, failing) => {
+    const stopForwarding = installErrorForwarding(window, api.log);
+    if (failing) host.fail('pty_list', 'falhou');
+    const restored: PageTabs[] = [];
+    const stop = startPage(deps({ reloadedAfterCrash: true, restoreTabs: (kept) => restored.push(kept) }));
+    await expect(firstTab).resolves.toBe('/srv');
+    expect(restored).toEqual([]);
+    if (failing) {
+      await host.whenCalled('log');
+      expect(host.logs.map((l) => l.message)).toEqual([expect.stringContaining('falhou')]);
+    }
+    stop();
+    stopForwarding();
+  });
+
+  it('is asked only after a crash: an ordinary start opens its first tab without asking', async () => {
+    await api.session.spawn('sh', 80, 24, () => {});
+    const stop = startPage(deps());
+    await firstTab;
+    expect(host.calls.map((call) => call.cmd)).not.toContain('pty_list');
+    stop();
   });
 });

@@ -59,24 +59,37 @@ describe('tab bar', () => {
   });
 
   it.each([
-    { name: 'Enter applies the text', key: 'Enter', typed: '  Logs ', title: 'Logs' },
-    { name: 'Escape keeps the title', key: 'Escape', typed: 'Logs', title: null },
-    { name: 'blanks restore the automatic title', key: 'Enter', typed: '   ', title: null },
-  ])('rename: $name', ({ key, typed, title }) => {
+    { name: 'Enter applies the text', key: 'Enter', typed: '  Logs ', title: 'Logs', locked: true },
+    { name: 'Escape keeps the title', key: 'Escape', typed: 'Logs', title: null, locked: false },
+    { name: 'blanks restore the automatic title', key: 'Enter', typed: '   ', title: null, locked: false },
+    { name: 'the shown title kept leaves it automatic', key: 'Enter', typed: null, title: null, locked: false },
+  ])('rename: $name', ({ key, typed, title, locked }) => {
     const automatic = tabs()[1].defaultTitle;
     fireEvent.doubleClick(items()[1]);
     const field = screen.getByRole('textbox') as HTMLInputElement;
     expect(field.className).toBe('tab__rename');
     expect(field.placeholder).toBe(automatic);
-    expect(field.value).toBe('');
+    expect(field.value).toBe(automatic);
     expect(field.maxLength).toBe(60);
     expect(document.activeElement).toBe(field);
-    fireEvent.change(field, { target: { value: typed } });
+    if (typed !== null) fireEvent.change(field, { target: { value: typed } });
     fireEvent.keyDown(field, { key });
     fireEvent.blur(field);
     expect(tabs()[1].title).toBe(title ?? automatic);
+    expect(tabs()[1].titleLocked).toBe(locked);
     expect(tabStore.getState().renamingId).toBeNull();
     expect(screen.queryByRole('textbox')).toBeNull();
+  });
+
+  it('rename starts with the title the shell gave the tab, and the shell goes on naming it when kept', () => {
+    act(() => tabStore.getState().setShellTitle(tabs()[1].id, 'htop'));
+    fireEvent.doubleClick(items()[1]);
+    const field = screen.getByRole('textbox') as HTMLInputElement;
+    expect(field.value).toBe('htop');
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(tabs()[1].titleLocked).toBe(false);
+    act(() => tabStore.getState().setShellTitle(tabs()[1].id, 'vim'));
+    expect(tabs()[1].title).toBe('vim');
   });
 
   it('closes with the close button or the middle button without activating', async () => {

@@ -91,6 +91,18 @@ describe('action dispatcher', () => {
     await expect.poll(() => state().tabs.map((tab) => tab.id)).toEqual([ids[0]]);
   });
 
+  it('reopens the closed tab at its place and does nothing when none is kept', async () => {
+    const { app, ids, state } = await appWithTabs(3);
+    state().activate(ids[1]);
+    app.runAction('tab.close');
+    await expect.poll(() => state().tabs).toHaveLength(2);
+    app.runAction('tab.reopenClosed');
+    app.runAction('tab.reopenClosed');
+    expect(state().tabs).toHaveLength(3);
+    expect(state().tabs[2].id).toBe(ids[2]);
+    expect(state().activeId).toBe(state().tabs[1].id);
+  });
+
   it('opens the find bar and the settings dialog and steps the zoom', async () => {
     const { app } = await appWithTabs(1);
     app.runAction('terminal.find');

@@ -199,6 +199,38 @@ describe('tab store', () => {
     });
   });
 
+  it('restore opens the kept tabs in order, taking back their sessions, with their titles and the active one', () => {
+    const store = storeWith([
+      { id: 'x', name: 'X' },
+      { id: 'y', name: 'Y' },
+    ]);
+    const kept = (sessionId: string, profileId: string, title: string | null, titleLocked = false, cwd: string | null = null, command: string[] | null = null) =>
+      ({ sessionId, profileId, cwd, title, titleLocked, command });
+    store.getState().restore(
+      [kept('a', 'x', 'top', false, '/srv', ['top']), kept('b', 'y', 'Mine', true), kept('c', 'x', null), kept('d', 'x', '  ')],
+      'b',
+    );
+    const s = () => store.getState();
+    expect(s().tabs.map(({ title, titleLocked, attachTo, cwd, command, status, sessionId }) => ({ title, titleLocked, attachTo, cwd, command, status, sessionId }))).toEqual([
+      { title: 'top', titleLocked: false, attachTo: 'a', cwd: '/srv', command: ['top'], status: 'starting', sessionId: null },
+      { title: 'Mine', titleLocked: true, attachTo: 'b', cwd: undefined, command: undefined, status: 'starting', sessionId: null },
+      { title: 'X 2', titleLocked: false, attachTo: 'c', cwd: undefined, command: undefined, status: 'starting', sessionId: null },
+      { title: 'X 3', titleLocked: false, attachTo: 'd', cwd: undefined, command: undefined, status: 'starting', sessionId: null },
+    ]);
+    expect(s().activeId).toBe(s().tabs[1].id);
+    // Later tabs number on from the restored ones; a restart starts a shell of its own.
+    s().create();
+    expect(s().tabs[4].title).toBe('X 4');
+    s().restart(s().tabs[0].id);
+    expect(s().tabs[0].attachTo).toBeUndefined();
+    // Without a known active session the first restored tab is active; nothing kept, nothing opens.
+    const other = storeWith();
+    other.getState().restore([kept('a', 'x', null), kept('b', 'x', null)], 'gone');
+    expect(other.getState().activeId).toBe(other.getState().tabs[0].id);
+    other.getState().restore([], null);
+    expect(other.getState().tabs).toHaveLength(2);
+  });
+
   it('ensureOne creates only when empty', () => {
     const store = createTabStore();
     store.getState().ensureOne('/srv');

@@ -239,6 +239,25 @@ describe('frame pacing', () => {
     frames.wrote('x'.repeat(BURST_BYTES));
   });
 
+  it('draws a quiet terminal\'s first output through the debouncer at once, its later output at the frame', () => {
+    const terminal = standIn();
+    const { service, draws } = renderService();
+    const debouncer = { refreshes: 0, _innerRefresh() { this.refreshes++; } };
+    const paced = { ...service, _renderDebouncer: debouncer };
+    const pacing = new FramePacing(paced, clock);
+    pacing.activate(terminal);
+    paced.refreshRows(0, 23); // the first draw: at the frame
+    expect(debouncer.refreshes).toBe(0);
+    vi.advanceTimersByTime(1000);
+    pacing.wrote('k');
+    paced.refreshRows(2, 2);
+    expect(draws).toEqual([[0, 23], [2, 2]]);
+    expect(debouncer.refreshes).toBe(1);
+    paced.refreshRows(2, 3); // the same moment: left to the frame
+    expect(debouncer.refreshes).toBe(1);
+    pacing.dispose();
+  });
+
   it('leaves the widget drawing every frame where its renderer service is not found', () => {
     const terminal = standIn();
     const frames = new FramePacing(null, clock);

@@ -1,7 +1,8 @@
-// Frame pacing under a clock moved by hand: requests outside a burst draw at once, a flood
-// draws at most once a hold and always its end, and nothing draws once disposed.
+// Frame pacing under a clock moved by hand: requests outside a burst draw at once, the first
+// after a quiet spell also in the same task, a flood draws at most once a hold and always its
+// end, and nothing draws once disposed.
 import { describe, expect, it } from 'vitest';
-import { BURST_BYTES, FramePacer, HOLD_MS, WINDOW_MS, type FrameClock } from '../../../src/terminal/framePacer';
+import { BURST_BYTES, FramePacer, HOLD_MS, QUIET_MS, WINDOW_MS, type FrameClock } from '../../../src/terminal/framePacer';
 
 /** A clock the test moves by hand; timers fire as it passes them. */
 function manualClock() {
@@ -101,5 +102,37 @@ describe('frame pacing during bursts', () => {
     clock.advance(10 * HOLD_MS);
     pacer.refresh(0, 34, false);
     expect(draws).toHaveLength(3);
+  });
+
+  it('draws the first output after a quiet spell in the same task, and output that keeps coming at the frames', () => {
+    const clock = manualClock();
+    const log: string[] = [];
+    const pacer = new FramePacer((start, end) => log.push(`frame ${start}-${end}`), clock, () => log.push('now'));
+    pacer.refresh(0, 34, false); // the terminal's first draw: at the frame
+    expect(log).toEqual(['frame 0-34']);
+    clock.advance(QUIET_MS);
+    log.length = 0;
+    pacer.wrote(1); // a key's echo
+    pacer.refresh(3, 3, false);
+    expect(log).toEqual(['frame 3-3', 'now']);
+    clock.advance(QUIET_MS - 1); // more output within a frame: the next frame draws it
+    pacer.refresh(3, 4, false);
+    clock.advance(QUIET_MS - 1);
+    pacer.refresh(4, 4, false);
+    expect(log).toEqual(['frame 3-3', 'now', 'frame 3-4', 'frame 4-4']);
+    clock.advance(QUIET_MS); // quiet again: the next echo is drawn at once
+    pacer.refresh(5, 5, false);
+    expect(log.slice(-2)).toEqual(['frame 5-5', 'now']);
+
+    // A flood is never drawn out of its holds, nor at the first request after a hold.
+    log.length = 0;
+    clock.advance(HOLD_MS);
+    for (let t = 0; t < 500; t += 4) {
+      pacer.wrote(16 * 1024);
+      pacer.refresh(0, 34, false);
+      clock.advance(4);
+    }
+    expect(log.filter((entry) => entry === 'now')).toHaveLength(1); // the flood's first request, before it counted as one
+    expect(log.length).toBeLessThanOrEqual(1 + 500 / HOLD_MS + 2);
   });
 });

@@ -6,6 +6,7 @@ import { createTabStore } from '../../../src/stores/tabs';
 import { createTerminalCommands } from '../../../src/terminal/commands';
 import { createTerminalOptions } from '../../../src/terminal/options';
 import { PaneSession, RESIZE_DEBOUNCE_MS, type PaneServices } from '../../../src/terminal/pane';
+import { createBroadcastStore } from '../../../src/stores/broadcast';
 import { createTerminalRegistry } from '../../../src/terminal/registry';
 import { watchListeners } from './liveListeners';
 import { provideWidgetEnvironment } from './widgetEnvironment';
@@ -37,13 +38,15 @@ afterEach(() => {
   document.body.replaceChildren();
 });
 
-function openPane(write: (sessionId: string, data: string) => Promise<void>) {
+function openPane(write: (sessionId: string, data: string) => Promise<void>, attachTo?: string) {
   const tabs = createTabStore();
   tabs.getState().setProfiles([{ id: 'bash', name: 'bash' }], 'bash');
   const tabId = tabs.getState().create('bash');
   const session = {
     spawn: vi.fn(async () => 's1'),
+    attach: vi.fn(async () => 's1'),
     write: vi.fn(write),
+    writeBytes: vi.fn(async () => {}),
     resize: vi.fn(async () => {}),
     kill: vi.fn(async () => {}),
   };
@@ -54,6 +57,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>) {
   const report = vi.fn();
   const services: PaneServices = {
     tabs,
+    broadcast: createBroadcastStore(),
     session,
     openUrl: vi.fn(async () => {}),
     t,
@@ -68,7 +72,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>) {
   const host = document.createElement('div');
   element.append(host);
   document.body.append(element);
-  const pane = new PaneSession({ id: tabId, profileId: 'bash' }, services, element, host);
+  const pane = new PaneSession({ id: tabId, profileId: 'bash', ...(attachTo ? { attachTo } : {}) }, services, element, host);
   const running = () => tabs.getState().tabs[0]?.sessionId === 's1';
   return { pane, session, registry, tabId, report, running };
 }
@@ -111,5 +115,17 @@ describe('terminal pane', () => {
     ]);
     expect(report).toHaveBeenCalledTimes(1);
     pane.dispose();
+  });
+
+  it('takes back a running session instead of starting a shell, and ends it with the pane', async () => {
+    const { pane, session, running } = openPane(async () => {}, 's1');
+    await vi.waitFor(() => expect(running()).toBe(true));
+    expect(session.spawn).not.toHaveBeenCalled();
+    const { cols, rows } = pane.widget.term;
+    expect(session.attach.mock.calls).toEqual([['s1', cols, rows, expect.any(Function)]]);
+    pane.widget.term.input('x');
+    await vi.waitFor(() => expect(session.write.mock.calls).toEqual([['s1', 'x']]));
+    pane.dispose();
+    expect(session.kill.mock.calls).toEqual([['s1']]);
   });
 });

@@ -7,12 +7,16 @@ import { WritePacer } from '../../../src/terminal/writePacer';
 describe('paste rules', () => {
   it.each([
     { text: 'ls -la', multi: false, lines: 1 },
-    { text: 'ls -la\n', multi: false, lines: 2 },
-    { text: 'ls -la\r\n\r\n', multi: false, lines: 3 },
+    { text: 'ls -la\n', multi: false, lines: 1 },
+    { text: 'ls -la\r\n\r\n', multi: false, lines: 2 },
     { text: 'one\ntwo', multi: true, lines: 2 },
-    { text: 'one\ntwo\n', multi: true, lines: 3 },
+    { text: 'one\ntwo\n', multi: true, lines: 2 },
+    { text: 'one\r\ntwo\r\n', multi: true, lines: 2 },
     { text: 'one\r\ntwo', multi: true, lines: 2 },
-    { text: 'one\rtwo', multi: true, lines: 1 },
+    { text: 'one\rtwo', multi: true, lines: 2 },
+    { text: 'one\rtwo\r', multi: true, lines: 2 },
+    { text: 'one\n\ntwo\n', multi: true, lines: 3 },
+    { text: 'one\ntwo\n\n', multi: true, lines: 3 },
   ])('$text', ({ text, multi, lines }) => {
     expect(isMultiline(text)).toBe(multi);
     expect(lineCount(text)).toBe(lines);

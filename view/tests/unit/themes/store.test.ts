@@ -103,7 +103,9 @@ describe('the current theme', () => {
     app.applySettings({ theme: { mode: 'light', light: 'solarized-light', dark: 'nord' } });
     expect(app.themes.current.getState().current.id).toBe('solarized-light');
     expect(root().style.getPropertyValue('--color-tab-active')).toBe('#fdf6e3');
-    expect(root().style.getPropertyValue('--color-accent')).toBe('#268bd2');
+    // Solarized's blue, a step darker: it stands out at 3:1 from the hovered surface too.
+    expect(root().style.getPropertyValue('--color-accent')).toBe('#268bd1');
+    expect(root().style.getPropertyValue('--color-text')).toBe('#586b72');
     expect(root().style.colorScheme).toBe('light');
     expect(root().dataset.theme).toBe('light');
     expect(app.terminal.options.appearance().theme).toMatchObject({ background: '#fdf6e3', foreground: '#657b83' });

@@ -28,6 +28,18 @@ function ask(store = createUiStore()) {
   return { store, answer };
 }
 
+/** Shows the settings dialog of a test app, open; returns the app's UI store. */
+function openSettingsDialog() {
+  const { app } = composeTestApp();
+  render(
+    <AppContext.Provider value={app}>
+      <SettingsDialog />
+    </AppContext.Provider>,
+  );
+  act(() => app.ui.getState().openSettings());
+  return app.ui;
+}
+
 describe('confirm dialog', () => {
   it('shows the question with the confirm button focused', () => {
     ask();
@@ -72,14 +84,7 @@ describe('confirm dialog', () => {
   });
 
   it('closes alone on Escape when shown over the settings dialog', async () => {
-    const { app } = composeTestApp();
-    const store = app.ui;
-    render(
-      <AppContext.Provider value={app}>
-        <SettingsDialog />
-      </AppContext.Provider>,
-    );
-    act(() => store.getState().openSettings());
+    const store = openSettingsDialog();
     const { answer } = ask(store);
     await userEvent.keyboard('{Escape}');
     await expect(answer).resolves.toBe(false);
@@ -89,14 +94,7 @@ describe('confirm dialog', () => {
   });
 
   it('gives the focus to the dialog below when the control that asked is gone', async () => {
-    const { app } = composeTestApp();
-    const store = app.ui;
-    render(
-      <AppContext.Provider value={app}>
-        <SettingsDialog />
-      </AppContext.Provider>,
-    );
-    act(() => store.getState().openSettings());
+    const store = openSettingsDialog();
     // Stands for a list row's Delete button, which the confirmed change removes.
     const asking = document.createElement('button');
     document.querySelector('.settings__content')!.append(asking);
