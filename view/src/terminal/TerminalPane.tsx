@@ -76,8 +76,10 @@ export function TerminalPane({ tab, focused, visible, cell, marked, header, chil
       session.widget.fit();
       // A menu or name field opened by the same gesture (right or double click
       // on a tab) has taken the focus meanwhile and keeps it.
-      // So does a tab activated from the keyboard, which keeps the focus in its list.
-      if (document.activeElement?.closest('[role="menu"], input, [role="tab"]')) return;
+      // So does a tab activated from the keyboard, which keeps the focus in its list (a
+      // tab a click has focused is no keyboard focus, and hands it on).
+      const focused = document.activeElement;
+      if (focused?.closest('[role="menu"], input') || focused?.matches('[role="tab"]:focus-visible')) return;
       session.widget.term.focus();
     });
     return () => cancelAnimationFrame(frame);
