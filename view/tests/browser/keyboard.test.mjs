@@ -170,6 +170,14 @@ describe('tab list keys', () => {
     });
   }
 
+  it('a click on an inactive tab gives the focus to its terminal, not to the tab', async () => {
+    const { page, ids } = await pageWithTabs(3);
+    await page.click(`.tab[data-tab-id="${ids[2]}"] .tab__title`);
+    await page.waitForFunction((id) => window.__t.tabStore.getState().activeId === id, ids[2]);
+    await nextFrames(page);
+    assert.equal(await focused(page), `terminal ${ids[2]}`);
+  });
+
   it('the side bar list moves with the vertical arrows', async () => {
     const { page, ids } = await pageWithTabs(3, '?sidebar');
     await page.locator('.side-tabs [role="tab"][tabindex="0"]').focus();
