@@ -25,6 +25,9 @@ PACKAGES=(
   tmux fonts-noto-color-emoji
   # a full-screen program whose function keys the end-to-end tests press
   htop
+  # the shells whose integration the host tests run, and the private session bus that
+  # end-to-end tests run their own notification service on
+  zsh fish dbus python3-dbus
 )
 
 # Node.js 20 or newer builds and tests the view: the one on PATH when it is new enough,

@@ -53,7 +53,7 @@ function startedAtMs(pid) {
 
 const app = await startApp({ name: 'bench' });
 try {
-  const appPid = children(app.driver.pid).find((p) => processName(p).startsWith('tevra-terminal'));
+  const appPid = app.pid;
 
   // Start to first paint: the page's first (contentful) paint on its own clock, against
   // the process's start time (10 ms resolution). Under WebDriver the view is only made

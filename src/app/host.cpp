@@ -13,6 +13,7 @@
 #include "app/host_commands.h"
 #include "app/page_tabs.h"
 #include "app/logging.h"
+#include "app/shell_integration_start.h"
 #include "bridge/command_dispatcher.h"
 #include "bridge/executors.h"
 #include "commands/settings.h"
@@ -140,6 +141,7 @@ void Host::startup() {
     const std::filesystem::path config = platform::files::path_from_utf8(s.folders.config);
     s.themes_dir = config / "themes";
     s.settings = std::make_shared<commands::SettingsState>(config, commands::load_settings(config));
+    start_shell_integration(*s.sessions, s.settings);
 }
 
 void Host::start_first_session() {

@@ -203,6 +203,14 @@ bridge::Commands host_commands(const HostServices& s) {
         auto id = a.text("sessionId");
         return [&s, id] { return Outcome::of(s.sessions->has_running_process(id)); };
     }};
+    table["pty_cwd"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+        auto id = a.text("sessionId");
+        return [&s, id]() -> Outcome {
+            auto folder = s.sessions->current_folder(id);
+            if (!folder) return Outcome::failure(folder.error().message());
+            return Outcome::success(*folder ? Json(**folder) : Json(nullptr));
+        };
+    }};
     table["shells_redetect"] = {Runs::Tasks, [&s](ArgReader&, const ChannelFactory&) -> Job {
         return [&s] { return Outcome::of(commands::shells_redetect(*s.settings)); };
     }};

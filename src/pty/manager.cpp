@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/process_folder.h"
 #include "platform/process_snapshot.h"
 #include "pty/process_tree.h"
 #include "pty/session.h"
@@ -73,7 +74,8 @@ Result<std::string> PtyManager::spawn(const std::string& profile_id, const Profi
 
     const std::optional<shells::Profile> profile = find_profile ? find_profile(profile_id) : std::nullopt;
     if (!profile) return HostError::profile_not_found(profile_id);
-    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command);
+    auto launch = shells::plan_launch(*profile, cwd, shells::this_machine(), command,
+                                      integration_ ? integration_() : std::nullopt);
     if (!launch) return launch.error();
 
     // The session leaves the running table when its shell has gone, and the started
@@ -176,6 +178,14 @@ void PtyManager::wait_idle() {
         table_->changed.wait(lock, [&] { return table_->finished.size() >= table_->started.size(); });
     }
     table_->join_finished();
+}
+
+Result<std::optional<std::string>> PtyManager::current_folder(const std::string& session_id) {
+    auto session = table_->find(session_id);
+    if (!session) return HostError::session_not_found(session_id);
+    const auto pid = session->pid();
+    if (!pid) return std::optional<std::string>();
+    return platform::process_folder(*pid);
 }
 
 }  // namespace tevra::pty

@@ -1,7 +1,8 @@
 // PtyManager: the table of running sessions (session.h) and the operations on it:
-// start, input, resize, end, end all, the running-program test, and attaching a new
-// receiver to a session's output (its replay first, support/replay_channel.h). A session
-// leaves the table when its shell has gone, before its exit message is sent.
+// start, input, resize, end, end all, the running-program test, the shell's folder, and
+// attaching a new receiver to a session's output (its replay first,
+// support/replay_channel.h). A session leaves the table when its shell has gone, before
+// its exit message is sent.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace tevra::pty {
 
 // Finds a profile by exact id, hidden ones included.
 using ProfileLookup = std::function<std::optional<shells::Profile>(const std::string& id)>;
+
+// The folder of the shell integration's scripts while the integration is on, asked at
+// each start (a setting turns it off); none: shells start without it.
+using IntegrationFolder = std::function<std::optional<std::string>()>;
 
 struct SessionTable;
 
@@ -43,6 +48,10 @@ public:
                               const std::optional<std::string>& cwd, const std::vector<std::string>& command,
                               std::uint16_t cols, std::uint16_t rows, std::shared_ptr<SessionChannel> channel);
 
+    // Gives later starts the shell integration (shells::add_shell_integration). Called
+    // before the first start.
+    void use_shell_integration(IntegrationFolder folder) { integration_ = std::move(folder); }
+
     // Writes all of `data` as typed input. Writes to one session never interleave.
     Status write(const std::string& session_id, std::string_view data);
     Status resize(const std::string& session_id, std::uint16_t cols, std::uint16_t rows);
@@ -56,6 +65,8 @@ public:
     Status attach(const std::string& session_id, std::shared_ptr<SessionChannel> channel);
     // The ids of the sessions whose shell has not gone yet.
     std::vector<std::string> session_ids() const;
+    // The current folder of the session's shell, where the system tells it (none otherwise).
+    Result<std::optional<std::string>> current_folder(const std::string& session_id);
 
     std::size_t session_count() const;
     // Blocks until every started session has sent its exit message and its threads are
@@ -64,6 +75,7 @@ public:
 
 private:
     std::shared_ptr<SessionTable> table_;
+    IntegrationFolder integration_;
 };
 
 }  // namespace tevra::pty

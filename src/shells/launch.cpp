@@ -1,6 +1,7 @@
 // The launch policy; see launch.h.
 #include "shells/launch.h"
 
+#include "shells/shell_integration.h"
 #include "support/log.h"
 
 namespace tevra::shells {
@@ -11,7 +12,8 @@ LaunchMachine this_machine() {
 }
 
 Result<Launch> plan_launch(const Profile& profile, const std::optional<std::string>& requested_cwd,
-                           const LaunchMachine& machine, const std::vector<std::string>& command) {
+                           const LaunchMachine& machine, const std::vector<std::string>& command,
+                           const std::optional<std::string>& integration_folder) {
     const auto& conv = machine.conv;
     const EnvLookup host = env_from(machine.host_environment, conv);
 
@@ -33,6 +35,7 @@ Result<Launch> plan_launch(const Profile& profile, const std::optional<std::stri
         return HostError::executable_not_found(launch.program);
     }
     launch.executable = std::move(*executable);
+    if (integration_folder) add_shell_integration(launch, *integration_folder);
 
     const auto start_dir = resolve_cwd(requested_cwd, profile.cwd, host, conv, machine.is_folder);
     if (start_dir && machine.is_folder(*start_dir)) {

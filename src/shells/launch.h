@@ -45,9 +45,11 @@ struct Launch {
 // existing folder). A non-empty `command` (program first) runs in place of the
 // profile's program and arguments, taken as written (no %NAME% expansion: it comes from a
 // command line, already expanded by the shell that ran it), with the profile's
-// environment and folder. Fails with executable_not_found(program), logged as a warning,
-// when no file is found for the program.
+// environment and folder. With `integration_folder` (where the shell integration's scripts
+// are), a start that takes the integration gets it (shell_integration.h). Fails with
+// executable_not_found(program), logged as a warning, when no file is found for the program.
 Result<Launch> plan_launch(const Profile& profile, const std::optional<std::string>& requested_cwd,
-                           const LaunchMachine& machine, const std::vector<std::string>& command = {});
+                           const LaunchMachine& machine, const std::vector<std::string>& command = {},
+                           const std::optional<std::string>& integration_folder = std::nullopt);
 
 }  // namespace tevra::shells

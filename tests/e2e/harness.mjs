@@ -2,7 +2,8 @@
 // driven by WebKitWebDriver through the W3C WebDriver HTTP API (plain fetch), and by real X
 // input (x11.mjs) where focus, the selections or the window manager matter. Each app gets
 // its own configuration, state and runtime folders; a failing test keeps a screenshot in
-// test-artifacts/.
+// test-artifacts/. The harness starts the app itself, with its inspector server on a port
+// the harness chose, and the driver connects to it there (see startInspectedApp).
 //
 //   import { withApp } from './harness.mjs';
 //   test('…', (t) => withApp(t, async (app) => { await app.invoke('app_start_dir'); }));
@@ -21,7 +22,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { testDisplay } from './display.mjs';
 import { until } from './poll.mjs';
-import { alive, listensOn, processTable, waitForExit } from './processes.mjs';
+import { alive, listensOn, waitForExit } from './processes.mjs';
 import { AppWindow } from './x11.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -32,6 +33,7 @@ const DRIVER = process.env.TEVRA_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const SCRIPT_TIMEOUT_MS = 30000;
 const REQUEST_TIMEOUT_MS = 60000;
 
+/** A port nothing listens on just now, picked by the system (from its ephemeral range). */
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -67,22 +69,105 @@ function appEnv(dirs, display, extra = {}) {
 
 class WebDriverError extends Error {}
 
-/** The app the driver started: its one child process running the executable. */
-function appProcess(driverPid) {
-  const apps = processTable().filter((p) => p.ppid === driverPid && p.cmdline.split(' ')[0] === EXE);
-  return apps.length === 1 ? apps[0].pid : null;
+/** The system's range of ephemeral ports: the ones a bind to port 0 or a connection takes. */
+function ephemeralPorts() {
+  try {
+    const [low, high] = fs.readFileSync('/proc/sys/net/ipv4/ip_local_port_range', 'utf8').trim().split(/\s+/).map(Number);
+    if (low > 0 && high >= low) return { low, high };
+  } catch {
+    // No such file: the kernel's default range.
+  }
+  return { low: 32768, high: 60999 };
+}
+
+/** Whether nothing listens on port of 127.0.0.1 just now. */
+function unused(port) {
+  return new Promise((resolve) => {
+    const server = net.createServer();
+    server.once('error', () => resolve(false));
+    server.listen(port, '127.0.0.1', () => server.close(() => resolve(true)));
+  });
+}
+
+/** A port for an app's inspector server: unused just now, and below the ephemeral range,
+ * so that no other program's bind to port 0 or outgoing connection can take it before
+ * the app binds it. */
+export async function inspectorPort() {
+  const { low } = ephemeralPorts();
+  for (;;) {
+    const port = 1024 + Math.floor(Math.random() * (low - 1024));
+    if (await unused(port)) return port;
+  }
+}
+
+// WebKit's own line when the inspector server cannot take its address.
+const INSPECTOR_FAILED = 'Failed to start remote inspector server on ';
+
+/** Whether the log (of this app's start alone, from offset) has WebKit's line saying the
+ * inspector server could not take address. */
+function inspectorRefused(log, offset, address) {
+  const text = fs.readFileSync(log, 'utf8').slice(offset);
+  return text.includes(`${INSPECTOR_FAILED}${address}:`);
+}
+
+/** Ends child (the app, started by startInspectedApp) as SIGTERM does: it closes its window
+ * and shuts down; by force when it does not end on request. */
+async function endChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const ended = once(child, 'exit');
+  child.kill('SIGTERM');
+  const forced = setTimeout(() => child.kill('SIGKILL'), 10000);
+  await ended;
+  clearTimeout(forced);
+}
+
+/** Starts the app with --automation and its inspector server on a port of ports() (the
+ * harness's inspectorPort by default); resolves, once the app listens there, to the child
+ * and the port. A driver launching the app itself picks that port by binding port 0 and
+ * closing it, and any program on the machine may take it before the app binds it: the app
+ * then runs without an inspector and the driver waits for it in vain. Here the port lies
+ * outside the range such binds take, and an app that still finds its port taken (WebKit
+ * logs the line INSPECTOR_FAILED at once) is ended and started again on another. */
+export async function startInspectedApp({ args, env, cwd, log, ports = inspectorPort }) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await ports();
+    const address = '127.0.0.1';
+    const offset = fs.statSync(log).size;
+    const out = fs.openSync(log, 'a');
+    const child = spawn(EXE, ['--automation', ...args], {
+      env: { ...env, WEBKIT_INSPECTOR_SERVER: `${address}:${port}` },
+      stdio: ['ignore', out, out],
+      cwd,
+    });
+    fs.closeSync(out);
+    const state = await until(
+      () =>
+        (child.exitCode !== null || child.signalCode !== null ? 'ended' : false) ||
+        (listensOn(child.pid, port) && 'listening') ||
+        (inspectorRefused(log, offset, address) && 'taken'),
+      `the app's inspector server to listen on port ${port}`,
+    ).catch(async (error) => {
+      await endChild(child);
+      throw error;
+    });
+    if (state === 'listening') return { child, port };
+    if (state === 'ended') throw new Error(`the app ended (${child.exitCode ?? child.signalCode}) at its start; see ${log}`);
+    await endChild(child);
+    if (attempt === 5) throw new Error(`the app's inspector server found its port taken ${attempt} times; see ${log}`);
+  }
 }
 
 export class App {
-  constructor({ port, driver, dirs, env, log, display }) {
+  constructor({ port, driver, child, dirs, env, log, display }) {
     this.port = port;
     this.display = display;
     this.driver = driver;
+    this.child = child; // the app's process, started by the harness
+    this.pid = child.pid;
     this.dirs = dirs;
     this.env = env;
     this.log = log;
     this.sessionId = null;
-    this.pid = null; // the app's process, once the session started it
     this.xwindow = null;
   }
 
@@ -200,17 +285,20 @@ export class App {
     return this.xwindow;
   }
 
-  /** Ends the app if it still runs: ending the session closes its window, and the app
-   * finishes its shutdown. An app that has already ended (a test closed it) is the
-   * expected outcome, not an error. Then ends the driver. */
+  /** Ends the app if it still runs: closing its window through the session ends it as
+   * closing the last window does, and the app finishes its shutdown (an app without a
+   * session ends on SIGTERM, which does the same). An app that has already ended (a test
+   * closed it) is the expected outcome, not an error. Then ends the driver. */
   async close() {
     try {
       if (this.sessionId && alive(this.pid)) {
+        await this.request('DELETE', this.s('/window'));
         await this.request('DELETE', this.s(''));
         await waitForExit(this.pid);
       }
     } finally {
       this.sessionId = null;
+      await endChild(this.child);
       if (this.driver.exitCode === null && this.driver.signalCode === null) {
         const ended = once(this.driver, 'exit');
         this.driver.kill('SIGTERM');
@@ -223,15 +311,16 @@ export class App {
   }
 }
 
-/** Starts WebKitWebDriver on a free port; resolves once this driver listens there. */
-async function startDriver(env, cwd, log) {
+/** Starts WebKitWebDriver on a free port, for the app whose inspector server listens on
+ * target; resolves once this driver listens there. */
+async function startDriver(env, cwd, log, target) {
   // Another program can take the free port before the driver binds it; the driver then
   // ends, and a new port is tried. Waiting for this driver's own socket (not any answer on
   // the port) keeps the test from talking to someone else's driver.
   for (let attempt = 1; ; attempt++) {
     const port = await freePort();
     const out = fs.openSync(log, 'a');
-    const driver = spawn(DRIVER, [`--port=${port}`], { env, stdio: ['ignore', out, out], cwd });
+    const driver = spawn(DRIVER, [`--port=${port}`, `--target=${target}`], { env, stdio: ['ignore', out, out], cwd });
     fs.closeSync(out);
     const listening = await until(
       () => (driver.exitCode !== null || driver.signalCode !== null ? 'ended' : listensOn(driver.pid, port) && 'listening'),
@@ -242,11 +331,12 @@ async function startDriver(env, cwd, log) {
   }
 }
 
-/** Starts WebKitWebDriver and, through a new session, the app with --automation.
- * prepare(dirs) may put files into the app's folders before it starts; env adds
- * variables to the app's environment; cwd is the folder it starts in (default its home
- * folder, as a launch from the desktop's menu). */
-export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {}, cwd } = {}) {
+/** Starts the app with --automation (startInspectedApp), then WebKitWebDriver and a new
+ * session on it. prepare(dirs) may put files into the app's folders before it starts; env
+ * adds variables to the app's environment; cwd is the folder it starts in (default its home
+ * folder, as a launch from the desktop's menu); inspectorPorts gives the ports its
+ * inspector server tries (default inspectorPort). */
+export async function startApp({ name = 'app', args = [], prepare, env: extraEnv = {}, cwd, inspectorPorts } = {}) {
   const display = await testDisplay();
   // Short: the single-instance socket path inside it must fit a Unix socket address.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tevra-e2e-'));
@@ -264,26 +354,22 @@ export async function startApp({ name = 'app', args = [], prepare, env: extraEnv
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   const log = path.join(ARTIFACTS, `${safeName(name)}.log`);
   fs.writeFileSync(log, '');
-  const { driver, port } = await startDriver(env, cwd ?? dirs.home, log);
-  const app = new App({ port, driver, dirs, env, log, display });
+  let app = null;
   try {
+    const { child, port: inspector } = await startInspectedApp({ args, env, cwd: cwd ?? dirs.home, log, ports: inspectorPorts });
+    const driver = await startDriver(env, cwd ?? dirs.home, log, `127.0.0.1:${inspector}`).catch(async (error) => {
+      await endChild(child);
+      throw error;
+    });
+    app = new App({ port: driver.port, driver: driver.driver, child, dirs, env, log, display });
     const session = await app.request('POST', '/session', {
-      capabilities: {
-        alwaysMatch: {
-          browserName: 'tevra-terminal',
-          'webkitgtk:browserOptions': { binary: EXE, args: ['--automation', ...args] },
-          timeouts: { script: SCRIPT_TIMEOUT_MS },
-        },
-      },
+      capabilities: { alwaysMatch: { browserName: 'tevra-terminal', timeouts: { script: SCRIPT_TIMEOUT_MS } } },
     });
     app.sessionId = session.sessionId;
-    // The session exists once the app has started, so its process is there to be found.
-    app.pid = appProcess(driver.pid);
-    if (app.pid === null) throw new Error(`no ${EXE} process below the driver; see ${log}`);
     await app.waitForPage();
     return app;
   } catch (error) {
-    await app.close().catch(() => {});
+    await app?.close().catch(() => {});
     fs.rmSync(root, { recursive: true, force: true });
     throw error;
   }

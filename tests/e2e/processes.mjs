@@ -1,5 +1,5 @@
-// Processes of the app under test, read from /proc: the app is the driver's child and its
-// shells are the app's, so none of them gives this process an exit event to wait for.
+// Processes of the app under test, read from /proc: the app's shells and the engine's
+// processes are the app's children, not this process's, so none of them gives it an exit event to wait for.
 import fs from 'node:fs';
 import { until } from './poll.mjs';
 

@@ -31,7 +31,7 @@ async function stuckProgram(app, win, seconds) {
   const command = `sleep ${seconds}`;
   await win.type(`stty raw -echo; ${command}\n`);
   const [program] = await until(() => {
-    const found = descendants(app.driver.pid).filter((p) => p.cmdline === command);
+    const found = descendants(app.pid).filter((p) => p.cmdline === command);
     return found.length === 1 && found;
   }, command);
   return { ...program, tty: fs.readlinkSync(`/proc/${program.pid}/fd/0`) };

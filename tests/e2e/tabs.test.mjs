@@ -16,7 +16,7 @@ import { alive, descendants, waitForExit } from './processes.mjs';
 const runningTabs = (n) => `document.querySelectorAll('.tab').length === ${n}`;
 
 function sleepsBelow(app) {
-  return descendants(app.driver.pid).filter((p) => p.cmdline === 'sleep 100');
+  return descendants(app.pid).filter((p) => p.cmdline === 'sleep 100');
 }
 
 async function openThreeTabs(app) {
@@ -63,7 +63,7 @@ test('closing the window ends every shell', (t) =>
     await openThreeTabs(app);
     await typeInActive(app, `sleep 100${ENTER}`);
     await until(() => sleepsBelow(app).length === 1, 'sleep 100');
-    const shells = descendants(app.driver.pid).filter((p) => !/WebKit|tevra-terminal/.test(p.cmdline));
+    const shells = descendants(app.pid).filter((p) => !/WebKit|tevra-terminal/.test(p.cmdline));
     assert.ok(shells.length >= 4, `three shells and a sleep, got ${JSON.stringify(shells)}`);
     await click(app, '.window-controls__button--close');
     await app.waitFor(`document.querySelector('.modal--confirm') !== null`, 'the window question');

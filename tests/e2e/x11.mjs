@@ -218,3 +218,29 @@ export class AppWindow {
     await this.tool('wmctrl', ['-i', '-c', this.hex]);
   }
 }
+
+/** Another program's window on the app's display (an xmessage), made active, so the app's
+ * window loses the focus as when the user turns to another program; close() ends it. */
+export async function otherWindow(display) {
+  const title = `tevra-other-${process.pid}-${Date.now().toString(36)}`;
+  const program = spawn('xmessage', ['-title', title, 'another program'], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: 'ignore',
+  });
+  const x = (...args) => xtool(display, 'xdotool', args);
+  const id = await until(async () => (await x('search', '--onlyvisible', '--name', title).catch(() => '')).trim().split('\n')[0] || null, 'the other window');
+  const activate = async () => {
+    await x('windowactivate', id);
+    await until(async () => (await x('getactivewindow').catch(() => '')).trim() === id, 'the other window to be active');
+  };
+  await activate();
+  return {
+    id,
+    activate,
+    async close() {
+      if (program.exitCode !== null || program.signalCode !== null) return;
+      program.kill();
+      await once(program, 'exit');
+    },
+  };
+}

@@ -1,5 +1,6 @@
 // Page entry: installs the bridge, forwards the page's errors to the host log from then
 // on (a failure while composing included), composes the app once and mounts the root view.
+// The script's start mark is set first: its time is the whole script's parsing and running.
 import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
 import { composeApp } from './app/composeApp';
@@ -7,6 +8,9 @@ import { installErrorForwarding } from './bridge/errorForwarding';
 import { createHostApi } from './bridge/commands';
 import { installBridge } from './bridge/install';
 import './styles.css';
+import { markOnce } from './bridge/startMarks';
+
+markOnce('script');
 
 const bridge = installBridge(window);
 installErrorForwarding(window, createHostApi(bridge.transport).log);

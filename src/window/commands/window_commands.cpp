@@ -159,6 +159,14 @@ WindowCommands::WindowCommands(WindowOperations& window, app::SystemOpener* open
         return then_null([&w, chosen] { w.set_theme(chosen); });
     };
     table_["window:set_focus"] = [&w](ArgReader&) -> Job { return then_null([&w] { w.focus(); }); };
+    table_["window:set_title"] = [&w](ArgReader& a) -> Job {
+        auto title = a.text("title");
+        return then_null([&w, title = std::move(title)] { w.set_title(title); });
+    };
+    table_["window:set_urgent"] = [&w](ArgReader& a) -> Job {
+        const bool urgent = a.boolean("urgent");
+        return then_null([&w, urgent] { w.set_urgent(urgent); });
+    };
     table_["window:start_dragging"] = [&w](ArgReader&) -> Job {
         return then_null([&w] { w.start_dragging(); });
     };

@@ -53,6 +53,11 @@ public:
     virtual void set_fullscreen(bool fullscreen) = 0;
     virtual void set_theme(std::optional<WindowTheme> theme) = 0;
     virtual void focus() = 0;
+    // The title the window manager, task bars and window switchers show.
+    virtual void set_title(const std::string& title) = 0;
+    // Asks the desktop to draw the user to the window (the urgency hint); the window
+    // clears it itself once it has the focus.
+    virtual void set_urgent(bool urgent) = 0;
     // Lets the window manager move the window with the pointer while its button is held.
     virtual void start_dragging() = 0;
     // Destroys the window without asking the page; the application then ends.

@@ -58,6 +58,12 @@ struct MainWindow::Callbacks {
         return TRUE;
     }
 
+    // The user has come to the window: what asked for their attention has it.
+    static gboolean focus_in_event(GtkWidget* widget, GdkEventFocus*, gpointer) {
+        gtk_window_set_urgency_hint(GTK_WINDOW(widget), FALSE);
+        return FALSE;
+    }
+
     static void destroy(GtkWidget*, gpointer data) { static_cast<MainWindow*>(data)->window_gone(); }
 
     static gboolean configure_event(GtkWidget*, GdkEventConfigure*, gpointer data) {
@@ -125,6 +131,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(&Callbacks::delete_event), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(&Callbacks::destroy), this);
+    g_signal_connect(window_, "focus-in-event", G_CALLBACK(&Callbacks::focus_in_event), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(&Callbacks::configure_event), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&Callbacks::window_state_event), this);
 
@@ -196,6 +203,17 @@ void MainWindow::set_theme(std::optional<WindowTheme> theme) {
 
 void MainWindow::focus() {
     if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
+
+void MainWindow::set_title(const std::string& title) {
+    if (window_) gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+}
+
+void MainWindow::set_urgent(bool urgent) {
+    if (!window_) return;
+    // A window that has the focus has the user's attention already.
+    const bool wanted = urgent && !gtk_window_is_active(GTK_WINDOW(window_));
+    gtk_window_set_urgency_hint(GTK_WINDOW(window_), wanted ? TRUE : FALSE);
 }
 
 void MainWindow::start_dragging() {

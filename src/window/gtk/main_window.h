@@ -58,6 +58,8 @@ public:
     void set_fullscreen(bool fullscreen) override;
     void set_theme(std::optional<WindowTheme> theme) override;
     void focus() override;
+    void set_title(const std::string& title) override;
+    void set_urgent(bool urgent) override;
     void start_dragging() override;
     void destroy() override;
     void choose_files(const DialogOptions& options, FilesChosen chosen) override;

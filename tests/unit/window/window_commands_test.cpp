@@ -38,6 +38,8 @@ struct FakeWindow final : WindowOperations {
         calls.push_back(!theme ? "theme system" : *theme == WindowTheme::Dark ? "theme dark" : "theme light");
     }
     void focus() override { calls.push_back("focus"); }
+    void set_title(const std::string& title) override { calls.push_back("title " + title); }
+    void set_urgent(bool urgent) override { calls.push_back(urgent ? "urgent on" : "urgent off"); }
     void start_dragging() override { calls.push_back("start_dragging"); }
     void destroy() override { calls.push_back("destroy"); }
     void choose_files(const DialogOptions& options, FilesChosen chosen) override {
@@ -90,6 +92,7 @@ TEST_F(WindowCommandsTest, AnswersTheWindowsOwnNamesAndLeavesTheRestToTheHost) {
               (std::vector<std::string>{"clipboard:read_text", "clipboard:write_text", "dialog:open", "log", "opener:open_url", "window:destroy",
                                         "window:hardware_acceleration", "window:is_fullscreen", "window:is_maximized", "window:minimize",
                                         "window:set_focus", "window:set_fullscreen", "window:set_theme",
+                                        "window:set_title", "window:set_urgent",
                                         "window:start_dragging", "window:toggle_maximize"}));
     const struct {
         const char* cmd;
@@ -124,6 +127,12 @@ TEST_F(WindowCommandsTest, RejectedCallsNeverReachTheWindowTheOpenerOrTheLog) {
          "invalid args `theme` for command `window:set_theme`: expected \"dark\", \"light\" or null"},
         {"window:set_theme", {{"theme", true}},
          "invalid args `theme` for command `window:set_theme`: expected \"dark\", \"light\" or null"},
+        {"window:set_title", Json::object(), "command window:set_title missing required key title"},
+        {"window:set_title", {{"title", 7}},
+         "invalid args `title` for command `window:set_title`: invalid type: integer `7`, expected a string"},
+        {"window:set_urgent", Json::object(), "command window:set_urgent missing required key urgent"},
+        {"window:set_urgent", {{"urgent", "yes"}},
+         "invalid args `urgent` for command `window:set_urgent`: invalid type: string \"yes\", expected a boolean"},
         {"log", {{"message", "m"}}, "command log missing required key level"},
         {"log", {{"level", 0}, {"message", "m"}}, "invalid args `level` for command `log`: expected an integer from 1 to 5"},
         {"log", {{"level", 6}, {"message", "m"}}, "invalid args `level` for command `log`: expected an integer from 1 to 5"},
@@ -182,6 +191,10 @@ TEST_F(WindowCommandsTest, EachWindowOperationIsCarriedOutAndAnswersNull) {
         {"window:set_theme", {{"theme", "light"}}, "theme light"},
         {"window:set_theme", {{"theme", nullptr}}, "theme system"},
         {"window:set_focus", nullptr, "focus"},
+        {"window:set_title", {{"title", "bash 2 — Tevra Terminal"}}, "title bash 2 — Tevra Terminal"},
+        {"window:set_title", {{"title", ""}}, "title "},
+        {"window:set_urgent", {{"urgent", true}}, "urgent on"},
+        {"window:set_urgent", {{"urgent", false}}, "urgent off"},
         {"window:start_dragging", nullptr, "start_dragging"},
         {"window:destroy", nullptr, "destroy"},
         {"clipboard:write_text", {{"selection", "clipboard"}, {"text", "echo hi"}}, "write clipboard echo hi"},

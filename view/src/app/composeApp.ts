@@ -17,6 +17,7 @@ import { createBroadcastStore, keepBroadcastInGrid } from '../stores/broadcast';
 import { createClosedTabsStore } from '../stores/closedTabs';
 import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
+import { createTabOpener } from '../stores/tabsOpen';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
 import { moveFocusRegion } from '../ui/focusRegions';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
@@ -28,8 +29,12 @@ import { terminalOptionsTheme } from '../themes/theme';
 import { createThemes } from '../themes/themes';
 import { applyAppearance, applyBehaviour, applyBindings, applyProfiles, createApplySettings } from './applySettings';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { reportStartWhenDrawn } from '../bridge/startMarks';
+import { preloadLazyParts } from './lazyParts';
 import { recordTabs } from './recordTabs';
 import { startPage } from './startSequence';
+import { createAttention } from './attention';
+import { followWindowTitle } from './windowTitle';
 
 // The window loads the page with this fragment after the page's process died.
 const REATTACH_FRAGMENT = '#reattach';
@@ -71,6 +76,13 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     invalidFileText: () => t('settings.appearance.importInvalid'),
   });
 
+  const attention = createAttention({
+    tabs,
+    grid: () => layout.read().viewMode === 'grid',
+    setUrgent: window.setUrgent,
+    report: reportUncaught,
+  });
+
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
@@ -97,6 +109,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     options,
     registry,
     commands,
+    // Folders announced with a host name other than "localhost" wait for the machine's names.
+    signals: { ...attention.signals, localNames: () => [] },
     isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
   };
@@ -109,8 +123,15 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     focusActiveTerminal: commands.focus,
   };
 
+  const opener = createTabOpener(tabs, {
+    newTabFolder: () => readGeneral(settings.getState().settings).newTabFolder,
+    sessionFolder: host.session.cwd,
+    report: reportUncaught,
+  });
+
   const runAction = createActionDispatcher({
     tabs,
+    opener,
     ui,
     layout,
     commands,
@@ -152,9 +173,11 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     ui,
     find,
     themes,
+    attention,
     terminal: { options, registry, commands },
     pane,
     closeDeps,
+    opener,
     bindings,
     superKey,
     runAction,
@@ -170,6 +193,12 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         superKey,
         fullScreenProgram: (event) => registry.fullScreenProgramAt(event.target),
       });
+      const stopAttention = attention.start(globalThis.window);
+      // The folder a shell announces (OSC 7) is where its new and duplicated tabs open.
+      const stopFolders = attention.signals.subscribe((tabId, signal) => {
+        if (signal.type === 'folder') opener.folderAnnounced(tabId, signal.path);
+      });
+      const stopTitle = followWindowTitle(tabs, window.setTitle, reportUncaught);
       const stopPage = startPage({
         settings,
         ui,
@@ -194,7 +223,14 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
         recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
       });
+      // The start's split goes to the log once the first output is drawn; the parts kept
+      // out of the first script load then.
+      const stopReport = reportStartWhenDrawn(host.log, () => preloadLazyParts());
       return () => {
+        stopReport();
+        stopTitle();
+        stopFolders();
+        stopAttention();
         stopPage();
         removeKeyHandler();
         removeSuperKey();

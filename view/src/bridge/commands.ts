@@ -72,6 +72,8 @@ export function createHostApi(transport: Transport) {
       resize: (sessionId: string, cols: number, rows: number) => invoke('pty_resize', { sessionId, cols, rows }),
       kill: (sessionId: string) => invoke('pty_kill', { sessionId }),
       hasRunningProcess: (sessionId: string) => invoke<boolean>('pty_has_running_process', { sessionId }),
+      /** The folder the session's shell is in, where the system tells it; null otherwise. */
+      cwd: (sessionId: string) => invoke<string | null>('pty_cwd', { sessionId }),
     },
     settings: {
       load: () => invoke<SettingsLoadResult>('settings_load'),

@@ -78,6 +78,10 @@ export function createWindowApi(transport: Transport) {
     setFullscreen: (fullscreen: boolean) => invoke('window:set_fullscreen', { fullscreen }),
     setTheme: (theme: WindowTheme) => invoke('window:set_theme', { theme }),
     setFocus: () => invoke('window:set_focus'),
+    /** The title task bars and window switchers show. */
+    setTitle: (title: string) => invoke('window:set_title', { title }),
+    /** Asks the desktop to draw the user to the window; the window clears it once focused. */
+    setUrgent: (urgent: boolean) => invoke('window:set_urgent', { urgent }),
     startDragging: () => invoke('window:start_dragging'),
     /** Called after every resize with the new inner size in physical pixels. */
     onResized: (handler: (size: PhysicalSize) => void): Promise<Unlisten> =>

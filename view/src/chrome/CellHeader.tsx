@@ -5,6 +5,7 @@ import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
 import type { TabRecord } from '../stores/tabs';
 import { BroadcastToggle } from './BroadcastToggle';
+import { AttentionMark } from './AttentionMark';
 import { keepFocus } from './keepFocus';
 import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
@@ -25,6 +26,7 @@ export function CellHeader({ tab }: { tab: TabRecord }) {
     >
       <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
       <span className="cell-header__title">{tab.title}</span>
+      <AttentionMark tabId={tab.id} />
       <BroadcastToggle tabId={tab.id} />
     </div>
   );

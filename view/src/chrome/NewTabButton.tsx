@@ -23,7 +23,7 @@ function ChevronIcon() {
 
 export function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElement): void }) {
   const { t } = useTranslation();
-  const { tabs: tabStore } = useApp();
+  const { tabs: tabStore, opener } = useApp();
   const profiles = useStore(tabStore, (s) => s.profiles);
   const newTabShortcut = useShortcutLabel('tab.new');
   return (
@@ -34,7 +34,7 @@ export function NewTabButton({ onProfileMenu }: { onProfileMenu(anchor: HTMLElem
         aria-label={t('tabs.new')}
         title={withShortcut(t('tabs.new'), newTabShortcut)}
         onClick={() => {
-          tabStore.getState().create();
+          void opener.open();
         }}
       >
         <PlusIcon />

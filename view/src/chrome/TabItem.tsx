@@ -6,6 +6,7 @@ import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { AttentionMark } from './AttentionMark';
 import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
 import { closeOne } from '../stores/tabsClose';
 import type { TabKeyProps } from './tabList';
@@ -119,6 +120,7 @@ export function TabItem({ tab, active, renaming, vertical = false, onMenu, keys 
       <div className="tab__main" role="tab" aria-selected={active} {...keys.tab}>
         <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
         {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
+        <AttentionMark tabId={tab.id} />
       </div>
       <button
         type="button"

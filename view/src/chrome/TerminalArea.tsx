@@ -1,17 +1,26 @@
 // The terminal area: one pane per tab in tab order, kept in this one list whatever the
 // view or the tab position, so that no switch re-creates a terminal. In grid view every
-// pane is shown in its cell; the find bar floats above them; with no tabs the empty
-// state is shown.
+// pane is shown in its cell; the find bar floats above them (its own chunk, loaded after
+// the first frame or when first opened); with no tabs the empty state is shown.
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
 import { regionProps } from '../ui/focusRegions';
-import { FindBar } from '../find/FindBar';
+import { LazyMount, lazyPart } from '../ui/lazyPart';
 import { useShortcutLabel } from '../keybindings/shortcutLabel';
 import { type GridRect, gridRects } from '../layout/grid';
 import { TerminalCell } from './TerminalCell';
 import './terminalArea.css';
+
+/** The find bar, kept out of the page's first script. */
+export const findBarPart = lazyPart(() => import('../find/FindBar').then((module) => module.FindBar));
+
+function LazyFindBar() {
+  const { ui } = useApp();
+  const open = useStore(ui, (s) => s.searchOpen);
+  return <LazyMount part={findBarPart} needed={open} props={{}} />;
+}
 
 function EmptyState() {
   const { t } = useTranslation();
@@ -55,7 +64,7 @@ export function TerminalArea() {
           cell={cells?.get(tab.id) ?? null}
         />
       ))}
-      <FindBar />
+      <LazyFindBar />
       {tabs.length === 0 && <EmptyState />}
     </main>
   );

@@ -1,5 +1,6 @@
 // The pane menu a right click opens over a terminal (when a right click does not paste):
-// copy, paste, find and clear, each with its shortcut. Each pane owns one at a time.
+// copy, paste, find, clear and the selection of the last command's output, each with its
+// shortcut. Each pane owns one at a time.
 import type { Terminal } from '@xterm/xterm';
 import { useCallback, useState } from 'react';
 import { shortcutLabel } from '../keybindings/shortcutLabel';
@@ -28,6 +29,11 @@ export function usePaneMenu() {
           label: t('actions.terminal.paste'),
           hint: shortcutLabel(bindings, 'terminal.paste'),
           onSelect: () => void commands.pasteFromClipboard(term),
+        },
+        {
+          label: t('terminal.selectLastOutput'),
+          disabled: !commands.hasLastOutput(term),
+          onSelect: () => commands.selectLastOutput(term),
         },
         'separator',
         {

@@ -16,7 +16,7 @@ export type TabsPlacement = 'bar' | 'sidebar';
 
 export function useTabMenus(placement: TabsPlacement) {
   const { t } = useTranslation();
-  const { tabs: tabStore, closeDeps, settings, bindings, closedTabs, reopenClosedTab } = useApp();
+  const { tabs: tabStore, closeDeps, opener, settings, bindings, closedTabs, reopenClosedTab } = useApp();
   const document = useStore(settings, (s) => s.settings);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
@@ -34,6 +34,11 @@ export function useTabMenus(placement: TabsPlacement) {
           onSelect: () => tabStore.getState().startRename(tab.id),
         },
         { label: t('tabs.restart'), onSelect: () => tabStore.getState().restart(tab.id) },
+        {
+          label: t('tabs.duplicate'),
+          hint: shortcutLabel(bindings, 'tab.duplicate'),
+          onSelect: () => void opener.duplicate(tab.id),
+        },
         'separator',
         {
           label: t('tabs.close'),
@@ -73,7 +78,7 @@ export function useTabMenus(placement: TabsPlacement) {
         // Only the first nine profiles have an action of their own.
         hint: index < 9 ? shortcutLabel(bindings, `tab.newWithProfile.${index + 1}`) : undefined,
         onSelect: () => {
-          tabStore.getState().create(profile.id);
+          void opener.open(profile.id);
         },
       })),
     });

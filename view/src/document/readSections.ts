@@ -200,6 +200,10 @@ export interface GeneralSection {
   rightClickPaste: boolean;
   ctrlCCopiesSelection: boolean;
   confirmMultilinePaste: boolean;
+  /** Read by the host at each shell start: the integration scripts for bash, zsh and fish. */
+  shellIntegration: boolean;
+  /** The folder new tabs start in: the profile's, or the active terminal's. */
+  newTabFolder: 'profile' | 'active';
 }
 
 /** The profile new tabs use until the settings name one. */
@@ -212,6 +216,8 @@ export const DEFAULT_GENERAL: GeneralSection = {
   rightClickPaste: true,
   ctrlCCopiesSelection: true,
   confirmMultilinePaste: true,
+  shellIntegration: true,
+  newTabFolder: 'profile',
 };
 
 /** The members of `general` the view uses (the host's own included). */
@@ -225,6 +231,8 @@ export function readGeneral(document: SettingsDocument | null | undefined): Gene
       rightClickPaste: z.boolean(),
       ctrlCCopiesSelection: z.boolean(),
       confirmMultilinePaste: z.boolean(),
+      shellIntegration: z.boolean(),
+      newTabFolder: z.enum(['profile', 'active']),
     },
     DEFAULT_GENERAL,
   );

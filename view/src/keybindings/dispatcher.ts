@@ -5,11 +5,13 @@ import type { StoreApi } from 'zustand/vanilla';
 import type { LayoutAccessors } from '../stores/layout';
 import type { TabsState } from '../stores/tabs';
 import { closeOne, type CloseDeps } from '../stores/tabsClose';
+import type { TabOpener } from '../stores/tabsOpen';
 import type { UiState } from '../stores/ui';
 import type { TerminalCommands } from '../terminal/commands';
 
 export interface ActionDeps {
   tabs: StoreApi<TabsState>;
+  opener: Pick<TabOpener, 'open' | 'duplicate'>;
   ui: StoreApi<UiState>;
   layout: Pick<LayoutAccessors, 'toggleViewMode'>;
   commands: TerminalCommands;
@@ -28,7 +30,7 @@ export type RunAction = (id: string) => void;
 // Failures of the asynchronous actions are not handled here: they reach the host log
 // as unhandled rejections through the page's error forwarding.
 export function createActionDispatcher(deps: ActionDeps): RunAction {
-  const { tabs, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab, stopBroadcast, moveFocusRegion } = deps;
+  const { tabs, opener, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab, stopBroadcast, moveFocusRegion } = deps;
   const tabState = () => tabs.getState();
   const withActive = (run: (id: string) => void) => () => {
     const { activeId } = tabState();
@@ -36,7 +38,8 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
   };
 
   const fixed: Readonly<Record<string, () => void>> = {
-    'tab.new': () => void tabState().create(),
+    'tab.new': () => void opener.open(),
+    'tab.duplicate': withActive((id) => void opener.duplicate(id)),
     'tab.close': withActive((id) => void closeOne(tabs, id, closeDeps)),
     'tab.rename': withActive((id) => tabState().startRename(id)),
     'tab.next': () => tabState().activateRelative(1),
@@ -53,6 +56,8 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'terminal.zoomOut': () => commands.zoom(-1),
     'terminal.zoomReset': () => commands.zoom('reset'),
     'terminal.stopBroadcast': () => stopBroadcast(),
+    'terminal.previousPrompt': () => commands.scrollToPrompt(-1),
+    'terminal.nextPrompt': () => commands.scrollToPrompt(1),
     'app.settings': () => ui.getState().openSettings(),
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>
@@ -72,7 +77,7 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     const withProfile = /^tab\.newWithProfile\.(\d+)$/.exec(id);
     if (withProfile) {
       const profile = tabState().profiles[Number(withProfile[1]) - 1];
-      if (profile) tabState().create(profile.id);
+      if (profile) void opener.open(profile.id);
       return;
     }
     if (Object.hasOwn(fixed, id)) fixed[id]();

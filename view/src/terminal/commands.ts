@@ -1,5 +1,6 @@
 // Terminal commands for the pane menu, the tab store and (later) the keyboard actions:
-// copy, paste (with the multi-line question), clear, focus and zoom.
+// copy, paste (with the multi-line question), clear, focus, zoom, and the moves between the
+// shell's prompts.
 import type { Terminal } from '@xterm/xterm';
 import type { ClipboardSelection } from '../bridge/window';
 import type { ConfirmRequest } from '../stores/ui';
@@ -71,6 +72,21 @@ export function createTerminalCommands({ registry, options, clipboard, askConfir
     },
     zoom(change: 1 | -1 | 'reset'): void {
       options.zoom(change);
+    },
+    /** Scrolls the active terminal to its previous (-1) or next (1) prompt. */
+    scrollToPrompt(step: -1 | 1): void {
+      registry.active()?.prompts.scrollToPrompt(step);
+    },
+    /** Selects the output of the last command that ended in this terminal (the active one by default). */
+    selectLastOutput(term: Terminal | undefined = activeTerm()): void {
+      registry
+        .all()
+        .find((entry) => entry.term === term)
+        ?.prompts.selectLastOutput();
+    },
+    /** Whether a command's output can be selected there now. */
+    hasLastOutput(term: Terminal | undefined = activeTerm()): boolean {
+      return registry.all().find((entry) => entry.term === term)?.prompts.hasLastOutput() ?? false;
     },
   };
 }

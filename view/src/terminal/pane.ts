@@ -3,8 +3,8 @@
 // died), paced output, ordered input, text and bytes alike (queued until the session id is
 // known, a refusal shown; typed text shared with the cells broadcast marks),
 // exit and spawn-failure display, Enter to restart, the key, paste (middle click
-// included), wheel, selection, title and size rules, and one list of what it must undo,
-// run once whatever the state.
+// included), wheel, selection, title and size rules, what the program signals (a visual
+// bell while on screen), and one list of what it must undo, run once whatever the state.
 import type { StoreApi } from 'zustand/vanilla';
 import type { HostApi } from '../bridge/commands';
 import type { SessionMessage } from '../bridge/types';
@@ -14,7 +14,9 @@ import type { ClipboardAccess, TerminalCommands } from './commands';
 import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
 import { isOpenableLink } from './links';
+import type { TerminalSignal } from './shellSignals';
 import { Teardown } from './teardown';
+import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
 import { xtermKeyBytes } from './xtermKeys';
@@ -35,6 +37,19 @@ export interface PaneTab {
   attachTo?: string;
 }
 
+/** Where a pane reports its program's output and signals. */
+export interface PaneSignals {
+  output(tabId: string): void;
+  signal(tabId: string, signal: TerminalSignal): void;
+  /** True while the user sees the terminal. */
+  onScreen(tabId: string): boolean;
+  /** This machine's names, for the folders programs announce. */
+  localNames(): readonly string[];
+}
+
+/** The class the pane wears for the length of its visual bell (its animation ends it). */
+export const VISUAL_BELL_CLASS = 'is-ringing';
+
 /** What a pane needs from the rest of the page. */
 export interface PaneServices {
   tabs: StoreApi<TabsState>;
@@ -47,6 +62,7 @@ export interface PaneServices {
   options: TerminalOptions;
   registry: TerminalRegistry;
   commands: TerminalCommands;
+  signals: PaneSignals;
   /** True for a key combination bound to an action (none of the keys a full-screen program takes while one runs): the global key handler runs it. */
   isBoundEvent(event: KeyboardEvent, fullScreenProgram: boolean): boolean;
   /** Logs a failure the user does not see (through the page's error forwarding). */
@@ -108,14 +124,23 @@ export class PaneSession {
         else services.report(new Error(`terminal link not opened, only http, https and mailto addresses open: ${uri}`));
       },
       report: services.report,
+      onSignal: (signal) => this.onSignal(signal),
+      localNames: services.signals.localNames,
     });
+    markOnce('first-terminal');
     this.teardown.add(this.widget);
     const { term } = this.widget;
-    this.pacer = new WritePacer({ write: (data, done) => this.widget.write(data, done) });
+    this.pacer = new WritePacer({
+      write: (data, done) => {
+        markOnce('first-output');
+        this.widget.write(data, done);
+      },
+    });
     this.teardown.add(this.pacer);
     services.registry.register(tab.id, {
       term,
       search: this.widget.search,
+      prompts: this.widget.prompts,
       element: host,
       fit: () => this.widget.fit(),
       applyOptions: (options) => this.widget.applyOptions(options),
@@ -202,7 +227,13 @@ export class PaneSession {
     for (const type of middleButtonEvents) this.pane.addEventListener(type, onMiddleButton, true);
     for (const type of middleReleaseEvents) document.addEventListener(type, onMiddleElsewhere, true);
     this.pane.addEventListener('wheel', onWheel, { capture: true, passive: false });
+    const onBellEnd = (event: AnimationEvent) => {
+      if (event.target === this.pane) this.pane.classList.remove(VISUAL_BELL_CLASS);
+    };
+    this.pane.addEventListener('animationend', onBellEnd);
     this.teardown.add(() => {
+      this.pane.removeEventListener('animationend', onBellEnd);
+      this.pane.classList.remove(VISUAL_BELL_CLASS);
       this.pane.removeEventListener('paste', onPaste, true);
       for (const type of middleButtonEvents) this.pane.removeEventListener(type, onMiddleButton, true);
       for (const type of middleReleaseEvents) document.removeEventListener(type, onMiddleElsewhere, true);
@@ -280,11 +311,29 @@ export class PaneSession {
 
   private onMessage(message: SessionMessage): void | Promise<void> {
     if (this.teardown.ended) return;
-    if (message.type === 'data') return this.pacer.write(message.data);
+    if (message.type === 'data') {
+      this.services.signals.output(this.tab.id);
+      return this.pacer.write(message.data);
+    }
     const { t } = this.services;
     const code = message.code;
     const text = code === null ? t('terminal.exitedNoCode') : t('terminal.exited', { code });
     this.showEnd(DIM, text, code);
+  }
+
+  private onSignal(signal: TerminalSignal): void {
+    if (this.teardown.ended) return;
+    const { signals } = this.services;
+    if (signal.type === 'bell' && signals.onScreen(this.tab.id)) this.ringVisualBell();
+    signals.signal(this.tab.id, signal);
+  }
+
+  // The bell restarts its animation when it rings again before the last one ended.
+  private ringVisualBell(): void {
+    const { classList } = this.pane;
+    classList.remove(VISUAL_BELL_CLASS);
+    void this.pane.offsetWidth;
+    classList.add(VISUAL_BELL_CLASS);
   }
 
   private showEnd(style: string, text: string, code: number | null): void {

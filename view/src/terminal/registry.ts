@@ -5,11 +5,14 @@ import type { Terminal } from '@xterm/xterm';
 import type { StoreApi } from 'zustand/vanilla';
 import type { TabsState } from '../stores/tabs';
 import type { AppearanceOptions } from './options';
+import type { PromptLandmarks } from './shellSignals';
 import { type SearchFacility, showsAlternateScreen } from './widget';
 
 export interface TerminalEntry {
   readonly term: Terminal;
   readonly search: SearchFacility;
+  /** The shell's prompts, for moving between them and selecting a command's output. */
+  readonly prompts: PromptLandmarks;
   /** Computes columns and rows from the element and resizes the widget; false without a size. */
   fit(): boolean;
   /** Applies changed appearance options in place. */

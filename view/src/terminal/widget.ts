@@ -2,8 +2,9 @@
 // widget with its add-ons (fit, search, Unicode 11 widths, web links, and ours: the GPU
 // renderer with a silent DOM fall-back, serialize (the text written out again with its
 // colours, for a reopened tab), the cursor blink, frame pacing, the current search
-// match's mark, the sequences handled as xterm does, reverse video), has the DOM renderer
-// draw rows as the grid counts their cells, applies option changes in place, and disposes
+// match's mark, the sequences handled as xterm does, reverse video, the program's signals
+// and prompt landmarks), has the DOM renderer draw rows as the grid counts their cells and
+// forget a selection that has ended, applies option changes in place, and disposes
 // everything exactly once. Our add-ons take the widget through the members they name, and
 // the internal parts they take over from here; they are loaded into the widget, so
 // disposing it ends them.
@@ -21,6 +22,7 @@ import { drawRowsAsCounted, type RowFactory } from './domRows';
 import { FramePacing, type RowRefreshes } from './framePacing';
 import { GpuFallback } from './gpuFallback';
 import { ReverseVideo } from './reverseVideo';
+import { type PromptLandmarks, ShellSignals, type TerminalSignal } from './shellSignals';
 import type { AppearanceOptions, Renderer } from './options';
 import { type InputHandlerParts, XtermSequences } from './xtermSequences';
 
@@ -96,6 +98,8 @@ function searchFacility(addon: SearchAddon, currentMatch: CurrentMatch<IMarker>)
 export interface Widget {
   readonly term: Terminal;
   readonly search: SearchFacility;
+  /** The shell's prompts, from its OSC 133 marks. */
+  readonly prompts: PromptLandmarks;
   /** Output for the terminal; done once the widget has parsed it. */
   write(data: string, done: () => void): void;
   /** Refits to the host element; false when the element has no size. */
@@ -116,6 +120,10 @@ export interface WidgetSetup {
   onLink(event: MouseEvent, uri: string): void;
   /** Logs a fault the user does not see. */
   report(error: unknown): void;
+  /** The bell and what the program asks through operating system commands (none: not heard). */
+  onSignal?(signal: TerminalSignal): void;
+  /** This machine's names, for the folders programs announce (none: "localhost" only). */
+  localNames?(): readonly string[];
 }
 
 /** True while the widget shows its alternate screen: a full-screen program (htop, mc, vim) runs. */
@@ -193,10 +201,48 @@ interface RendererSlot {
   _renderer?: { value?: unknown };
 }
 
-/** The DOM renderer's parts the row corrections use; the GPU renderer has none of them. */
+/** The DOM renderer's parts the corrections below use; the GPU renderer has none of them. */
 interface DomRendererParts {
   _rowFactory?: Partial<RowFactory>;
   dimensions?: { device: { char: { height: number }; cell: { height: number } } };
+  handleSelectionChanged?(start: unknown, end: unknown, columnSelectMode: boolean): void;
+  _selectionRenderModel?: { clear?(): void };
+}
+
+// Every DOM renderer the widget draws with, the first and any that takes over from the GPU
+// renderer, gets correct(renderer).
+function eachDomRenderer(term: Terminal, report: (error: unknown) => void, correct: (dom: DomRendererParts) => void): void {
+  const slot = internalPart<RendererSlot>(term, '_renderService', 'setRenderer', report);
+  const setRenderer = slot?.setRenderer;
+  if (!slot || !setRenderer) return;
+  const apply = (renderer: unknown) => {
+    const dom = renderer as DomRendererParts | undefined;
+    if (dom?._rowFactory) correct(dom);
+  };
+  apply(slot._renderer?.value);
+  slot.setRenderer = (renderer) => {
+    apply(renderer);
+    setRenderer.call(slot, renderer);
+  };
+}
+
+// The DOM renderer keeps the last selection it drew when told nothing is selected, and
+// draws it again at its next resize (a window resize, a zoom): the selection a keystroke
+// or a clear ended came back. It forgets that selection once told there is none.
+function forgetEndedSelections(term: Terminal, report: (error: unknown) => void): void {
+  eachDomRenderer(term, report, (dom) => {
+    const handle = dom.handleSelectionChanged;
+    if (typeof handle !== 'function' || typeof dom._selectionRenderModel?.clear !== 'function') {
+      const what = 'DomRenderer._selectionRenderModel.clear';
+      if (!missingInternals.has(what)) report(new Error(`terminal widget: ${what} not found`));
+      missingInternals.add(what);
+      return;
+    }
+    dom.handleSelectionChanged = (start, end, columnSelectMode) => {
+      if (start === undefined || end === undefined) dom._selectionRenderModel?.clear?.();
+      handle.call(dom, start, end, columnSelectMode);
+    };
+  });
 }
 
 /** The part of the widget's Unicode service that says how many cells a code point takes. */
@@ -204,29 +250,20 @@ interface CellWidths {
   wcwidth(codePoint: number): number;
 }
 
-// Every DOM renderer the widget draws with, the first and any that takes over from the GPU
-// renderer, builds its rows as the grid counts their cells (domRows.ts).
+// The DOM renderer builds its rows as the grid counts their cells (domRows.ts).
 function drawDomRowsAsCounted(term: Terminal, report: (error: unknown) => void): void {
-  const slot = internalPart<RendererSlot>(term, '_renderService', 'setRenderer', report);
   const widths = internalPart<CellWidths>(term, 'unicodeService', 'wcwidth', report);
   const element = term.element;
-  const setRenderer = slot?.setRenderer;
-  if (!slot || !setRenderer || !widths?.wcwidth || !element) return;
+  if (!widths?.wcwidth || !element) return;
   const width = (codePoint: number) => widths.wcwidth!(codePoint);
-  const correct = (renderer: unknown) => {
-    const dom = renderer as DomRendererParts | undefined;
-    const factory = dom?._rowFactory;
+  eachDomRenderer(term, report, (dom) => {
+    const factory = dom._rowFactory;
     if (!factory || typeof factory.createRow !== 'function') return;
     drawRowsAsCounted(factory as RowFactory, width, element, () => {
       const device = dom.dimensions?.device;
       return device && device.char.height > 0 ? device.cell.height / device.char.height : 1;
     });
-  };
-  correct(slot._renderer?.value);
-  slot.setRenderer = (renderer) => {
-    correct(renderer);
-    setRenderer.call(slot, renderer);
-  };
+  });
 }
 
 export function createWidget(setup: WidgetSetup): Widget {
@@ -261,12 +298,18 @@ export function createWidget(setup: WidgetSetup): Widget {
   skipEmptySelectionRedraws(term, setup.report);
   syncViewportOncePerFrame(term, setup.report);
   drawDomRowsAsCounted(term, setup.report);
+  forgetEndedSelections(term, setup.report);
   const frames = new FramePacing(internalPart<RowRefreshes>(term, '_renderService', 'refreshRows', setup.report));
   term.loadAddon(frames);
   const gpu = setup.renderer === 'webgl' ? new GpuFallback(() => new WebglAddon()) : null;
   if (gpu) term.loadAddon(gpu);
   const blink = new CursorBlink(setup.options.cursorBlink, gpu ?? undefined);
   term.loadAddon(blink);
+  const signals = new ShellSignals(
+    (signal) => setup.onSignal?.(signal),
+    () => setup.localNames?.() ?? [],
+  );
+  term.loadAddon(signals);
 
   let disposed = false;
   const widget: Widget = {
@@ -276,6 +319,7 @@ export function createWidget(setup: WidgetSetup): Widget {
       term.write(data, done);
     },
     search: searchFacility(search, currentMatch),
+    prompts: signals,
     fit() {
       if (disposed || !hasSize(setup.host)) return false;
       fitAddon.fit();

@@ -228,6 +228,7 @@ describe('key bindings', () => {
     assert.deepEqual(await menuItems(), [
       ['Copy', 'Ctrl+Shift+C'],
       ['Paste', 'Ctrl+Shift+V'],
+      ["Select the last command's output", null],
       ['Find in terminal', 'Ctrl+Shift+F'],
       ['Clear terminal', null],
     ]);

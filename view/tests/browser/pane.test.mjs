@@ -535,6 +535,7 @@ describe('terminal pane', () => {
     assert.deepEqual(items, [
       ['Copy', true],
       ['Paste', false],
+      ["Select the last command's output", true],
       ['Find in terminal', false],
       ['Clear terminal', false],
     ]);

@@ -93,7 +93,7 @@ function describe(value: Json | undefined): string {
   return Array.isArray(value) ? 'sequence' : 'map';
 }
 
-type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection';
+type ArgKind = 'text' | 'bytes' | 'textOrNull' | 'u16' | 'channel' | 'value' | 'any' | 'texts' | 'textsOrNull' | 'folder' | 'selection' | 'flag';
 
 // Each command's arguments in the order the host reads them; the first problem wins.
 const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
@@ -110,6 +110,7 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   pty_resize: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16']],
   pty_kill: [['sessionId', 'text']],
   pty_has_running_process: [['sessionId', 'text']],
+  pty_cwd: [['sessionId', 'text']],
   pty_record: [['tabs', 'value'], ['activeSessionId', 'textOrNull']],
   pty_list: [],
   pty_attach: [['sessionId', 'text'], ['cols', 'u16'], ['rows', 'u16'], ['onEvent', 'channel']],
@@ -128,6 +129,8 @@ const ARGUMENTS: Record<string, Array<[string, ArgKind]>> = {
   // The window's own commands, as its command table reads them.
   'clipboard:read_text': [['selection', 'selection']],
   'clipboard:write_text': [['selection', 'selection'], ['text', 'text']],
+  'window:set_title': [['title', 'text']],
+  'window:set_urgent': [['urgent', 'flag']],
 };
 
 /** The rejection text of one argument, or null when the host takes it. */
@@ -168,6 +171,8 @@ function argumentProblem(kind: ArgKind, value: Json): string | null {
       return value === 'clipboard' || value === 'primary'
         ? null
         : `unknown variant \`${value}\`, expected \`clipboard\` or \`primary\``;
+    case 'flag':
+      return typeof value === 'boolean' ? null : `invalid type: ${describe(value)}, expected a boolean`;
     case 'value':
       return null;
   }
@@ -322,7 +327,16 @@ export class FakeHost {
   readonly openedFolders: string[] = [];
   /** Answers of the open-file dialog, taken in order (null = cancelled). */
   readonly dialogAnswers: Array<string | string[] | null> = [];
-  readonly window = { maximized: false, fullscreen: false, hardwareAcceleration: true, minimized: 0, theme: null as Json, destroyed: false };
+  readonly window = {
+    maximized: false,
+    fullscreen: false,
+    hardwareAcceleration: true,
+    minimized: 0,
+    theme: null as Json,
+    destroyed: false,
+    title: 'Tevra Terminal',
+    urgent: false,
+  };
   /** The desktop's text selections, as other programs would have set them. */
   readonly selections = { clipboard: '', primary: '' };
 
@@ -591,6 +605,8 @@ export class FakeHost {
       }
       case 'pty_has_running_process':
         return this.requireSession(args.sessionId as string).runningProgram;
+      case 'pty_cwd':
+        return this.requireSession(args.sessionId as string).cwd;
       case 'settings_load':
         return copy({ settings: this.settings, warning: this.warning, onSave: this.warning === null ? null : this.onSave }) as unknown as Json;
       case 'settings_save':
@@ -658,6 +674,12 @@ export class FakeHost {
         return null;
       case 'window:destroy':
         this.window.destroyed = true;
+        return null;
+      case 'window:set_title':
+        this.window.title = args.title as string;
+        return null;
+      case 'window:set_urgent':
+        this.window.urgent = args.urgent === true;
         return null;
       case 'window:set_focus':
       case 'window:start_dragging':

@@ -182,6 +182,19 @@ TEST_F(SessionTest, StartingFolder) {
     }
 }
 
+TEST_F(SessionTest, TheShellsFolderFollowsItsCd) {
+    ScratchFolder dir;
+    dir.folder("inner folder");
+    add_interactive("sh");
+    auto s = start("sh", dir.path());
+    EXPECT_EQ(manager.current_folder(s.id).value(), canonical(dir.path()));
+    // The shell has moved once it prints what only the shell computes after the cd.
+    ASSERT_TRUE(manager.write(s.id, "cd 'inner folder' && echo moved$((2+3))\n").ok());
+    ASSERT_THAT(s.channel->wait_for_output("moved5"), HasSubstr("moved5"));
+    EXPECT_EQ(manager.current_folder(s.id).value(), canonical(dir.path("inner folder")));
+    EXPECT_EQ(manager.current_folder("nope").error().message(), "sessão de terminal não encontrada: nope");
+}
+
 TEST_F(SessionTest, EnvironmentAndExpandedArguments) {
     add_profile("env", {"-c", "echo \"$TERM|$COLORTERM|$EXTRA|%HOME%\""}, {{"EXTRA", "x-%HOME%"}});
     auto s = start("env");

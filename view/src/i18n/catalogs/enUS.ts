@@ -5,6 +5,7 @@ export const enUS = {
     openProfile: 'Open with profile',
     rename: 'Rename',
     restart: 'Restart',
+    duplicate: 'Duplicate tab',
     close: 'Close',
     closeNamed: 'Close {{title}}',
     closeOthers: 'Close other tabs',
@@ -22,6 +23,13 @@ export const enUS = {
     exitedNoCode: 'Process exited. Press Enter to restart.',
     spawnError: 'Could not start the shell: {{error}}',
     restored: 'Session restored',
+    selectLastOutput: 'Select the last command\'s output',
+  },
+  attention: {
+    activity: 'New output',
+    bell: 'The bell rang',
+    done: 'Command finished',
+    error: 'Command failed (exit status {{status}})',
   },
   closeConfirm: {
     title: 'Close terminal?',
@@ -56,6 +64,12 @@ export const enUS = {
       defaultProfileHint: 'Used when opening a new tab.',
       confirmCloseRunning: 'Confirm before closing a terminal with a running program',
       confirmCloseRunningHint: 'E.g. a running server, an SSH session or an open editor.',
+      shellIntegration: 'Shell integration for bash, zsh and fish',
+      shellIntegrationHint: 'Marks prompts and commands and follows the folder; your own rc files still run. Applies to new terminals.',
+      newTabFolder: 'New tabs open in',
+      newTabFolderHint: 'Duplicate tab always opens in the folder of the tab it copies.',
+      newTabFolderProfile: "The profile's folder",
+      newTabFolderActive: "The active terminal's folder",
       clipboard: 'Copy and paste',
       ctrlCCopiesSelection: 'Ctrl+C copies when text is selected',
       ctrlCCopiesSelectionHint: 'Without a selection, Ctrl+C still interrupts the command.',
@@ -220,6 +234,7 @@ export const enUS = {
   actions: {
     tab: {
       new: 'New tab',
+      duplicate: 'Duplicate tab',
       newWithProfile: 'New tab with profile {{n}}',
       close: 'Close tab',
       rename: 'Rename tab',
@@ -240,6 +255,8 @@ export const enUS = {
       zoomOut: 'Zoom out',
       zoomReset: 'Reset zoom',
       stopBroadcast: 'Stop sending input to several terminals',
+      previousPrompt: 'Previous prompt',
+      nextPrompt: 'Next prompt',
     },
     app: {
       settings: 'Open settings',

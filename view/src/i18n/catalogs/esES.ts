@@ -7,6 +7,7 @@ export const esES: Catalog = {
     openProfile: 'Abrir con perfil',
     rename: 'Cambiar nombre',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar pestaña',
     close: 'Cerrar',
     closeNamed: 'Cerrar {{title}}',
     closeOthers: 'Cerrar las demás pestañas',
@@ -24,6 +25,13 @@ export const esES: Catalog = {
     exitedNoCode: 'Proceso finalizado. Pulsa Enter para reiniciar.',
     spawnError: 'No se pudo iniciar el shell: {{error}}',
     restored: 'Sesión restaurada',
+    selectLastOutput: 'Seleccionar la salida del último comando',
+  },
+  attention: {
+    activity: 'Nueva salida',
+    bell: 'Sonó la campana',
+    done: 'Comando terminado',
+    error: 'El comando falló (código de salida {{status}})',
   },
   closeConfirm: {
     title: '¿Cerrar el terminal?',
@@ -58,6 +66,12 @@ export const esES: Catalog = {
       defaultProfileHint: 'Se usa al abrir una pestaña nueva.',
       confirmCloseRunning: 'Confirmar antes de cerrar un terminal con un programa en ejecución',
       confirmCloseRunningHint: 'Por ejemplo, un servidor en marcha, una sesión SSH o un editor abierto.',
+      shellIntegration: 'Integración con el shell para bash, zsh y fish',
+      shellIntegrationHint: 'Marca los prompts y los comandos y sigue la carpeta; tus propios archivos rc se siguen ejecutando. Se aplica a los terminales nuevos.',
+      newTabFolder: 'Las pestañas nuevas se abren en',
+      newTabFolderHint: 'Duplicar pestaña siempre abre en la carpeta de la pestaña copiada.',
+      newTabFolderProfile: 'La carpeta del perfil',
+      newTabFolderActive: 'La carpeta del terminal activo',
       clipboard: 'Copiar y pegar',
       ctrlCCopiesSelection: 'Ctrl+C copia cuando hay texto seleccionado',
       ctrlCCopiesSelectionHint: 'Sin selección, Ctrl+C sigue interrumpiendo el comando.',
@@ -222,6 +236,7 @@ export const esES: Catalog = {
   actions: {
     tab: {
       new: 'Nueva pestaña',
+      duplicate: 'Duplicar pestaña',
       newWithProfile: 'Nueva pestaña con el perfil {{n}}',
       close: 'Cerrar pestaña',
       rename: 'Cambiar nombre de la pestaña',
@@ -242,6 +257,8 @@ export const esES: Catalog = {
       zoomOut: 'Alejar',
       zoomReset: 'Restablecer zoom',
       stopBroadcast: 'Dejar de enviar la entrada a varios terminales',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Siguiente prompt',
     },
     app: {
       settings: 'Abrir configuración',

@@ -7,6 +7,7 @@ export const ptBR: Catalog = {
     openProfile: 'Abrir com perfil',
     rename: 'Renomear',
     restart: 'Reiniciar',
+    duplicate: 'Duplicar aba',
     close: 'Fechar',
     closeNamed: 'Fechar {{title}}',
     closeOthers: 'Fechar as outras abas',
@@ -24,6 +25,13 @@ export const ptBR: Catalog = {
     exitedNoCode: 'Processo encerrado. Pressione Enter para reiniciar.',
     spawnError: 'Não foi possível iniciar o shell: {{error}}',
     restored: 'Sessão restaurada',
+    selectLastOutput: 'Selecionar a saída do último comando',
+  },
+  attention: {
+    activity: 'Nova saída',
+    bell: 'A campainha tocou',
+    done: 'Comando concluído',
+    error: 'O comando falhou (código de saída {{status}})',
   },
   closeConfirm: {
     title: 'Fechar o terminal?',
@@ -58,6 +66,12 @@ export const ptBR: Catalog = {
       defaultProfileHint: 'Usado ao abrir uma nova aba.',
       confirmCloseRunning: 'Confirmar antes de fechar um terminal com um programa em execução',
       confirmCloseRunningHint: 'Por exemplo, um servidor rodando, uma sessão SSH ou um editor aberto.',
+      shellIntegration: 'Integração com o shell para bash, zsh e fish',
+      shellIntegrationHint: 'Marca prompts e comandos e acompanha a pasta; seus próprios arquivos rc continuam rodando. Vale para novos terminais.',
+      newTabFolder: 'Novas abas abrem em',
+      newTabFolderHint: 'Duplicar aba sempre abre na pasta da aba copiada.',
+      newTabFolderProfile: 'A pasta do perfil',
+      newTabFolderActive: 'A pasta do terminal ativo',
       clipboard: 'Copiar e colar',
       ctrlCCopiesSelection: 'Ctrl+C copia quando há texto selecionado',
       ctrlCCopiesSelectionHint: 'Sem seleção, Ctrl+C continua interrompendo o comando.',
@@ -222,6 +236,7 @@ export const ptBR: Catalog = {
   actions: {
     tab: {
       new: 'Nova aba',
+      duplicate: 'Duplicar aba',
       newWithProfile: 'Nova aba com o perfil {{n}}',
       close: 'Fechar aba',
       rename: 'Renomear aba',
@@ -242,6 +257,8 @@ export const ptBR: Catalog = {
       zoomOut: 'Diminuir zoom',
       zoomReset: 'Redefinir zoom',
       stopBroadcast: 'Parar de enviar entrada a vários terminais',
+      previousPrompt: 'Prompt anterior',
+      nextPrompt: 'Próximo prompt',
     },
     app: {
       settings: 'Abrir configurações',

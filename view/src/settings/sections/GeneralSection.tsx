@@ -8,7 +8,7 @@ import { SelectField } from '../fields/SelectField';
 import { type GeneralSection as General, readGeneral } from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder'>;
 
 const CLIPBOARD_FLAGS: readonly Flag[] = ['ctrlCCopiesSelection', 'copyOnSelect', 'rightClickPaste', 'confirmMultilinePaste'];
 
@@ -39,7 +39,18 @@ export function GeneralSection() {
         options={profiles.map((profile) => ({ value: profile.id, label: profile.name }))}
         onChange={(id) => write({ defaultProfile: id })}
       />
+      <SelectField
+        label={t('settings.general.newTabFolder')}
+        hint={t('settings.general.newTabFolderHint')}
+        value={general.newTabFolder}
+        options={[
+          { value: 'profile', label: t('settings.general.newTabFolderProfile') },
+          { value: 'active', label: t('settings.general.newTabFolderActive') },
+        ]}
+        onChange={(newTabFolder) => write({ newTabFolder })}
+      />
       {flag('confirmCloseRunning')}
+      {flag('shellIntegration')}
       <h3 className="field-heading">{t('settings.general.clipboard')}</h3>
       {CLIPBOARD_FLAGS.map(flag)}
     </>

@@ -7,6 +7,7 @@ import { App } from '../../../src/app/App';
 import { composeTestApp } from '../../support/testApp';
 import { CATALOG_KEYS_LANGUAGE, expectOnlyCatalogText } from '../../support/catalogText';
 import { createBuiltinThemes } from '../../../src/themes/builtins';
+import { settingsDialogPart } from '../../../src/app/lazyParts';
 
 // Theme names and the theme cards' sample prompt are the same in every language.
 const THEME_TEXTS = [...createBuiltinThemes().map((theme) => theme.name), 'user', '~/tevra', '$ ls'];
@@ -23,6 +24,8 @@ async function startApp(onSave: 'backup' | 'refuse' = 'backup') {
   app.tabs.setState({ ensureOne: () => started() });
   const view = render(<App app={app} />);
   await act(() => firstTab);
+  // The dialog opens once its chunk is in.
+  await act(() => settingsDialogPart.preload());
   return { host, view, settingsStore: app.settings, uiStore: app.ui, i18n: app.i18n };
 }
 

@@ -1,5 +1,5 @@
-// How the settings document and the host's "open-tab" event reach the tab store
-// and the terminal options.
+// How the settings document, the host's "open-tab" event and the folders shells announce
+// reach the tab store and the terminal options.
 import { describe, expect, it } from 'vitest';
 import type { SettingsDocument } from '../../../src/bridge/types';
 import type { Json } from '../../../src/bridge/wire';
@@ -74,5 +74,18 @@ describe('apply settings to tabs and terminals', () => {
     expect(tabs[1].cwd).toBe(cwd);
     expect(tabs[1].title).toBe(title);
     expect(tabs[1].command).toEqual(command);
+  });
+
+  it('a folder a shell announces is where a duplicate of its tab opens, while the app runs', async () => {
+    const { app } = composeTestApp();
+    const stop = app.start();
+    const first = app.tabs.getState().create(null, '/profile');
+    app.attention.signals.signal(first, { type: 'folder', path: '/announced' });
+    await app.opener.duplicate(first);
+    expect(app.tabs.getState().tabs.map((tab) => tab.cwd)).toEqual(['/profile', '/announced']);
+    stop();
+    app.attention.signals.signal(first, { type: 'folder', path: '/later' });
+    await app.opener.duplicate(first);
+    expect(app.tabs.getState().tabs[2].cwd).toBe('/announced');
   });
 });

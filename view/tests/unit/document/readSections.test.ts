@@ -36,6 +36,10 @@ describe('section readers', () => {
     ['terminal null', { terminal: null }, readTerminal, DEFAULT_TERMINAL],
     ['general view members', { general: { defaultProfile: 'bash', copyOnSelect: 'yes', rightClickPaste: false } },
       readGeneral, { ...DEFAULT_GENERAL, defaultProfile: 'bash', rightClickPaste: false }],
+    ['general.shellIntegration false', { general: { shellIntegration: false } } as unknown as SettingsDocument,
+      readGeneral, { ...DEFAULT_GENERAL, shellIntegration: false }],
+    ['general.shellIntegration "no"', { general: { shellIntegration: 'no' } } as unknown as SettingsDocument,
+      readGeneral, DEFAULT_GENERAL],
     ['no document', null, readGeneral, DEFAULT_GENERAL],
   ] as Array<[string, SettingsDocument | null, (d: SettingsDocument | null) => unknown, unknown]>)(
     '%s',

@@ -65,6 +65,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>, att
     options,
     registry,
     commands: createTerminalCommands({ registry, options, clipboard, askConfirm: async () => true, t }),
+    signals: { output: vi.fn(), signal: vi.fn(), onScreen: () => true, localNames: () => [] },
     isBoundEvent: () => false,
     report,
   };

@@ -5,6 +5,7 @@ import { CursorBlink } from '../../../src/terminal/cursorBlink';
 import { FramePacing } from '../../../src/terminal/framePacing';
 import { GpuFallback } from '../../../src/terminal/gpuFallback';
 import { ReverseVideo } from '../../../src/terminal/reverseVideo';
+import { ShellSignals } from '../../../src/terminal/shellSignals';
 import { XtermSequences } from '../../../src/terminal/xtermSequences';
 import { createTerminalOptions } from '../../../src/terminal/options';
 import { createWidget } from '../../../src/terminal/widget';
@@ -22,23 +23,29 @@ function build(renderer: Renderer) {
   const host = document.createElement('div');
   document.body.append(host);
   const report = vi.fn();
-  const widget = createWidget({ host, options: createTerminalOptions().widgetOptions(), renderer, onLink() {}, report });
+  const widget = createWidget({
+    host,
+    options: createTerminalOptions().widgetOptions(),
+    renderer,
+    onLink() {},
+    report,
+  });
   return { widget, report };
 }
 
 describe('terminal widget', () => {
   // Each add-on's count of activations (and, after the end, of disposals), in the order
-  // frame pacing, GPU fall-back, cursor blink, xterm's sequences, reverse video.
+  // frame pacing, GPU fall-back, cursor blink, xterm's sequences, reverse video, the program's signals.
   it.each([
-    { renderer: 'webgl' as const, expected: [1, 1, 1, 1, 1] },
-    { renderer: 'dom' as const, expected: [1, 0, 1, 1, 1] },
+    { renderer: 'webgl' as const, expected: [1, 1, 1, 1, 1, 1] },
+    { renderer: 'dom' as const, expected: [1, 0, 1, 1, 1, 1] },
   ])('with the $renderer renderer asked for, disposing it disposes each of its add-ons once', ({ renderer, expected }) => {
-    const prototypes = [FramePacing.prototype, GpuFallback.prototype, CursorBlink.prototype, XtermSequences.prototype, ReverseVideo.prototype];
+    const prototypes = [FramePacing.prototype, GpuFallback.prototype, CursorBlink.prototype, XtermSequences.prototype, ReverseVideo.prototype, ShellSignals.prototype];
     const activated = prototypes.map((prototype) => vi.spyOn(prototype, 'activate'));
     const disposed = prototypes.map((prototype) => vi.spyOn(prototype, 'dispose'));
     const { widget, report } = build(renderer);
     expect(activated.map((spy) => spy.mock.calls.length)).toEqual(expected);
-    expect(disposed.map((spy) => spy.mock.calls.length)).toEqual([0, 0, 0, 0, 0]);
+    expect(disposed.map((spy) => spy.mock.calls.length)).toEqual([0, 0, 0, 0, 0, 0]);
     // Without a GPU context the DOM renderer draws.
     expect(widget.renderer()).toBe('dom');
     widget.dispose();
