@@ -92,8 +92,13 @@ TEST(EmbeddedPage, ServesTheBuiltPage) {
         if (path.starts_with("/assets/") && path.ends_with(".js")) ++scripts;
         if (path.starts_with("/assets/") && path.ends_with(".css")) ++sheets;
     }
-    EXPECT_EQ(scripts, 1);
-    EXPECT_EQ(sheets, 1);
+    // The entry script and the parts loaded after the first frame, each its own file.
+    EXPECT_GE(scripts, 2);
+    EXPECT_GE(sheets, 1);
+    const auto entry = index->body.find("src=\"/assets/");
+    ASSERT_NE(entry, std::string::npos);
+    const auto start = entry + std::string("src=\"").size();
+    EXPECT_TRUE(find_page_file(index->body.substr(start, index->body.find('"', start) - start)));
 
     for (const char* missing : {"/nope.html", "/../index.html", "index.html", "/assets/"}) {
         EXPECT_FALSE(find_page_file(missing)) << missing;

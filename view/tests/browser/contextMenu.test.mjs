@@ -55,6 +55,7 @@ function menus(page) {
 const entries = (last, { others, lastDisabled }) => [
   { label: 'Rename', disabled: false, role: 'menuitem', hint: 'F2' },
   { label: 'Restart', disabled: false, role: 'menuitem', hint: null },
+  { label: 'Duplicate tab', disabled: false, role: 'menuitem', hint: 'Ctrl+Shift+D' },
   '---',
   { label: 'Close', disabled: false, role: 'menuitem', hint: 'Ctrl+Shift+W' },
   { label: 'Close other tabs', disabled: !others, role: 'menuitem', hint: null },
@@ -251,6 +252,7 @@ describe('menu keys', () => {
     assert.equal(await focused(), 'Rename');
     const steps = [
       ['ArrowDown', 'Restart'],
+      ['ArrowDown', 'Duplicate tab'],
       ['ArrowDown', 'Close'],
       ['ArrowDown', 'Close other tabs'],
       ['ArrowDown', 'Rename'],

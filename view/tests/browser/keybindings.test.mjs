@@ -214,6 +214,7 @@ describe('key bindings', () => {
     await page.waitForSelector('.context-menu');
     assert.deepEqual((await menuItems()).filter(([, hint]) => hint !== null), [
       ['Rename', 'Alt+R'],
+      ['Duplicate tab', 'Ctrl+Shift+D'],
       ['Close', 'Ctrl+Shift+W'],
       ['Reopen closed tab', 'Ctrl+Shift+Z'],
     ]);

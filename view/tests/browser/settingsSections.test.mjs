@@ -86,9 +86,9 @@ describe('settings sections', () => {
     await page.click('label:has-text("Right click copies/pastes")');
     const saved = await nthSave(page, 1);
     assert.deepEqual(saved.general, { defaultProfile: 'sh', confirmCloseRunning: true, rightClickPaste: false });
-    // Confirm close, Ctrl+C copies, copy on select, right click, confirm multi-line paste.
+    // Confirm close, shell integration, Ctrl+C copies, copy on select, right click, confirm multi-line paste.
     const boxes = () => page.evaluate(() => [...document.querySelectorAll('.settings__section input[type=checkbox]')].map((b) => b.checked));
-    assert.deepEqual(await boxes(), [true, true, false, false, true]);
+    assert.deepEqual(await boxes(), [true, true, true, false, false, true]);
     assert.deepEqual(page.errors, []);
   });
 

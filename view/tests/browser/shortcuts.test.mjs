@@ -65,10 +65,10 @@ const rows = (page) =>
   );
 
 describe('shortcuts editor', () => {
-  it('lists the 41 actions in canonical order with their keycaps, options and accessible names', async () => {
+  it('lists the 44 actions in canonical order with their keycaps, options and accessible names', async () => {
     const page = await shortcutsPage([{ action: 'tab.rename', keys: null }, { action: 'tab.close', keys: 'ctrl+alt+w' }]);
     const all = await rows(page);
-    assert.equal(all.length, 41);
+    assert.equal(all.length, 44);
     assert.deepEqual(all.slice(0, 4), [
       ['New tab', 'Ctrl+Shift+T', false],
       ['Close tab', 'Ctrl+Alt+W', true],
@@ -357,7 +357,7 @@ describe('shortcuts editor', () => {
     assert.equal(await page.locator('.shortcuts__empty').count(), 0);
     assert.deepEqual(await labels('nothing like this'), []);
     assert.equal(await page.textContent('.shortcuts__empty'), 'No actions found.');
-    assert.equal((await labels('')).length, 41);
+    assert.equal((await labels('')).length, 44);
     assert.deepEqual(page.errors, []);
   });
 });
