@@ -20,6 +20,7 @@ import { createTabStore } from '../stores/tabs';
 import { allowWindowClose, type CloseDeps } from '../stores/tabsClose';
 import { createTabOpener } from '../stores/tabsOpen';
 import { createUiStore, type ConfirmRequest } from '../stores/ui';
+import { moveFocusRegion } from '../ui/focusRegions';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
 import { createTerminalOptions } from '../terminal/options';
 import type { PaneServices } from '../terminal/pane';
@@ -154,6 +155,14 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     fullscreen: { isFullscreen: window.isFullscreen, setFullscreen: window.setFullscreen },
     reopenClosedTab: reopening.reopen,
     stopBroadcast: () => broadcast.getState().clear(),
+    moveFocusRegion: (step) =>
+      moveFocusRegion(step, {
+        focusTerminal: () => {
+          const term = registry.active()?.term;
+          term?.focus();
+          return term !== undefined;
+        },
+      }),
   });
 
   const applySettings = createApplySettings([

@@ -1,14 +1,17 @@
 // The side bar of the "left" and "right" layouts: a header with the new-tab button,
-// the vertical tab list, the resize handle on its inner edge and the tab menus.
+// the vertical tab list, the resize handle on its inner edge and the tab menus. It is the
+// tab region of the region keys, and Escape in it goes back to the terminal.
 import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
 import type { SidebarSide } from '../layout/sidebarWidth';
-import { keepFocus } from './keepFocus';
+import { regionProps } from '../ui/focusRegions';
+import { escapeToTerminal, keepFocus } from './keepFocus';
 import { NewTabButton } from './NewTabButton';
 import { SidebarHandle, useSidebarWidth } from './SidebarHandle';
 import { TabItem } from './TabItem';
+import { useTabList } from './tabList';
 import { useTabMenus } from './tabMenus';
 import { useRevealActiveTab } from './revealActiveTab';
 import { useHoverAfterDrag } from './tabDrag';
@@ -16,7 +19,7 @@ import './sidebar.css';
 
 export function Sidebar({ side }: { side: SidebarSide }) {
   const { t } = useTranslation();
-  const { tabs: tabStore } = useApp();
+  const { tabs: tabStore, terminal } = useApp();
   const tabs = useStore(tabStore, (s) => s.tabs);
   const activeId = useStore(tabStore, (s) => s.activeId);
   const renamingId = useStore(tabStore, (s) => s.renamingId);
@@ -26,18 +29,24 @@ export function Sidebar({ side }: { side: SidebarSide }) {
 
   useRevealActiveTab(listRef, activeId, 'vertical');
   const afterDrag = useHoverAfterDrag();
+  const list = useTabList({ tabs, activeId, orientation: 'vertical', onMenu: openTabMenu });
 
   return (
-    <aside className={`sidebar sidebar--${side}`} style={{ width: resize.width }} onMouseDown={keepFocus}>
+    <aside
+      className={`sidebar sidebar--${side}`}
+      style={{ width: resize.width }}
+      onMouseDown={keepFocus}
+      onKeyDown={(event) => escapeToTerminal(event, terminal.commands.focus)}
+      {...regionProps('tabs')}
+    >
       <div className="sidebar__header">
         <span className="sidebar__label">{t('layout.terminals')}</span>
         <NewTabButton onProfileMenu={openProfileMenu} />
       </div>
+      {list.listElement}
       <div
         ref={listRef}
         className={`sidebar__tabs ${afterDrag.className}`.trim()}
-        role="tablist"
-        aria-orientation="vertical"
         {...afterDrag.handlers}
       >
         {tabs.map((tab) => (
@@ -48,6 +57,7 @@ export function Sidebar({ side }: { side: SidebarSide }) {
             renaming={tab.id === renamingId}
             vertical
             onMenu={openTabMenu}
+            keys={list.keyProps(tab)}
           />
         ))}
       </div>

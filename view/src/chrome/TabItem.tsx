@@ -1,6 +1,7 @@
-// One tab item: profile icon, title or rename field, close button, with the tab's
-// mouse gestures (activate, rename, middle-click close, right-click menu, dragging
-// to reorder, except while its name is being edited).
+// One tab item: the tab itself (profile icon, title or rename field) and its close
+// button beside it, with the tab's mouse gestures (activate, rename, middle-click close,
+// right-click menu, dragging to reorder, except while its name is being edited) and the
+// keys its tab list gives it.
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -8,6 +9,7 @@ import { useApp } from '../ui/AppContext';
 import { AttentionMark } from './AttentionMark';
 import { MAX_TITLE_LENGTH, type TabRecord } from '../stores/tabs';
 import { closeOne } from '../stores/tabsClose';
+import type { TabKeyProps } from './tabList';
 import { ProfileIcon } from '../ui/ProfileIcon';
 import { profileIconOf } from './profileIcons';
 import { useTabDrag } from './tabDrag';
@@ -75,9 +77,10 @@ export interface TabItemProps {
   /** In the side bar: a full-width row instead of a bar item. */
   vertical?: boolean;
   onMenu(tab: TabRecord, x: number, y: number): void;
+  keys: TabKeyProps;
 }
 
-export function TabItem({ tab, active, renaming, vertical = false, onMenu }: TabItemProps) {
+export function TabItem({ tab, active, renaming, vertical = false, onMenu, keys }: TabItemProps) {
   const { t } = useTranslation();
   const { tabs: tabStore, closeDeps, settings, terminal } = useApp();
   // Icons come from the settings document's profiles: redraw when they change.
@@ -95,8 +98,6 @@ export function TabItem({ tab, active, renaming, vertical = false, onMenu }: Tab
   return (
     <div
       className={classes}
-      role="tab"
-      aria-selected={active}
       title={tab.title}
       data-tab-id={tab.id}
       {...drag.handlers}
@@ -116,17 +117,21 @@ export function TabItem({ tab, active, renaming, vertical = false, onMenu }: Tab
         onMenu(tab, event.clientX, event.clientY);
       }}
     >
-      <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
-      {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
-      <AttentionMark tabId={tab.id} />
+      <div className="tab__main" role="tab" aria-selected={active} {...keys.tab}>
+        <ProfileIcon icon={profileIconOf(document, tab.profileId)} />
+        {renaming ? <RenameField tab={tab} /> : <span className="tab__title">{tab.title}</span>}
+        <AttentionMark tabId={tab.id} />
+      </div>
       <button
         type="button"
         className="tab__close"
-        aria-label={t('tabs.close')}
+        tabIndex={keys.closeTabIndex}
+        aria-label={t('tabs.closeNamed', { title: tab.title })}
         title={t('tabs.close')}
         onClick={(event) => {
           event.stopPropagation();
-          void closeOne(tabStore, tab.id, closeDeps);
+          // A click without a pointer (detail 0) comes from the keyboard.
+          keys.close(event.detail === 0);
         }}
         onDoubleClick={(event) => event.stopPropagation()}
       >

@@ -1,7 +1,8 @@
 // The scrolling strip of tab items: the active tab is kept in view (a new tab, a
 // switch, the window shrinking), the vertical wheel scrolls the strip sideways, since
 // most mice have no other wheel, and no tab looks hovered after a drop until the
-// pointer moves.
+// pointer moves. The tab list's own element (tabList.tsx)
+// stands beside the strip, so the items are the strip's only children.
 import { useRef, type ReactNode, type WheelEvent } from 'react';
 import { dragRegion as drag } from '../bridge/dragRegions';
 import { useRevealActiveTab } from './revealActiveTab';
@@ -32,7 +33,6 @@ export function TabStrip({ activeId, children }: { activeId: string | null; chil
     <div
       ref={ref}
       className={`tab-bar__tabs ${afterDrag.className}`.trim()}
-      role="tablist"
       onWheel={onWheel}
       {...afterDrag.handlers}
       {...drag}

@@ -6,6 +6,7 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { regionProps } from '../ui/focusRegions';
 import { LazyMount, lazyPart } from '../ui/lazyPart';
 import { useShortcutLabel } from '../keybindings/shortcutLabel';
 import { type GridRect, gridRects } from '../layout/grid';
@@ -53,7 +54,7 @@ export function TerminalArea() {
   }, [grid, ids, gridColumns]);
 
   return (
-    <main className={`terminal-area${grid ? ' terminal-area--grid' : ''}`}>
+    <main className={`terminal-area${grid ? ' terminal-area--grid' : ''}`} {...regionProps('terminal')}>
       {tabs.map((tab) => (
         <TerminalCell
           key={tab.id}

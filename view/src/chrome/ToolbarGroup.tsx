@@ -3,6 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { regionProps } from '../ui/focusRegions';
 import { useShortcutLabel, withShortcut } from '../keybindings/shortcutLabel';
 
 /** Shown in tabs view: the four squares of the grid. */
@@ -31,7 +32,7 @@ export function ToolbarGroup() {
   const toggleShortcut = useShortcutLabel('app.toggleGrid');
   const settingsShortcut = useShortcutLabel('app.settings');
   return (
-    <div className="toolbar-group">
+    <div className="toolbar-group" {...regionProps('toolbar')}>
       <button
         type="button"
         className="icon-button"

@@ -4,6 +4,7 @@
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useApp } from '../ui/AppContext';
+import { regionProps } from '../ui/focusRegions';
 
 function Glyph({ d }: { d: string }) {
   return (
@@ -40,7 +41,7 @@ export function WindowControls() {
 
   const maximizeLabel = maximized ? t('window.restore') : t('window.maximize');
   return (
-    <div className="window-controls">
+    <div className="window-controls" {...regionProps('window')}>
       <button
         type="button"
         className="window-controls__button"
@@ -62,7 +63,7 @@ export function WindowControls() {
       <button
         type="button"
         className="window-controls__button window-controls__button--close"
-        aria-label={t('window.close')}
+        aria-label={t('window.closeWindow')}
         title={t('window.close')}
         onClick={() => void appWindow.close()}
       >

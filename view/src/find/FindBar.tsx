@@ -5,6 +5,8 @@ import { type KeyboardEvent, useCallback, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
+import { regionProps } from '../ui/focusRegions';
+import { keepTabInside } from '../ui/focusLoop';
 import type { FindQuery } from './findStore';
 import { searchDecorations } from './decorations';
 import { type Direction, runSearch } from './search';
@@ -86,7 +88,7 @@ export function FindBar() {
 
   const { query } = state;
   return (
-    <div className="search-bar" role="search">
+    <div className="search-bar" role="search" onKeyDown={keepTabInside} {...regionProps('find')}>
       <input
         ref={input}
         className={`search-bar__input${state.invalid ? ' is-invalid' : ''}`}
@@ -111,10 +113,11 @@ export function FindBar() {
             aria-pressed={query[key]}
             aria-label={name}
             title={name}
+            // The glyph is a picture of the option, drawn by the style sheet: it is no
+            // text of the button, whose name is the option's name.
+            data-glyph={label}
             onClick={() => change({ [key]: !query[key] })}
-          >
-            {label}
-          </button>
+          />
         );
       })}
       <button

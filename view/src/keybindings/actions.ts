@@ -27,6 +27,12 @@ export const DEFAULT_BINDINGS: ReadonlyMap<string, string> = new Map<string, str
   ['app.settings', 'ctrl+,'],
   ['app.toggleGrid', 'ctrl+shift+g'],
   ['app.toggleFullscreen', 'f11'],
+  // Plain F6 goes to a full-screen program (the rule for plain function keys); the
+  // Ctrl pair moves the focus from anywhere.
+  ['app.focusNext', 'f6'],
+  ['app.focusPrevious', 'shift+f6'],
+  ['app.focusNextAnywhere', 'ctrl+f6'],
+  ['app.focusPreviousAnywhere', 'ctrl+shift+f6'],
 ]);
 
 export const ACTION_IDS: readonly string[] = [...DEFAULT_BINDINGS.keys()];

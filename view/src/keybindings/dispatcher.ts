@@ -21,6 +21,8 @@ export interface ActionDeps {
   reopenClosedTab(): void;
   /** Turns every cell's broadcast toggle off. */
   stopBroadcast(): void;
+  /** Moves the focus to the next (1) or previous (-1) region of the window. */
+  moveFocusRegion(step: 1 | -1): void;
 }
 
 export type RunAction = (id: string) => void;
@@ -28,7 +30,7 @@ export type RunAction = (id: string) => void;
 // Failures of the asynchronous actions are not handled here: they reach the host log
 // as unhandled rejections through the page's error forwarding.
 export function createActionDispatcher(deps: ActionDeps): RunAction {
-  const { tabs, opener, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab, stopBroadcast } = deps;
+  const { tabs, opener, ui, layout, commands, closeDeps, fullscreen, reopenClosedTab, stopBroadcast, moveFocusRegion } = deps;
   const tabState = () => tabs.getState();
   const withActive = (run: (id: string) => void) => () => {
     const { activeId } = tabState();
@@ -60,6 +62,10 @@ export function createActionDispatcher(deps: ActionDeps): RunAction {
     'app.toggleGrid': () => void layout.toggleViewMode(),
     'app.toggleFullscreen': () =>
       void fullscreen.isFullscreen().then((on) => fullscreen.setFullscreen(!on)),
+    'app.focusNext': () => moveFocusRegion(1),
+    'app.focusPrevious': () => moveFocusRegion(-1),
+    'app.focusNextAnywhere': () => moveFocusRegion(1),
+    'app.focusPreviousAnywhere': () => moveFocusRegion(-1),
   };
 
   return (id) => {

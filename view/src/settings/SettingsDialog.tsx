@@ -53,18 +53,19 @@ export function SettingsDialog() {
     <Modal title={t('settings.title')} onClose={close} className="modal--settings">
       <SettingsNav shown={shown} onShow={show} />
       <div className="settings__content">
-        <header className="settings__header">
+        {/* Not a header element: the page has one banner, its own bar. */}
+        <div className="settings__header">
           <h2 className="settings__title">{t(`settings.nav.${shown}`)}</h2>
           <button
             type="button"
             className="settings__close"
             title={t('settings.close')}
-            aria-label={t('settings.close')}
+            aria-label={t('settings.closeSettings')}
             onClick={close}
           >
             ×
           </button>
-        </header>
+        </div>
         <SettingsBanners store={app.settings} />
         {(loaded || shown === ALWAYS_AVAILABLE) && (
           // A new section is a new subtree, so its transient state starts afresh.

@@ -1,8 +1,10 @@
 // The terminal pane of one tab: keeps a widget and session alive while the tab
 // exists (hidden tabs included), rebuilds them on restart, focuses and refits on
-// activation, and handles mouse activation (a press on its padding included) and right
-// click. What stands around the terminal (a grid cell's header, the pane menu) is given
-// by the chrome.
+// activation, and handles mouse activation (a press on its padding included), right
+// click and the Menu key (which opens the pane menu at the cursor, whatever a right click
+// does). A grid cell is a region named by its tab's title, and the terminal's input is
+// named after its tab. What stands around the terminal (a grid cell's header, the pane
+// menu) is given by the chrome.
 import type { Terminal } from '@xterm/xterm';
 import { type ReactNode, useEffect, useRef } from 'react';
 import type { GridRect } from '../layout/grid';
@@ -23,7 +25,7 @@ export interface TerminalPaneProps {
   header?: ReactNode;
   /** Shown over the terminal (the open pane menu). */
   children?: ReactNode;
-  /** A right click that does not paste asks for the pane menu at the pointer. */
+  /** A right click that does not paste, or the Menu key, asks for the pane menu. */
   onMenu?: (request: { x: number; y: number; term: Terminal }) => void;
 }
 
@@ -74,11 +76,31 @@ export function TerminalPane({ tab, focused, visible, cell, marked, header, chil
       session.widget.fit();
       // A menu or name field opened by the same gesture (right or double click
       // on a tab) has taken the focus meanwhile and keeps it.
-      if (document.activeElement?.closest('[role="menu"], input')) return;
+      // So does a tab activated from the keyboard, which keeps the focus in its list (a
+      // tab a click has focused is no keyboard focus, and hands it on).
+      const focused = document.activeElement;
+      if (focused?.closest('[role="menu"], input') || focused?.matches('[role="tab"]:focus-visible')) return;
       session.widget.term.focus();
     });
     return () => cancelAnimationFrame(frame);
   }, [focused, tab.generation]);
+
+  // Screen readers name the input after its tab; the widget is rebuilt on restart.
+  useEffect(() => {
+    sessionRef.current?.widget.term.textarea?.setAttribute('aria-label', tab.title);
+  }, [tab.title, services, tab.id, tab.profileId, tab.generation, tab.cwd, tab.command]);
+
+  const onKeyDownCapture = (event: React.KeyboardEvent) => {
+    if (event.key !== 'ContextMenu' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+    const term = sessionRef.current?.widget.term;
+    if (!term || !onMenu) return;
+    // The browser's own menu would follow, and the shell has no use for the key.
+    event.preventDefault();
+    event.stopPropagation();
+    // The input field stands at the cursor.
+    const at = (term.textarea ?? hostRef.current!).getBoundingClientRect();
+    onMenu({ x: at.left, y: at.bottom, term });
+  };
 
   const onMouseDown = (event: React.MouseEvent) => {
     // A press on the padding around the terminal would move the focus to the page: the
@@ -112,10 +134,13 @@ export function TerminalPane({ tab, focused, visible, cell, marked, header, chil
       ref={paneRef}
       className={classes}
       aria-hidden={!visible}
+      role={cell ? 'region' : undefined}
+      aria-label={cell ? tab.title : undefined}
       data-tab-id={tab.id}
       style={cell ? cellPlacement(cell) : undefined}
       onMouseDown={onMouseDown}
       onContextMenu={onContextMenu}
+      onKeyDownCapture={onKeyDownCapture}
     >
       {header}
       <div ref={hostRef} className="terminal-host" />

@@ -1,6 +1,6 @@
 // One theme in the picker: a radio button drawn in the theme's own colours (a prompt
 // line and six swatches), its name, and for an imported theme its badge and a delete
-// button beside the radio.
+// button beside the radio. The radio is named by the theme's name alone, not by its preview.
 import type { KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Theme } from './theme';
@@ -27,6 +27,7 @@ export function ThemeCard({ theme, checked, focusable, onChoose, onDelete, onKey
         type="button"
         role="radio"
         aria-checked={checked}
+        aria-label={theme.name}
         tabIndex={focusable ? 0 : -1}
         className="theme-card__choice"
         onClick={onChoose}

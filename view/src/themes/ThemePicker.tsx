@@ -1,12 +1,13 @@
 // The theme field of the appearance settings: the Dark and Light groups of theme cards
 // (built-ins first, then imported themes), choosing a card, deleting an imported theme
 // after asking, and importing theme files through the native open-file dialog with the
-// outcome in a status line.
-import { type KeyboardEvent, useState } from 'react';
+// outcome in a status line. After a deletion the focus goes to its group's checked card.
+import { type KeyboardEvent, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../ui/AppContext';
 import { useBusyControl } from '../ui/busyControl';
+import { focusIsLost } from '../ui/Modal';
 import { errorText } from '../stores/settings';
 import type { Theme, ThemeType } from './theme';
 import { ThemeCard } from './ThemeCard';
@@ -47,7 +48,7 @@ function ThemeGroup({
   };
   const label = t(`settings.appearance.group_${type}`);
   return (
-    <div className="theme-picker__group">
+    <div className="theme-picker__group" data-theme-type={type}>
       <h4 className="theme-picker__group-title">{label}</h4>
       <div role="radiogroup" aria-label={label} className="theme-picker__cards">
         {themes.map((theme, index) => (
@@ -73,6 +74,16 @@ export function ThemePicker() {
   const currentId = useStore(themes.current, (s) => s.current.id);
   const importing = useBusyControl<HTMLButtonElement>();
   const [status, setStatus] = useState<Status>(null);
+  const root = useRef<HTMLElement>(null);
+  // The group of the theme being deleted, whose card stop takes the focus once it is gone.
+  const refocus = useRef<ThemeType | null>(null);
+
+  useLayoutEffect(() => {
+    const type = refocus.current;
+    if (type === null || !focusIsLost()) return;
+    refocus.current = null;
+    root.current?.querySelector<HTMLElement>(`[data-theme-type="${type}"] [role=radio][tabindex="0"]`)?.focus();
+  }, [userThemes]);
 
   const all = [...themes.builtins, ...userThemes];
 
@@ -89,6 +100,7 @@ export function ThemePicker() {
     });
     if (!yes) return;
     try {
+      refocus.current = theme.type;
       await themes.store.getState().remove(theme.id);
       // The status line tells of the last import or deletion; an import's line would
       // name a theme that is gone.
@@ -119,7 +131,7 @@ export function ThemePicker() {
     });
 
   return (
-    <section className="theme-picker" aria-labelledby="theme-picker-title">
+    <section ref={root} className="theme-picker" aria-labelledby="theme-picker-title">
       <h3 id="theme-picker-title" className="theme-picker__title">
         {t('settings.appearance.theme')}
       </h3>

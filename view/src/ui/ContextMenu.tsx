@@ -3,7 +3,8 @@
 // losing the focus; choosing an entry closes the menu, then runs it. The arrow keys,
 // Home, End and first letters move the focus through the entries, and the pointer
 // moves it to the entry under it, so the highlighted entry is always the focused one.
-// When the menu goes, the keyboard focus goes back to the active terminal.
+// Tab closes the menu. When the menu goes, the keyboard focus goes back where it was
+// when the menu opened (a tab, a button), or to the active terminal.
 import { useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from 'react';
 import { useApp } from './AppContext';
 import { menuTarget } from './menuKeys';
@@ -31,6 +32,8 @@ export function ContextMenu({ request, onClose }: { request: MenuRequest; onClos
   const { terminal } = useApp();
   const ref = useRef<HTMLDivElement>(null);
   const [position, setPosition] = useState({ left: request.x, top: request.y });
+  // Taken before the first entry takes the focus.
+  const [before] = useState(() => document.activeElement);
 
   useLayoutEffect(() => {
     const menu = ref.current;
@@ -50,16 +53,18 @@ export function ContextMenu({ request, onClose }: { request: MenuRequest; onClos
     const menu = ref.current;
     return () => {
       const focused = document.activeElement;
-      if (focused === null || focused === document.body || menu?.contains(focused)) terminal.commands.focus();
+      if (!(focused === null || focused === document.body || menu?.contains(focused))) return;
+      if (before instanceof HTMLElement && before !== document.body && before.isConnected && !before.closest('[inert]')) before.focus();
+      else terminal.commands.focus();
     };
-  }, [terminal]);
+  }, [terminal, before]);
 
   useLayoutEffect(() => {
     const onPointerDown = (event: PointerEvent) => {
       if (!ref.current?.contains(event.target as Node)) onClose();
     };
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
+      if (event.key !== 'Escape' && event.key !== 'Tab') return;
       event.preventDefault();
       event.stopPropagation();
       onClose();

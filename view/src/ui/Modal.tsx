@@ -1,7 +1,10 @@
 // The modal frame every dialog is drawn in: a dimmed full-window overlay holding a
 // dialog box that takes the focus, keeps it inside (a focus that falls to the page
-// included), and closes on Escape or on a press on the overlay outside the box.
+// included, also when its control is removed), makes the page behind it inert, and
+// closes on Escape or on a press on the overlay outside the box.
 import { type KeyboardEvent, type MouseEvent, type ReactNode, useEffect, useRef } from 'react';
+import { keepTabInside } from './focusLoop';
+import { inertBehind } from './inertBehind';
 
 export const FOCUSABLE =
   'button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), [tabindex]:not([tabindex="-1"])';
@@ -13,6 +16,8 @@ export interface ModalProps {
   className: string;
   /** Selector of the element focused first; the first focusable one otherwise. */
   initialFocus?: string;
+  /** Id of the element that describes the dialog (a question's message). */
+  describedBy?: string;
   children: ReactNode;
 }
 
@@ -25,7 +30,7 @@ export function focusIsLost(): boolean {
   return active === null || active === document.body || openBoxes.includes(active as HTMLElement);
 }
 
-export function Modal({ title, onClose, className, initialFocus, children }: ModalProps) {
+export function Modal({ title, onClose, className, initialFocus, describedBy, children }: ModalProps) {
   const box = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -38,6 +43,8 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
       // A box without controls takes the focus itself, so its keys still reach it.
       root;
     openBoxes.push(root);
+    const overlay = root.parentElement;
+    const undoInert = overlay ? inertBehind(overlay) : () => {};
     // Only when the frame appears; later redraws keep the user's focus where it is.
     firstFocus().focus();
     // Whatever takes the focus elsewhere while this is the top dialog (a terminal
@@ -62,6 +69,9 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
     };
     document.addEventListener('focusout', onFocusOut);
     window.addEventListener('focus', catchFallen);
+    // A focused control that is removed (a deleted row) sends no focus event at all.
+    const removals = new MutationObserver(catchFallen);
+    removals.observe(root, { childList: true, subtree: true });
     // When it goes, the focus goes back where it was (a dialog below, a field), unless
     // something else took it meanwhile. When that control went away meanwhile (the row
     // a confirmed delete removed), the dialog below takes it, so its keys still work.
@@ -69,7 +79,9 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
       document.removeEventListener('focusin', onFocusIn);
       document.removeEventListener('focusout', onFocusOut);
       window.removeEventListener('focus', catchFallen);
+      removals.disconnect();
       openBoxes.splice(openBoxes.indexOf(root), 1);
+      undoInert();
       const active = document.activeElement;
       const lost = active === null || active === document.body || root.contains(active);
       if (!lost) return;
@@ -86,23 +98,7 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
       onClose();
       return;
     }
-    if (event.key !== 'Tab' || !box.current) return;
-    const focusable = [...box.current.querySelectorAll<HTMLElement>(FOCUSABLE)];
-    if (focusable.length === 0) {
-      event.preventDefault();
-      return;
-    }
-    const first = focusable[0];
-    const last = focusable[focusable.length - 1];
-    const active = document.activeElement;
-    const inside = active instanceof Node && box.current.contains(active);
-    if (event.shiftKey && (active === first || !inside)) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && (active === last || !inside)) {
-      event.preventDefault();
-      first.focus();
-    }
+    if (event.key === 'Tab') keepTabInside(event);
   };
 
   const onOverlayMouseDown = (event: MouseEvent<HTMLDivElement>) => {
@@ -127,6 +123,7 @@ export function Modal({ title, onClose, className, initialFocus, children }: Mod
         role="dialog"
         aria-modal="true"
         aria-label={title}
+        aria-describedby={describedBy}
         tabIndex={-1}
         onKeyDown={onKeyDown}
       >

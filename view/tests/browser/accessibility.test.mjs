@@ -14,7 +14,7 @@ const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve('axe-co
 
 /** Rules other than colour-contrast with serious or critical findings the page still has;
  * the work on names, roles and keyboard use removes each id as it fixes the rule. */
-const RULES_STILL_FAILING = ['label-content-name-mismatch', 'nested-interactive'];
+const RULES_STILL_FAILING = [];
 
 /** Parts of the page kept out of the colour-contrast rule, each with its reason. */
 const CONTRAST_EXCLUDED = {

@@ -99,14 +99,14 @@ describe('find bar', () => {
     const { page, tabId } = await openPage();
     await write(page, tabId, 'f(x) = (y)\r\n');
     await openBar(page);
-    await page.click('.search-bar__toggle >> text=".*"');
-    assert.equal(await page.getAttribute('.search-bar__toggle >> text=".*"', 'aria-pressed'), 'true');
+    await page.click('.search-bar__toggle[aria-label="Regular expression"]');
+    assert.equal(await page.getAttribute('.search-bar__toggle[aria-label="Regular expression"]', 'aria-pressed'), 'true');
     await page.fill('.search-bar__input', '(');
     await waitStatus(page, /^Invalid expression$/);
     assert.equal(await page.getAttribute('.search-bar__input', 'aria-invalid'), 'true');
     assert.match(await page.getAttribute('.search-bar__input', 'class'), /is-invalid/);
 
-    await page.click('.search-bar__toggle >> text=".*"');
+    await page.click('.search-bar__toggle[aria-label="Regular expression"]');
     await waitStatus(page, /^[12] of 2$/);
     assert.equal(await page.getAttribute('.search-bar__input', 'aria-invalid'), 'false');
 
@@ -139,7 +139,7 @@ describe('find bar', () => {
 
     await page.fill('.search-bar__input', 'F.O');
     await waitStatus(page, /^No results$/);
-    await page.click('.search-bar__toggle >> text=".*"');
+    await page.click('.search-bar__toggle[aria-label="Regular expression"]');
     await waitStatus(page, /^[123] of 3$/);
     assert.deepEqual(page.errors, []);
   });

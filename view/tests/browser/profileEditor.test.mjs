@@ -87,10 +87,10 @@ describe('shells list', () => {
         .locator('.shells__actions button')
         .evaluateAll((all) => all.map((b) => `${b.getAttribute('aria-label') ?? b.textContent}${b.disabled ? ' (disabled)' : ''}`));
     // The default: no Set as default, Hide disabled; the first row cannot move up.
-    assert.deepEqual(await buttons('sh'), ['Move up (disabled)', 'Move down', 'Edit', 'Duplicate', 'Hide from menu (disabled)', 'Delete']);
-    assert.deepEqual(await buttons('bash'), ['Move up', 'Move down', 'Set as default', 'Edit', 'Duplicate', 'Hide from menu', 'Delete']);
+    assert.deepEqual(await buttons('sh'), ['Move up (disabled)', 'Move down', 'Edit Shell', 'Duplicate', 'Hide from menu (disabled)', 'Delete Shell']);
+    assert.deepEqual(await buttons('bash'), ['Move up', 'Move down', 'Set as default', 'Edit Bash', 'Duplicate', 'Hide from menu', 'Delete Bash']);
     // Hidden: no Set as default; the last row cannot move down.
-    assert.deepEqual(await buttons('zsh'), ['Move up', 'Move down (disabled)', 'Edit', 'Duplicate', 'Show in menu', 'Delete']);
+    assert.deepEqual(await buttons('zsh'), ['Move up', 'Move down (disabled)', 'Edit Zsh', 'Duplicate', 'Show in menu', 'Delete Zsh']);
 
     // Hiding the default is impossible; set another default, then the old one may be hidden.
     await row(page, 'bash').getByRole('button', { name: 'Set as default' }).click();

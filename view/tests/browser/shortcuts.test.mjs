@@ -65,17 +65,23 @@ const rows = (page) =>
   );
 
 describe('shortcuts editor', () => {
-  it('lists the 40 actions in canonical order with their keycaps, options and accessible names', async () => {
+  it('lists the 44 actions in canonical order with their keycaps, options and accessible names', async () => {
     const page = await shortcutsPage([{ action: 'tab.rename', keys: null }, { action: 'tab.close', keys: 'ctrl+alt+w' }]);
     const all = await rows(page);
-    assert.equal(all.length, 40);
+    assert.equal(all.length, 44);
     assert.deepEqual(all.slice(0, 4), [
       ['New tab', 'Ctrl+Shift+T', false],
       ['Close tab', 'Ctrl+Alt+W', true],
       ['Rename tab', 'No shortcut', true],
       ['Next tab', 'Ctrl+Tab', false],
     ]);
-    assert.deepEqual(all.at(-1), ['Full screen', 'F11', false]);
+    assert.deepEqual(all.slice(-5), [
+      ['Full screen', 'F11', false],
+      ['Focus next area', 'F6', false],
+      ['Focus previous area', 'Shift+F6', false],
+      ['Focus next area (also in full-screen programs)', 'Ctrl+F6', false],
+      ['Focus previous area (also in full-screen programs)', 'Ctrl+Shift+F6', false],
+    ]);
     assert.deepEqual(await page.$$eval('.shortcuts__table th', (ths) => ths.map((th) => th.textContent)), ['Action', 'Shortcut', 'Options']);
     assert.equal(await page.locator('.shortcuts__screen-reader-only').evaluate((el) => el.getBoundingClientRect().width <= 1), true);
     assert.equal(await keycap(page, 'New tab').getAttribute('aria-label'), 'New tab: Ctrl+Shift+T. Click to change');
@@ -351,7 +357,7 @@ describe('shortcuts editor', () => {
     assert.equal(await page.locator('.shortcuts__empty').count(), 0);
     assert.deepEqual(await labels('nothing like this'), []);
     assert.equal(await page.textContent('.shortcuts__empty'), 'No actions found.');
-    assert.equal((await labels('')).length, 40);
+    assert.equal((await labels('')).length, 44);
     assert.deepEqual(page.errors, []);
   });
 });

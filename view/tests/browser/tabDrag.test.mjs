@@ -211,7 +211,7 @@ describe('after a drop', () => {
         const hovered = getComputedStyle(probe).backgroundColor;
         probe.remove();
         return [...document.querySelectorAll('.tab-bar .tab:not(.is-active)')]
-          .filter((tab) => getComputedStyle(tab).backgroundColor === hovered || getComputedStyle(tab.querySelector('.tab__close')).visibility === 'visible')
+          .filter((tab) => getComputedStyle(tab).backgroundColor === hovered || getComputedStyle(tab.querySelector('.tab__close')).opacity === '1')
           .map((tab) => tab.dataset.tabId);
       });
     const from = await pointAt(page, `${BAR}[data-tab-id="${ids[0]}"]`);

@@ -7,6 +7,7 @@ export const enUS = {
     restart: 'Restart',
     duplicate: 'Duplicate tab',
     close: 'Close',
+    closeNamed: 'Close {{title}}',
     closeOthers: 'Close other tabs',
     closeToRight: 'Close tabs to the right',
     renameLabel: 'Terminal name',
@@ -47,6 +48,7 @@ export const enUS = {
   settings: {
     title: 'Settings',
     close: 'Close',
+    closeSettings: 'Close settings',
     warning:
       'The settings file could not be read, so the defaults are in use. When you save a change, the original file will be kept as settings.json.bak.',
     warningSaveRefused:
@@ -100,10 +102,12 @@ export const enUS = {
       default: 'Default',
       setDefault: 'Set as default',
       edit: 'Edit',
+      editNamed: 'Edit {{name}}',
       duplicate: 'Duplicate',
       hide: 'Hide from menu',
       show: 'Show in menu',
       delete: 'Delete',
+      deleteNamed: 'Delete {{name}}',
       moveUp: 'Move up',
       moveDown: 'Move down',
       detected: 'Detected',
@@ -134,6 +138,10 @@ export const enUS = {
       commandRequired: 'Enter the executable.',
       commandNotFound: 'Executable not found. You can save anyway.',
       executables: 'Executables',
+      discardTitle: 'Discard changes?',
+      discardMessage: 'The changes to this profile have not been saved.',
+      discard: 'Discard',
+      keepEditing: 'Keep editing',
     },
     icons: {
       powershell: 'PowerShell',
@@ -269,6 +277,10 @@ export const enUS = {
       settings: 'Open settings',
       toggleFullscreen: 'Full screen',
       toggleGrid: 'Toggle grid / tabs',
+      focusNext: 'Focus next area',
+      focusPrevious: 'Focus previous area',
+      focusNextAnywhere: 'Focus next area (also in full-screen programs)',
+      focusPreviousAnywhere: 'Focus previous area (also in full-screen programs)',
     },
   },
   window: {
@@ -276,6 +288,7 @@ export const enUS = {
     maximize: 'Maximize',
     restore: 'Restore',
     close: 'Close',
+    closeWindow: 'Close window',
   },
   search: {
     placeholder: 'Find',

@@ -9,6 +9,7 @@ export const esES: Catalog = {
     restart: 'Reiniciar',
     duplicate: 'Duplicar pestaña',
     close: 'Cerrar',
+    closeNamed: 'Cerrar {{title}}',
     closeOthers: 'Cerrar las demás pestañas',
     closeToRight: 'Cerrar pestañas a la derecha',
     renameLabel: 'Nombre del terminal',
@@ -49,6 +50,7 @@ export const esES: Catalog = {
   settings: {
     title: 'Configuración',
     close: 'Cerrar',
+    closeSettings: 'Cerrar configuración',
     warning:
       'No se pudo leer el archivo de configuración, así que se usan los valores predeterminados. Al guardar un cambio, el archivo original se conservará como settings.json.bak.',
     warningSaveRefused:
@@ -102,10 +104,12 @@ export const esES: Catalog = {
       default: 'Predeterminado',
       setDefault: 'Establecer como predeterminado',
       edit: 'Editar',
+      editNamed: 'Editar {{name}}',
       duplicate: 'Duplicar',
       hide: 'Ocultar del menú',
       show: 'Mostrar en el menú',
       delete: 'Eliminar',
+      deleteNamed: 'Eliminar {{name}}',
       moveUp: 'Subir',
       moveDown: 'Bajar',
       detected: 'Detectado',
@@ -136,6 +140,10 @@ export const esES: Catalog = {
       commandRequired: 'Escribe el ejecutable.',
       commandNotFound: 'Ejecutable no encontrado. Puedes guardar de todos modos.',
       executables: 'Ejecutables',
+      discardTitle: '¿Descartar los cambios?',
+      discardMessage: 'Los cambios de este perfil no se han guardado.',
+      discard: 'Descartar',
+      keepEditing: 'Seguir editando',
     },
     icons: {
       powershell: 'PowerShell',
@@ -271,6 +279,10 @@ export const esES: Catalog = {
       settings: 'Abrir configuración',
       toggleFullscreen: 'Pantalla completa',
       toggleGrid: 'Alternar cuadrícula / pestañas',
+      focusNext: 'Enfocar el área siguiente',
+      focusPrevious: 'Enfocar el área anterior',
+      focusNextAnywhere: 'Enfocar el área siguiente (también en programas a pantalla completa)',
+      focusPreviousAnywhere: 'Enfocar el área anterior (también en programas a pantalla completa)',
     },
   },
   window: {
@@ -278,6 +290,7 @@ export const esES: Catalog = {
     maximize: 'Maximizar',
     restore: 'Restaurar',
     close: 'Cerrar',
+    closeWindow: 'Cerrar ventana',
   },
   search: {
     placeholder: 'Buscar',

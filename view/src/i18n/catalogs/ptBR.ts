@@ -9,6 +9,7 @@ export const ptBR: Catalog = {
     restart: 'Reiniciar',
     duplicate: 'Duplicar aba',
     close: 'Fechar',
+    closeNamed: 'Fechar {{title}}',
     closeOthers: 'Fechar as outras abas',
     closeToRight: 'Fechar abas à direita',
     renameLabel: 'Nome do terminal',
@@ -49,6 +50,7 @@ export const ptBR: Catalog = {
   settings: {
     title: 'Configurações',
     close: 'Fechar',
+    closeSettings: 'Fechar configurações',
     warning:
       'Não foi possível ler o arquivo de configurações, então os padrões estão em uso. Ao salvar uma alteração, o arquivo original será guardado como settings.json.bak.',
     warningSaveRefused:
@@ -102,10 +104,12 @@ export const ptBR: Catalog = {
       default: 'Padrão',
       setDefault: 'Definir como padrão',
       edit: 'Editar',
+      editNamed: 'Editar {{name}}',
       duplicate: 'Duplicar',
       hide: 'Ocultar do menu',
       show: 'Mostrar no menu',
       delete: 'Excluir',
+      deleteNamed: 'Excluir {{name}}',
       moveUp: 'Mover para cima',
       moveDown: 'Mover para baixo',
       detected: 'Detectado',
@@ -136,6 +140,10 @@ export const ptBR: Catalog = {
       commandRequired: 'Informe o executável.',
       commandNotFound: 'Executável não encontrado. Você pode salvar mesmo assim.',
       executables: 'Executáveis',
+      discardTitle: 'Descartar alterações?',
+      discardMessage: 'As alterações deste perfil não foram salvas.',
+      discard: 'Descartar',
+      keepEditing: 'Continuar editando',
     },
     icons: {
       powershell: 'PowerShell',
@@ -271,6 +279,10 @@ export const ptBR: Catalog = {
       settings: 'Abrir configurações',
       toggleFullscreen: 'Tela cheia',
       toggleGrid: 'Alternar grade / abas',
+      focusNext: 'Focar a próxima área',
+      focusPrevious: 'Focar a área anterior',
+      focusNextAnywhere: 'Focar a próxima área (também em programas de tela cheia)',
+      focusPreviousAnywhere: 'Focar a área anterior (também em programas de tela cheia)',
     },
   },
   window: {
@@ -278,6 +290,7 @@ export const ptBR: Catalog = {
     maximize: 'Maximizar',
     restore: 'Restaurar',
     close: 'Fechar',
+    closeWindow: 'Fechar janela',
   },
   search: {
     placeholder: 'Localizar',

@@ -1,7 +1,8 @@
 // The form that creates or edits one profile. Required messages show only after a
 // first attempt to save; the executable's not-found warning never blocks saving. Enter
-// in a one-line field saves (the form's submit).
-import { type FormEvent, useId, useState } from 'react';
+// in a one-line field saves (the form's submit). Escape goes back to the list, not out of
+// the dialog, and asks first when the form holds changes.
+import { type FormEvent, type KeyboardEvent, useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useApp } from '../../ui/AppContext';
 import { reportUncaught } from '../../bridge/errorForwarding';
@@ -36,8 +37,9 @@ export function ProfileForm({
   onCancel(): void;
 }) {
   const { t } = useTranslation();
-  const { host, window } = useApp();
-  const [fields, setFields] = useState(() => fieldsOf(edited));
+  const { host, window, ui } = useApp();
+  const [initial] = useState(() => fieldsOf(edited));
+  const [fields, setFields] = useState(initial);
   const [submitted, setSubmitted] = useState(false);
   const check = useExecutableCheck(host.commands.commandsExist);
   const id = useId();
@@ -75,8 +77,32 @@ export function ProfileForm({
     onSave(profileFrom(edited, fields, profiles));
   };
 
+  const changed = (Object.keys(initial) as (keyof ProfileFields)[]).some((key) => fields[key] !== initial[key]);
+
+  const onKeyDown = (event: KeyboardEvent<HTMLFormElement>) => {
+    if (event.key !== 'Escape' || event.defaultPrevented) return;
+    // The dialog would close with the draft.
+    event.preventDefault();
+    event.stopPropagation();
+    if (!changed) {
+      onCancel();
+      return;
+    }
+    void ui
+      .getState()
+      .askConfirm({
+        title: t('settings.profile.discardTitle'),
+        message: t('settings.profile.discardMessage'),
+        confirmLabel: t('settings.profile.discard'),
+        cancelLabel: t('settings.profile.keepEditing'),
+      })
+      .then((discard) => {
+        if (discard) onCancel();
+      });
+  };
+
   return (
-    <form className="profile-form" noValidate onSubmit={submit}>
+    <form className="profile-form" noValidate onSubmit={submit} onKeyDown={onKeyDown}>
       <h3 className="profile-form__title">{t(edited ? 'settings.profile.titleEdit' : 'settings.profile.titleNew')}</h3>
 
       <TextField

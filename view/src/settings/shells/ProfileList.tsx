@@ -1,10 +1,12 @@
 // The shells list: the intro, the toolbar (Add profile, Detect again) and one row per
 // profile, hidden ones included, with the missing-executable marks. Every list
-// operation is saved at once; deleting asks first.
-import type { RefObject } from 'react';
+// operation is saved at once; deleting asks first, and then the focus goes to the row
+// now in the deleted one's place (the row before it at the end, Add profile when none).
+import { type RefObject, useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
+import { focusIsLost } from '../../ui/Modal';
 import type { Profile } from '../../bridge/types';
 import { readGeneral } from '../../document/readSections';
 import {
@@ -42,6 +44,19 @@ export function ProfileList({
   const defaultId = readGeneral(document).defaultProfile;
 
   const change = (listChange: ListChange) => void settings.getState().update(listChange);
+  const list = useRef<HTMLUListElement>(null);
+  const toolbar = useRef<HTMLDivElement>(null);
+  // The place of the profile being deleted, until its row is gone.
+  const deleted = useRef<{ id: string; index: number } | null>(null);
+
+  useLayoutEffect(() => {
+    const pending = deleted.current;
+    if (!pending || profiles.some((profile) => profile.id === pending.id)) return;
+    deleted.current = null;
+    if (!focusIsLost()) return;
+    const rows = list.current?.querySelectorAll<HTMLElement>('.shells__edit') ?? [];
+    (rows[Math.min(pending.index, rows.length - 1)] ?? toolbar.current?.querySelector<HTMLElement>('.shells__add'))?.focus();
+  }, [profiles]);
 
   const remove = async (profile: Profile) => {
     const message = t('settings.shells.deleteMessage', { name: profile.name });
@@ -51,7 +66,9 @@ export function ProfileList({
       confirmLabel: t('settings.shells.delete'),
       cancelLabel: t('settings.profile.cancel'),
     });
-    if (yes) change(deleteProfile(profile.id));
+    if (!yes) return;
+    deleted.current = { id: profile.id, index: profiles.findIndex((item) => item.id === profile.id) };
+    change(deleteProfile(profile.id));
   };
 
   const actionsFor = (profile: Profile): RowActions => ({
@@ -68,7 +85,7 @@ export function ProfileList({
   return (
     <>
       <p className="shells__intro">{t('settings.shells.intro')}</p>
-      <div className="shells__toolbar">
+      <div ref={toolbar} className="shells__toolbar">
         <button type="button" className="button button--primary shells__add" onClick={onAdd}>
           {t('settings.shells.add')}
         </button>
@@ -76,7 +93,7 @@ export function ProfileList({
           {t('settings.shells.redetect')}
         </button>
       </div>
-      <ul className="shells__list">
+      <ul ref={list} className="shells__list">
         {profiles.map((profile, index) => (
           <ProfileRow
             key={profile.id}

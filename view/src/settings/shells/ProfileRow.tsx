@@ -1,6 +1,7 @@
 // One row of the shells list: the icon badge, the name with its badges, the command
 // line, and the row's buttons with their enabled rules (the default profile can never
-// be hidden; only a visible profile other than the default can become it).
+// be hidden; only a visible profile other than the default can become it). Edit and
+// Delete are named after the profile: a screen reader lists them out of their rows.
 import { useTranslation } from 'react-i18next';
 import type { Profile } from '../../bridge/types';
 import { ProfileIcon } from '../../ui/ProfileIcon';
@@ -78,7 +79,12 @@ export function ProfileRow({
             {t('settings.shells.setDefault')}
           </button>
         )}
-        <button type="button" className="button button--small shells__edit" onClick={actions.edit}>
+        <button
+          type="button"
+          className="button button--small shells__edit"
+          aria-label={t('settings.shells.editNamed', { name: profile.name })}
+          onClick={actions.edit}
+        >
           {t('settings.shells.edit')}
         </button>
         <button type="button" className="button button--small" onClick={actions.duplicate}>
@@ -92,7 +98,12 @@ export function ProfileRow({
         >
           {t(profile.hidden ? 'settings.shells.show' : 'settings.shells.hide')}
         </button>
-        <button type="button" className="button button--small shells__delete" onClick={actions.remove}>
+        <button
+          type="button"
+          className="button button--small shells__delete"
+          aria-label={t('settings.shells.deleteNamed', { name: profile.name })}
+          onClick={actions.remove}
+        >
           {t('settings.shells.delete')}
         </button>
       </div>

@@ -1,7 +1,14 @@
 // A text field of the profile form: one generated id, its label, the one-line input or
 // the text area (with a button beside it when given) and an optional note under it (a
-// hint, an error or a warning), which also describes the field for screen readers.
+// hint, an error or a warning), which also describes the field for screen readers; an
+// error or a warning is announced when it appears.
 import { type ReactNode, useId } from 'react';
+
+const NOTE_ROLES: Record<FieldNote['kind'], 'alert' | 'status' | undefined> = {
+  hint: undefined,
+  error: 'alert',
+  warning: 'status',
+};
 
 export interface FieldNote {
   kind: 'hint' | 'error' | 'warning';
@@ -70,7 +77,7 @@ export function TextField({
         control
       )}
       {note && (
-        <p id={`${id}-note`} className={`profile-form__${note.kind}`} role={note.kind === 'warning' ? 'status' : undefined}>
+        <p id={`${id}-note`} className={`profile-form__${note.kind}`} role={NOTE_ROLES[note.kind]}>
           {note.text}
         </p>
       )}

@@ -4,6 +4,7 @@
 import { useStore } from 'zustand';
 import { useApp } from '../../../src/ui/AppContext';
 import { TabItem } from '../../../src/chrome/TabItem';
+import { useTabList } from '../../../src/chrome/tabList';
 import { useTabMenus } from '../../../src/chrome/tabMenus';
 
 export function SideTabs() {
@@ -12,11 +13,10 @@ export function SideTabs() {
   const activeId = useStore(tabStore, (s) => s.activeId);
   const renamingId = useStore(tabStore, (s) => s.renamingId);
   const { openTabMenu, menuElement } = useTabMenus('sidebar');
+  const list = useTabList({ tabs, activeId, orientation: 'vertical', onMenu: openTabMenu });
   return (
     <aside
       className="side-tabs"
-      role="tablist"
-      aria-orientation="vertical"
       style={{ position: 'fixed', right: 0, bottom: 0, width: 220, display: 'flex', flexDirection: 'column', zIndex: 10 }}
     >
       {tabs.map((tab) => (
@@ -27,8 +27,10 @@ export function SideTabs() {
           renaming={tab.id === renamingId}
           vertical
           onMenu={openTabMenu}
+          keys={list.keyProps(tab)}
         />
       ))}
+      {list.listElement}
       {menuElement}
     </aside>
   );

@@ -90,7 +90,10 @@ describe('side bar', () => {
     expect(document.querySelector('.sidebar__header .split-button')).not.toBeNull();
     const list = screen.getByRole('tablist');
     expect(list.getAttribute('aria-orientation')).toBe('vertical');
-    expect([...list.querySelectorAll('.tab')].map((tab) => tab.classList.contains('tab--vertical'))).toEqual([true, true]);
+    expect(list.getAttribute('aria-label')).toBe('Terminals');
+    const owned = list.getAttribute('aria-owns')!.split(' ').map((id) => document.getElementById(id)!);
+    expect(owned.map((tab) => tab.getAttribute('role'))).toEqual(['tab', 'tab']);
+    expect(owned.map((tab) => tab.closest('.tab')!.classList.contains('tab--vertical'))).toEqual([true, true]);
     const handle = screen.getByRole('separator', { name: 'Resize sidebar' });
     expect(handle.tabIndex).toBe(0);
     expect(['aria-valuemin', 'aria-valuemax', 'aria-valuenow'].map((a) => handle.getAttribute(a))).toEqual(['140', '480', '260']);

@@ -54,7 +54,7 @@ describe('tab bar', () => {
   it('activates on click and marks the active tab', () => {
     fireEvent.click(items()[0]);
     expect(tabStore.getState().activeId).toBe(tabs()[0].id);
-    expect(items()[0].className).toContain('is-active');
+    expect(items()[0].closest('.tab')!.className).toContain('is-active');
     expect(items()[0].getAttribute('aria-selected')).toBe('true');
   });
 
@@ -96,7 +96,7 @@ describe('tab bar', () => {
     act(() => tabStore.getState().activate(tabs()[2].id));
     const [first, second] = tabs();
     await act(async () => {
-      fireEvent.click(items()[0].querySelector('.tab__close')!);
+      fireEvent.click(items()[0].closest('.tab')!.querySelector('.tab__close')!, { detail: 1 });
     });
     expect(tabs().map((t) => t.id)).not.toContain(first.id);
     await act(async () => {

@@ -22,16 +22,16 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 253 keys in the expected groups', () => {
-    expect(english.size).toBe(253);
+  it('has 266 keys in the expected groups', () => {
+    expect(english.size).toBe(266);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 15], ['terminal', 6], ['attention', 4], ['notifications', 3], ['closeConfirm', 6], ['settings', 167], ['actions', 25],
-      ['window', 4], ['search', 10], ['paste', 5], ['layout', 8],
-      ['settings.nav', 8], ['settings.general', 28], ['settings.shells', 20], ['settings.profile', 18],
+      ['tabs', 16], ['terminal', 6], ['attention', 4], ['notifications', 3], ['closeConfirm', 6], ['settings', 174], ['actions', 29],
+      ['window', 5], ['search', 10], ['paste', 5], ['layout', 8],
+      ['settings.nav', 8], ['settings.general', 28], ['settings.shells', 22], ['settings.profile', 22],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
       ['settings.keybindings', 21], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
-      ['actions.tab', 12], ['actions.terminal', 10], ['actions.app', 3],
+      ['actions.tab', 12], ['actions.terminal', 10], ['actions.app', 7],
     ];
     for (const [prefix, size] of groups) expect([prefix, groupSize(prefix)]).toEqual([prefix, size]);
   });

@@ -10,13 +10,22 @@ import { createTranslation } from '../../../src/i18n/i18n';
 const { t } = createTranslation();
 
 describe('action list', () => {
-  it('holds 40 actions in canonical order, each with one default combo', () => {
-    expect(ACTION_IDS).toHaveLength(40);
+  it('holds 44 actions in canonical order, each with one default combo', () => {
+    expect(ACTION_IDS).toHaveLength(44);
     expect(ACTION_IDS.slice(0, 6)).toEqual(['tab.new', 'tab.close', 'tab.rename', 'tab.next', 'tab.prev', 'tab.goTo.1']);
-    expect(ACTION_IDS.slice(-3)).toEqual(['app.settings', 'app.toggleGrid', 'app.toggleFullscreen']);
+    expect(ACTION_IDS.slice(-7)).toEqual([
+      'app.settings',
+      'app.toggleGrid',
+      'app.toggleFullscreen',
+      'app.focusNext',
+      'app.focusPrevious',
+      'app.focusNextAnywhere',
+      'app.focusPreviousAnywhere',
+    ]);
+    expect(ACTION_IDS.slice(-4).map((id) => DEFAULT_BINDINGS.get(id))).toEqual(['f6', 'shift+f6', 'ctrl+f6', 'ctrl+shift+f6']);
     expect(DEFAULT_BINDINGS.get('tab.goTo.8')).toBe('ctrl+8');
     expect(DEFAULT_BINDINGS.get('tab.newWithProfile.9')).toBe('ctrl+shift+9');
-    expect(new Set(DEFAULT_BINDINGS.values()).size).toBe(40);
+    expect(new Set(DEFAULT_BINDINGS.values()).size).toBe(44);
   });
 
   it.each([

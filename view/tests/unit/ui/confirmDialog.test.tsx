@@ -2,14 +2,20 @@
 // asked over the settings dialog.
 import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { AppContext } from '../../../src/ui/AppContext';
 import { ConfirmDialog } from '../../../src/ui/ConfirmDialog';
 import { SettingsDialog } from '../../../src/settings/SettingsDialog';
 import { createUiStore } from '../../../src/stores/ui';
+import { giveElementsBoxes } from '../../support/layoutBoxes';
 import { composeTestApp } from '../../support/testApp';
 
 afterEach(cleanup);
+let removeBoxes: () => void;
+beforeAll(() => {
+  removeBoxes = giveElementsBoxes();
+});
+afterAll(() => removeBoxes());
 
 const request = { title: 'Close terminal?', message: 'line 1\nline 2', confirmLabel: 'Close', cancelLabel: 'Cancel' };
 
