@@ -2,9 +2,10 @@
 // sends for each, as hex, in the terminal modes of each group. The expected bytes are
 // xterm's own (Debian 12's xterm, with metaSendsEscape on so that Alt prefixes ESC as the
 // widget does), recorded by record_xterm_keys.mjs, which checks them again when run. Keys
-// bound to an action at the shell prompt (F2, F11, Ctrl+digits, Ctrl+Shift+letters, and
-// Ctrl+Shift+Up and Down for the prompt landmarks) are absent from the normal screen's
-// groups: they run their actions there.
+// bound to an action at the shell prompt (F2, F6, F11, Ctrl+digits, Ctrl+Shift+letters,
+// and Ctrl+Shift+Up and Down for the prompt landmarks) are absent from the normal screen's
+// groups: they run their actions there. So is the plain Menu key, which opens the pane's
+// menu; with a modifier it sends xterm's bytes.
 //
 // A separator key follows each key of a group, so that each key's bytes are told apart;
 // no key in the table sends the separator's byte.
@@ -17,7 +18,6 @@ export const KEY_GROUPS = [
     keys: [
       ['ctrl+slash', '1f'],
       ['ctrl+grave', '00'],
-      ['Menu', '1b 5b 32 39 7e'],
       ['shift+Menu', '1b 5b 32 39 3b 32 7e'],
       ['ctrl+Menu', '1b 5b 32 39 3b 35 7e'],
       ['ctrl+shift+slash', '7f'],
@@ -72,7 +72,6 @@ export const KEY_GROUPS = [
       ['F3', '1b 4f 52'],
       ['F4', '1b 4f 53'],
       ['F5', '1b 5b 31 35 7e'],
-      ['F6', '1b 5b 31 37 7e'],
       ['F7', '1b 5b 31 38 7e'],
       ['F8', '1b 5b 31 39 7e'],
       ['F9', '1b 5b 32 30 7e'],
@@ -123,6 +122,7 @@ export const KEY_GROUPS = [
     keys: [
       ['F2', '1b 4f 51'],
       ['F11', '1b 5b 32 33 7e'],
+      ['F6', '1b 5b 31 37 7e'],
       ['F1', '1b 4f 50'],
       ['shift+F2', '1b 5b 31 3b 32 51'],
       ['Up', '1b 5b 41'],
