@@ -3,7 +3,9 @@
 // the thread writing the newest text, owner-only, with what is pending written at close.
 #include "app/session_writer.h"
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -54,11 +56,14 @@ TEST(SessionWriter, WritesTheNewestTextOwnerOnlyInAPrivateFolder) {
     writer.update("two");
     writer.update("three");
     EXPECT_EQ(read_when(path, "three"), "three");
+#if !defined(_WIN32)
+    // Modes are POSIX's: on Windows the file takes the permissions of the user's profile.
     struct stat file {}, folder {};
     ASSERT_EQ(::stat(path.c_str(), &file), 0);
     ASSERT_EQ(::stat(path.parent_path().c_str(), &folder), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
+#endif
     EXPECT_FALSE(std::filesystem::exists(dir / "state/TevraTerminal/session.json.tmp"));
 }
 
