@@ -90,7 +90,12 @@ TEST(SavedSessionFile, ADamagedOrUnreadableFileIsKeptAsBak) {
              std::filesystem::resize_file(p, kSessionFileLimit + 1);
          },
          "too large"},
+        // The system's own text for opening a folder as a file.
+#if defined(_WIN32)
+        {"a folder", [](const auto& p) { std::filesystem::create_directories(p); }, "Access denied", false},
+#else
         {"a folder", [](const auto& p) { std::filesystem::create_directories(p); }, "Is a directory", false},
+#endif
     };
     for (const auto& c : cases) {
         testing::ScratchFolder dir;
