@@ -19,7 +19,7 @@ const IDLE_BOUND_MS = 2000;
 /** Loads every lazy part, one after the other, starting when the page is next idle. */
 export function preloadLazyParts(target: IdleWindow = window): void {
   const run = () => {
-    void PARTS.reduce<Promise<void>>((previous, part) => previous.then(() => part.preload()), Promise.resolve());
+    void PARTS.reduce<Promise<void>>((previous, part) => previous.then(() => part.preload(true)), Promise.resolve());
   };
   if (typeof target.requestIdleCallback === 'function') target.requestIdleCallback(run, { timeout: IDLE_BOUND_MS });
   else setTimeout(run, 0);

@@ -2,13 +2,16 @@
 // import()): loaded when the page asks ahead (after its first frame) or at the part's
 // first need, whichever comes first, and mounted from then on. A part asked for while it
 // loads mounts once loaded, seeing the state it was asked in; a chunk that fails to load
-// reaches the log and is fetched again at the next need.
+// is fetched again at the next need, and a failure at a need reaches the log. A failed
+// load ahead is not reported: it is a guess (the page may be going away, which ends its
+// fetches), and the need after it loads again and reports.
 import { type ComponentType, useEffect, useSyncExternalStore } from 'react';
 import { reportUncaught } from '../bridge/errorForwarding';
 
 export interface LazyPart<P extends object> {
-  /** Fetches the chunk unless it is loaded or loading; settles (never fails) when done. */
-  preload(): Promise<void>;
+  /** Fetches the chunk unless it is loaded or loading; settles (never fails) when done.
+   * `ahead` marks a load before any need. */
+  preload(ahead?: boolean): Promise<void>;
   /** The part's component once loaded, else null. */
   loaded(): ComponentType<P> | null;
   subscribe(listener: () => void): () => void;
@@ -19,7 +22,7 @@ export function lazyPart<P extends object>(load: () => Promise<ComponentType<P>>
   let pending: Promise<void> | null = null;
   const listeners = new Set<() => void>();
   return {
-    preload() {
+    preload(ahead = false) {
       pending ??= load().then(
         (loaded) => {
           component = loaded;
@@ -27,7 +30,7 @@ export function lazyPart<P extends object>(load: () => Promise<ComponentType<P>>
         },
         (error: unknown) => {
           pending = null;
-          reportUncaught(error);
+          if (!ahead) reportUncaught(error);
         },
       );
       return pending;

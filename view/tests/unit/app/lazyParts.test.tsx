@@ -78,4 +78,22 @@ describe('lazy parts', () => {
     expect(load).toHaveBeenCalledTimes(2);
     window.removeEventListener('error', onError);
   });
+
+  it('reports no failed load ahead; the next need loads again and reports its own failure', async () => {
+    const errors: unknown[] = [];
+    const onError = (event: ErrorEvent) => {
+      errors.push(event.error);
+      event.preventDefault();
+    };
+    window.addEventListener('error', onError);
+    const failure = new Error('page going away');
+    const load = vi.fn<() => Promise<() => ReactElement>>().mockRejectedValue(failure);
+    const part = lazyPart(load);
+    await part.preload(true);
+    expect(errors).toEqual([]);
+    await part.preload();
+    expect(errors).toEqual([failure]);
+    expect(load).toHaveBeenCalledTimes(2);
+    window.removeEventListener('error', onError);
+  });
 });
