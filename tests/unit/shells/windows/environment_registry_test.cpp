@@ -25,18 +25,34 @@ std::string system_expansion(const std::wstring& raw) {
     return platform::windows::to_utf8(out);
 }
 
-// User values that exist only during one test.
+// User values that exist only during one test. CTest runs these tests as processes side
+// by side on one registry, and a value deleted while another process lists the key shifts
+// the listing's indices and hides a value from it: a system-wide mutex lets one test at a
+// time own the user's key.
 class UserVariables {
 public:
+    UserVariables() : lock_(CreateMutexW(nullptr, FALSE, L"Local\\TevraTerminalTests.UserEnvironment")) {
+        EXPECT_NE(lock_, nullptr);
+        if (lock_) {
+            EXPECT_NE(WaitForSingleObject(lock_, 60000), WAIT_TIMEOUT);
+        }
+    }
     ~UserVariables() {
         for (const auto& name : names_) delete_user_value(kUserKey, name);
+        if (lock_) {
+            ReleaseMutex(lock_);
+            CloseHandle(lock_);
+        }
     }
+    UserVariables(const UserVariables&) = delete;
+    UserVariables& operator=(const UserVariables&) = delete;
     void set(const std::wstring& name, DWORD type, const std::wstring& text) {
         names_.push_back(name);
         set_user_text(kUserKey, name, type, text);
     }
 
 private:
+    HANDLE lock_;
     std::vector<std::wstring> names_;
 };
 
