@@ -43,9 +43,11 @@ function stderrOf(child) {
 }
 
 /** Xvfb picks a free display number itself (-displayfd) and writes it once it accepts clients,
- * so two test processes on one machine never race for a number. */
+ * so two test processes on one machine never race for a number. Keys do not repeat (-r): on a
+ * loaded machine a typed key's release can come later than the repeat delay, and the server
+ * then typed the key twice. */
 async function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp', '-r'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   endWithProcess(xvfb);
