@@ -128,8 +128,10 @@ async function killWhileWriting(pid, exited, dirs, limitMs = 60000) {
     watcher.on('change', (_event, name) => {
       if (written !== null || name !== path.basename(tmp)) return;
       tries++;
-      // Not a wait for anything: only spreads the stop over the phases of a write.
-      const spin = process.hrtime.bigint() + BigInt(Math.floor(Math.random() * 1e6));
+      // Not a wait for anything: only spreads the stop over the phases of a write (up to
+      // 1 ms in, the first tries; at once after that, so a slow machine still gets one).
+      const spread = tries <= 8 ? 1e6 : 0;
+      const spin = process.hrtime.bigint() + BigInt(Math.floor(Math.random() * spread));
       while (process.hrtime.bigint() < spin);
       process.kill(pid, 'SIGSTOP');
       while (!stopped(pid));
