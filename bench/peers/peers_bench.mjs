@@ -7,6 +7,8 @@
 //   node bench/peers/peers_bench.mjs --check-foot               # whether foot runs here
 //   --screenshots keeps the screen after each one-shell cat in test-artifacts/peers/.
 //   --screen-only takes only the launch and screen figures (one shell, no cat).
+//   --session-writes takes only Tevra's key answer on screen in the newest of ten busy tabs,
+//   with "restore the last session" off and on (the session file written meanwhile).
 //
 // Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
 // first command runs. Commands are typed with real X key events (xdotool) into the focused
@@ -24,7 +26,7 @@ import { testDisplay } from '../../tests/e2e/display.mjs';
 import { ARTIFACTS } from '../../tests/e2e/harness.mjs';
 import { until } from '../../tests/e2e/poll.mjs';
 import { xtool } from '../../tests/e2e/x11.mjs';
-import { COLS, ROWS, TERMINALS } from './terminals.mjs';
+import { COLS, ROWS, TERMINALS, tevraSessionVariants } from './terminals.mjs';
 import { endTrees, otherWebKitProcesses, treeCpuPercent, treePssMB } from './tree.mjs';
 import { startWeston } from './weston.mjs';
 
@@ -50,6 +52,7 @@ const { values: options } = parseArgs({
     'check-foot': { type: 'boolean', default: false },
     screenshots: { type: 'boolean', default: false },
     'screen-only': { type: 'boolean', default: false },
+    'session-writes': { type: 'boolean', default: false },
   },
 });
 
@@ -92,7 +95,15 @@ function writeShell() {
   const rc = path.join(root, 'rc.bash');
   // The shell's first output is a block of FIRST_COLOUR, six rows of 40 cells.
   const block = `printf '\\033[48;5;${FIRST_COLOUR}m%40s\\033[0m\\n' '' '' '' '' '' ''`;
-  fs.writeFileSync(rc, `printf '%s\\n' "$EPOCHREALTIME" >> "$TPB_RUN/stamps"\n${block}\nPS1='$ '\n`);
+  // TPB_BUSY (a profile's variable): 2,000 coloured 78-column lines into the scroll-back,
+  // then a counter rewritten at the top right every 100 ms (cursor saved and restored).
+  const busy = [
+    'if [ -n "$TPB_BUSY" ]; then',
+    `  for i in $(seq 2000); do printf '\\033[3%dm%05d\\033[0m %s\\n' $((i % 7 + 1)) "$i" '${'lorem ipsum dolor sit amet, '.repeat(3).slice(0, 72)}'; done`,
+    `  ( n=0; while :; do n=$((n + 1)); printf '\\0337\\033[1;100Htick %d\\0338' "$n"; sleep 0.1; done ) &`,
+    'fi',
+  ].join('\n');
+  fs.writeFileSync(rc, `printf '%s\\n' "$EPOCHREALTIME" >> "$TPB_RUN/stamps"\n${block}\n${busy}\nPS1='$ '\n`);
   const shell = path.join(root, 'shell.sh');
   fs.writeFileSync(shell, `#!/bin/sh\nexec /bin/bash --rcfile ${rc} -i\n`, { mode: 0o755 });
   return shell;
@@ -414,6 +425,69 @@ async function cycle(terminal, display, shell, data, tevraSize) {
   return figures;
 }
 
+/** Watches the session file of instance being written: each write from the writer's first
+ * touch of its temporary file to the rename over the file, as inotify reports them. */
+function watchSessionWrites(instance) {
+  const dir = path.join(instance.env.XDG_STATE_HOME, 'TevraTerminal');
+  const writes = [];
+  let began = null;
+  const watcher = fs.watch(dir, (_event, name) => {
+    const now = performance.now();
+    if (name === 'session.json.tmp') began ??= now;
+    else if (name === 'session.json' && began !== null && !fs.existsSync(path.join(dir, 'session.json.tmp'))) {
+      writes.push({ ms: now - began, bytes: fs.statSync(path.join(dir, 'session.json')).size });
+      began = null;
+    }
+  });
+  return { writes, stop: () => watcher.close() };
+}
+
+/** One run of a session variant: ten busy tabs opened with Ctrl+Shift+T, then the key's answer
+ * on screen in the newest, and with restore on the session writes meanwhile. */
+async function sessionCycle(terminal, display, shell, data, tevraSize) {
+  const figures = {};
+  try {
+    const { instance } = await launch(terminal, display, shell, data);
+    try {
+      const window = await windowOf(instance, display);
+      await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
+      if (tevraSize) await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
+      for (let n = 1; n < TEN; n++) {
+        await activate(display, window);
+        await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
+        await waitForStamp(instance, n);
+      }
+      await sleep(SETTLE_MS);
+      const session = terminal.restore ? watchSessionWrites(instance) : null;
+      try {
+        const echoes = await keyEchoes(instance, display, window);
+        figures.echo = median(echoes);
+        figures.echo90 = percentile(echoes, 90);
+      } finally {
+        session?.stop();
+      }
+      if (session) {
+        figures.writes = session.writes.length;
+        figures.writeMs = median(session.writes.map((w) => w.ms));
+        figures.sessionMB = session.writes.length > 0 ? session.writes.at(-1).bytes / 1e6 : null;
+      }
+    } finally {
+      await end(instance);
+    }
+  } catch (error) {
+    log(`${terminal.name}: the session run failed: ${error.message}`);
+  }
+  return figures;
+}
+
+const SESSION_FIGURES = [
+  ['echo', 'a key press to the program\'s answer on screen, median of 20, ms', 1],
+  ['echo90', 'a key press to the program\'s answer on screen, 90th percentile, ms', 1],
+  ['writes', 'session file writes during the 20 key presses', 0],
+  ['writeMs', 'a session write, the temporary file\'s first change to its rename, median, ms', 1],
+  ['sessionMB', 'the session file, MB', 2],
+];
+
 const FIGURES = [
   ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
   ['keyMs', 'a key pressed during a burst, until its echo is parsed, ms', 0],
@@ -436,20 +510,20 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
-function report(terminals, results, runs, mib) {
+function report(terminals, results, runs, mib, figures = FIGURES) {
   const medians = new Map(
-    terminals.map((t) => [t.name, Object.fromEntries(FIGURES.map(([key]) => [key, median(results.get(t.name).map((r) => r[key]).filter((v) => v !== undefined))]))]),
+    terminals.map((t) => [t.name, Object.fromEntries(figures.map(([key]) => [key, median(results.get(t.name).map((r) => r[key]).filter((v) => v !== undefined && v !== null))]))]),
   );
   const cell = (value, digits) => (value === null ? '—' : value.toFixed(digits));
   const header = `| | ${terminals.map((t) => t.name).join(' | ')} |\n|---|${terminals.map(() => '---|').join('')}`;
   const lines = [`Medians of ${runs} interleaved run(s), ${mib} MiB of 78-column text, ${COLS} × ${ROWS} cells:`, '', header];
-  for (const [key, label, digits] of FIGURES) {
+  for (const [key, label, digits] of figures) {
     lines.push(`| ${label} | ${terminals.map((t) => cell(medians.get(t.name)[key], digits)).join(' | ')} |`);
   }
   const peers = terminals.filter((t) => t.name !== 'Tevra');
   if (medians.has('Tevra') && peers.length > 0) {
     lines.push('', `Tevra / peer:`, '', `| | ${peers.map((t) => t.name).join(' | ')} |\n|---|${peers.map(() => '---|').join('')}`);
-    for (const [key, label] of FIGURES) {
+    for (const [key, label] of figures) {
       const tevra = medians.get('Tevra')[key];
       lines.push(`| ${label} | ${peers.map((t) => {
         const peer = medians.get(t.name)[key];
@@ -462,7 +536,7 @@ function report(terminals, results, runs, mib) {
       ? 'Tevra\'s PSS: no other WebKit web process was running at any of its measurements.'
       : `Tevra's PSS: other WebKit web processes were running at ${webKitWarnings} of its measurements; those figures are too low.`);
   }
-  lines.push('', `Ten shells: ${terminals.map((t) => `${t.name} ${t.newTabs === 'keys' ? 'tabs (Ctrl+Shift+T)' : 'windows'}`).join(', ')}.`);
+  if (figures === FIGURES) lines.push('', `Ten shells: ${terminals.map((t) => `${t.name} ${t.newTabs === 'keys' ? 'tabs (Ctrl+Shift+T)' : 'windows'}`).join(', ')}.`);
   console.log(lines.join('\n'));
 }
 
@@ -494,7 +568,8 @@ async function main() {
   if (!(mib > 0)) throw new Error(`--mib needs a size in MiB, not ${options.mib}`);
   const wanted = options.only?.split(',');
   const terminals = [];
-  for (const terminal of TERMINALS) {
+  const sessionWrites = options['session-writes'];
+  for (const terminal of sessionWrites ? tevraSessionVariants() : TERMINALS) {
     if (wanted && !wanted.includes(terminal.name)) continue;
     const missing = terminal.wayland ? await checkFoot(display) : terminal.missing() && `${terminal.name} skipped: ${terminal.missing()}`;
     if (missing) console.log(missing);
@@ -502,7 +577,7 @@ async function main() {
   }
   const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   console.log(`${os.cpus().length} cores, load average ${load} at the start`);
-  const tevra = terminals.find((t) => t.name === 'Tevra');
+  const tevra = terminals.find((t) => t.name === 'Tevra' || t.name.startsWith('Tevra:'));
   if (tevra) {
     const others = otherWebKitProcesses([]);
     console.log(
@@ -540,14 +615,14 @@ async function main() {
   for (let run = 1; run <= runs; run++) {
     for (const terminal of terminals) {
       log(`run ${run}/${runs}: ${terminal.name}`);
-      const figures = await cycle(terminal, display, shell, data, tevraSize);
+      const figures = await (sessionWrites ? sessionCycle : cycle)(terminal, display, shell, data, tevraSize);
       log(`  ${JSON.stringify(figures, (k, v) => (typeof v === 'number' ? Number(v.toFixed(1)) : v))}`);
       results.get(terminal.name).push(figures);
     }
   }
   const endLoad = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   console.log(`load average ${endLoad} at the end`);
-  report(terminals, results, runs, mib);
+  report(terminals, results, runs, mib, sessionWrites ? SESSION_FIGURES : FIGURES);
 }
 
 try {

@@ -18,27 +18,29 @@ function installed(command) {
   }
 }
 
-/** Tevra's settings document: one profile, the benchmark's shell, everything else default. */
-function writeTevraSettings(configHome, shell) {
+/** Tevra's settings document: one profile, the benchmark's shell, everything else default
+ * but general and the profile's env. */
+function writeTevraSettings(configHome, shell, { general = {}, env } = {}) {
   const folder = path.join(configHome, 'TevraTerminal');
   fs.mkdirSync(folder, { recursive: true });
-  const profile = { id: 'bench', name: 'Bench', command: shell, args: [], source: 'custom' };
-  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify({ general: { defaultProfile: 'bench' }, profiles: [profile] }));
+  const profile = { id: 'bench', name: 'Bench', command: shell, args: [], source: 'custom', ...(env ? { env } : {}) };
+  fs.writeFileSync(path.join(folder, 'settings.json'), JSON.stringify({ general: { defaultProfile: 'bench', ...general }, profiles: [profile] }));
 }
 
 // newTabs: how more shells are opened for the ten-shell figures: 'keys' presses
 // Ctrl+Shift+T in the window (its tabs), 'windows' starts more instances.
 // ready: for a terminal whose shell starts before its window takes keys, whether the
 // window takes them now.
-/** Tevra built as exe: name 'Tevra' for TEVRA_EXE, 'Tevra B' for a second build to compare. */
-function tevra(name, exe, variable) {
+/** Tevra built as exe: name 'Tevra' for TEVRA_EXE, 'Tevra B' for a second build to compare;
+ * settings as writeTevraSettings takes them. */
+function tevra(name, exe, variable, settings = {}) {
   return {
     name,
     tevra: true,
     newTabs: 'keys',
     missing: () => (fs.existsSync(exe) ? null : `${exe} not found (set ${variable} to a release build)`),
     command: () => [exe],
-    prepare: (instance) => writeTevraSettings(instance.env.XDG_CONFIG_HOME, instance.env.SHELL),
+    prepare: (instance) => writeTevraSettings(instance.env.XDG_CONFIG_HOME, instance.env.SHELL, settings),
     // The first tab's shell starts while the page loads; the page is there once it has
     // taken that shell over, which the log says.
     ready: (instance) => {
@@ -46,6 +48,21 @@ function tevra(name, exe, variable) {
       return fs.existsSync(log) && fs.readFileSync(log, 'utf8').includes('terminal da primeira aba entregue à página');
     },
   };
+}
+
+/** Tevra (and Tevra B) with "restore the last session" off and on, for the key's answer while
+ * the session file is written (names without spaces: typed commands hold the folders named
+ * after them): every shell (TPB_BUSY) fills its scroll-back and keeps writing
+ * into its terminal, so with restore on the page hands the host the scroll-backs and the
+ * host writes the file at every save. */
+export function tevraSessionVariants() {
+  const builds = [['Tevra', EXE, 'TEVRA_EXE'], ...(process.env.TEVRA_EXE_B ? [['Tevra B', path.resolve(process.env.TEVRA_EXE_B), 'TEVRA_EXE_B']] : [])];
+  return builds.flatMap(([name, exe, variable]) =>
+    ['newTab', 'restore'].map((onStart) => ({
+      ...tevra(`${name.replace(' ', '-')}:restore-${onStart === 'restore' ? 'on' : 'off'}`, exe, variable, { general: { onStart }, env: { TPB_BUSY: '1' } }),
+      restore: onStart === 'restore',
+    })),
+  );
 }
 
 // TEVRA_EXE_B: a second build of Tevra, run interleaved with the first to measure a change.

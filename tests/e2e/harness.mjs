@@ -50,7 +50,7 @@ function safeName(name) {
 }
 
 /** The environment of an app with its own folders, plus extra variables. */
-function appEnv(dirs, display, extra = {}) {
+export function appEnv(dirs, display, extra = {}) {
   const env = {
     ...process.env,
     DISPLAY: display,
