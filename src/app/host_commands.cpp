@@ -98,16 +98,18 @@ Json page_tab_json(const PageTab& tab) {
                 {"command", tab.command.empty() ? Json(nullptr) : Json(tab.command)}};
 }
 
-// One scroll-back of session_save's list; the first problem rejects the whole call.
-std::optional<std::pair<std::string, std::string>> read_scrollback(ArgReader& call, const Json& item) {
+// One session of session_save's list (its scroll-back and, when known, its shell's folder);
+// the first problem rejects the whole call.
+std::optional<std::pair<std::string, SessionState>> read_scrollback(ArgReader& call, const Json& item) {
     ArgReader entry("session_save", item);
     auto id = entry.text("sessionId");
     auto text = entry.text("scrollback");
+    auto cwd = entry.text_or_null("cwd");
     if (entry.failed()) {
         call.reject("scrollbacks", *entry.error());
         return std::nullopt;
     }
-    return std::pair{std::move(id), std::move(text)};
+    return std::pair{std::move(id), SessionState{std::move(text), std::move(cwd)}};
 }
 
 Json saved_session_json(const SessionReading& reading) {
@@ -200,8 +202,8 @@ bridge::Commands host_commands(const HostServices& s) {
             return Outcome::success(saved_session_json(reading));
         };
     }};
-    // The newest scroll-backs of some tabs; the session of the recorded tabs goes to the
-    // session file's writer. On the workers: composing a large session takes a while.
+    // The newest scroll-backs of some tabs, each with its shell's folder when the page knows
+    // it; the session of the recorded tabs goes to the session file's writer. On the workers: composing a large session takes a while.
     table["session_save"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         const Json& list = a.value("scrollbacks");
         if (a.failed()) return {};
@@ -209,7 +211,7 @@ bridge::Commands host_commands(const HostServices& s) {
             a.reject("scrollbacks", "invalid type: " + bridge::describe(list) + ", expected a sequence");
             return {};
         }
-        std::vector<std::pair<std::string, std::string>> scrollbacks;
+        std::vector<std::pair<std::string, SessionState>> scrollbacks;
         for (const auto& item : list) {
             auto entry = read_scrollback(a, item);
             if (!entry) return {};

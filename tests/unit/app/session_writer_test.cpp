@@ -87,12 +87,40 @@ TEST(SessionKeeper, JoinsThePagesRecordWithTheNewestScrollBacks) {
     auto writer = std::make_shared<SessionWriter>(path, 1h);
     SessionKeeper keeper(writer);
     PageTabsListing listing{{{"a", "sh", "/tmp", "Mine", true, {}}, {"b", "bash", std::nullopt, "bash", false, {}}}, "b"};
-    keeper.save(listing, {{"a", "old a"}, {"b", "b text"}, {"gone", "x"}});
-    keeper.save(listing, {{"a", "new a"}});
+    keeper.save(listing, {{"a", {"old a", std::nullopt}}, {"b", {"b text", std::nullopt}}, {"gone", {"x", "/x"}}});
+    keeper.save(listing, {{"a", {"new a", std::nullopt}}});
     writer->close();
     SavedSession expected{{{"sh", "/tmp", "Mine", "new a"}, {"bash", std::nullopt, std::nullopt, "b text"}}, 1};
     EXPECT_EQ(read_session_text(testing::ScratchFolder::read(path), [](const std::string&) { return true; }).session,
               expected);
+}
+
+// A tab keeps the folder its shell was last known in; with none known, the one it opened in.
+TEST(SessionKeeper, SavesTheFolderEachShellWasLastKnownIn) {
+    PageTabsListing listing{{{"a", "sh", "/home/u", std::nullopt, false, {}},
+                             {"b", "sh", "/home/u", std::nullopt, false, {}},
+                             {"c", "sh", std::nullopt, std::nullopt, false, {}},
+                             {"d", "sh", "/srv", std::nullopt, false, {}}},
+                            std::nullopt};
+    std::map<std::string, SessionState> states{{"a", {"", "/tmp"}}, {"b", {"", std::nullopt}}, {"c", {"", "/var"}}};
+    auto folders = saved_session_of(listing, states).tabs;
+    ASSERT_EQ(folders.size(), 4u);
+    EXPECT_EQ(folders[0].cwd, "/tmp");
+    EXPECT_EQ(folders[1].cwd, "/home/u");
+    EXPECT_EQ(folders[2].cwd, "/var");
+    EXPECT_EQ(folders[3].cwd, "/srv");
+
+    // A later scroll-back without a folder forgets the one told before: the page tells each
+    // state whole, and a shell whose folder it no longer knows is back to the tab's.
+    testing::ScratchFolder dir;
+    auto writer = std::make_shared<SessionWriter>(dir / "session.json", 1h);
+    SessionKeeper keeper(writer);
+    keeper.save(listing, {{"a", {"one", "/tmp"}}});
+    keeper.save(listing, {{"a", {"two", std::nullopt}}});
+    writer->close();
+    auto saved = read_session_text(testing::ScratchFolder::read(dir / "session.json"), [](const std::string&) { return true; });
+    EXPECT_EQ(saved.session.tabs.at(0).cwd, "/home/u");
+    EXPECT_EQ(saved.session.tabs.at(0).scrollback, "two");
 }
 
 }  // namespace

@@ -89,8 +89,14 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
   const options = createTerminalOptions();
   const registry = createTerminalRegistry(tabs);
   const commands = createTerminalCommands({ registry, options, clipboard, askConfirm, t });
+  const opener = createTabOpener(tabs, {
+    newTabFolder: () => readGeneral(settings.getState().settings).newTabFolder,
+    sessionFolder: host.session.cwd,
+    report: reportUncaught,
+  });
+
   const closedTabs = createClosedTabsStore();
-  const reopening = createTabReopening({ tabs, closed: closedTabs, registry, report: reportUncaught });
+  const reopening = createTabReopening({ tabs, closed: closedTabs, registry, opener, report: reportUncaught });
   // Every tab closed in the window's life is recorded, while its widget still lives.
   reopening.record();
   const sessionWarning = createSessionWarningStore();
@@ -100,6 +106,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     warning: sessionWarning,
     save: host.session.save,
     enabled: () => readGeneral(settings.getState().settings).onStart === 'restore',
+    scrollbackLines: () => readGeneral(settings.getState().settings).sessionScrollback,
+    folderOf: opener.folderOf,
     report: reportUncaught,
     every: (tick) => {
       const timer = setInterval(tick, SAVE_INTERVAL_MS);
@@ -138,12 +146,6 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     t,
     focusActiveTerminal: commands.focus,
   };
-
-  const opener = createTabOpener(tabs, {
-    newTabFolder: () => readGeneral(settings.getState().settings).newTabFolder,
-    sessionFolder: host.session.cwd,
-    report: reportUncaught,
-  });
 
   const runAction = createActionDispatcher({
     tabs,

@@ -2,16 +2,14 @@
 // saved tabs open again with new shells in their folders, their user titles and the active
 // tab, each pane showing its old scroll-back above the new prompt; a file the host could not
 // read shows its warning. While the setting is on, the host is handed each tab's scroll-back
-// (the newest lines, capped) after its terminal wrote something, at most once a tick, and
-// told when the tabs changed; at close one last time.
+// (the newest lines, as many as the settings keep) and the folder its shell is in, after its
+// terminal wrote something, at most once a tick, and told when the tabs changed; at close
+// one last time.
 import type { StoreApi } from 'zustand/vanilla';
 import type { SavedSession, SessionScrollback } from '../bridge/types';
 import type { SessionWarningState } from '../stores/sessionWarning';
 import type { TabsState } from '../stores/tabs';
 import type { TerminalRegistry } from '../terminal/registry';
-
-/** How many lines of scroll-back each tab keeps in the saved session. */
-export const SAVED_SCROLLBACK_LINES = 2000;
 
 /** How often the page hands the host what changed. */
 export const SAVE_INTERVAL_MS = 2000;
@@ -24,12 +22,17 @@ export interface SavedSessionDeps {
   save(scrollbacks: SessionScrollback[]): Promise<unknown>;
   /** Whether the settings ask for the last session at start (read at each tick). */
   enabled(): boolean;
+  /** How many lines of scroll-back each tab keeps (read at each tick); 0 keeps none. */
+  scrollbackLines(): number;
+  /** The folder the tab's shell is in; null where unknown. */
+  folderOf(tabId: string): Promise<string | null>;
   report(error: unknown): void;
   /** Calls back at every tick; returns the undo. */
   every(tick: () => void): () => void;
 }
 
-export function createSavedSession({ tabs, registry, warning, save, enabled, report, every }: SavedSessionDeps) {
+export function createSavedSession(deps: SavedSessionDeps) {
+  const { tabs, registry, warning, save, enabled, report, every } = deps;
   const written = new Set<string>(); // tabs whose terminal wrote since they were last handed over
   const watched = new Map<string, { term: unknown; undo(): void }>();
   let tabsChanged = true;
@@ -56,24 +59,40 @@ export function createSavedSession({ tabs, registry, warning, save, enabled, rep
     }
   };
 
-  const handOver = (): Promise<unknown> => {
-    if (!enabled()) return Promise.resolve();
+  // The scroll-backs are read when a hand-over starts, the folders as they answer.
+  const handOverNow = async (): Promise<unknown> => {
+    if (!enabled()) return;
     watch();
-    const scrollbacks: SessionScrollback[] = [];
+    const lines = deps.scrollbackLines();
+    const read: Array<{ tabId: string; sessionId: string; scrollback: string }> = [];
     for (const tab of tabs.getState().tabs) {
       if (!written.has(tab.id) || tab.sessionId === null) continue;
       const entry = registry.entry(tab.id);
       if (entry === undefined) continue;
       try {
-        scrollbacks.push({ sessionId: tab.sessionId, scrollback: entry.serialize(SAVED_SCROLLBACK_LINES) });
+        read.push({ tabId: tab.id, sessionId: tab.sessionId, scrollback: lines === 0 ? '' : entry.serialize(lines) });
         written.delete(tab.id);
       } catch (error) {
         report(error);
       }
     }
-    if (scrollbacks.length === 0 && !tabsChanged) return Promise.resolve();
+    if (read.length === 0 && !tabsChanged) return;
     tabsChanged = false;
+    const scrollbacks: SessionScrollback[] = await Promise.all(
+      read.map(async ({ tabId, sessionId, scrollback }) => ({ sessionId, scrollback, cwd: await deps.folderOf(tabId) })),
+    );
     return save(scrollbacks).catch(report);
+  };
+
+  // One hand-over at a time, in order: a tick while one is under way waits for the next.
+  let running: Promise<unknown> | null = null;
+  const handOver = (): Promise<unknown> => {
+    const run = (running ?? Promise.resolve()).then(handOverNow).catch(report);
+    running = run;
+    void run.then(() => {
+      if (running === run) running = null;
+    });
+    return run;
   };
 
   return {
@@ -94,7 +113,9 @@ export function createSavedSession({ tabs, registry, warning, save, enabled, rep
       const unsubscribe = tabs.subscribe((state, previous) => {
         if (state.tabs !== previous.tabs || state.activeId !== previous.activeId) tabsChanged = true;
       });
-      const stopTicks = every(() => void handOver());
+      const stopTicks = every(() => {
+        if (running === null) void handOver();
+      });
       return () => {
         stopTicks();
         unsubscribe();

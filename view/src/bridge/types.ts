@@ -84,6 +84,8 @@ export interface SavedSession {
 export interface SessionScrollback {
   sessionId: string;
   scrollback: string;
+  /** The folder its shell is in now; null where unknown (the tab's own folder is kept). */
+  cwd: string | null;
 }
 
 /** What a launch asks its tab to run and be called (app_start_tab; open-tab carries the same). */

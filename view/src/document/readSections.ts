@@ -212,10 +212,15 @@ export interface GeneralSection {
   notifications: boolean;
   /** A command that ran longer than this many seconds notifies when it ends unseen. */
   notifyAfterSeconds: number;
+  /** How many lines of scroll-back each tab keeps in the saved session; 0 keeps none. */
+  sessionScrollback: number;
 }
 
 /** The range of `general.notifyAfterSeconds`: one second to a day. */
 export const NOTIFY_AFTER_SECONDS_RANGE = { min: 1, max: 86_400 } as const;
+
+/** The range of `general.sessionScrollback`: none to a hundred thousand lines. */
+export const SESSION_SCROLLBACK_RANGE = { min: 0, max: 100_000 } as const;
 
 /** The profile new tabs use until the settings name one. */
 export const BUILTIN_DEFAULT_PROFILE = 'powershell';
@@ -232,6 +237,7 @@ export const DEFAULT_GENERAL: GeneralSection = {
   newTabFolder: 'profile',
   notifications: true,
   notifyAfterSeconds: 10,
+  sessionScrollback: 2000,
 };
 
 /** The members of `general` the view uses (the host's own included). */
@@ -250,6 +256,7 @@ export function readGeneral(document: SettingsDocument | null | undefined): Gene
       newTabFolder: z.enum(['profile', 'active']),
       notifications: z.boolean(),
       notifyAfterSeconds: z.number().int().min(NOTIFY_AFTER_SECONDS_RANGE.min).max(NOTIFY_AFTER_SECONDS_RANGE.max),
+      sessionScrollback: z.number().int().min(SESSION_SCROLLBACK_RANGE.min).max(SESSION_SCROLLBACK_RANGE.max),
     },
     DEFAULT_GENERAL,
   );

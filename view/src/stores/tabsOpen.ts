@@ -1,9 +1,10 @@
 // Opening tabs where the user is: the folder each terminal is in (what its shell tells
-// through OSC 7, else what the host reads of the shell's process), new tabs in the
+// through OSC 7, else what the host reads of the shell's process), also for a tab that has
+// just closed (where it reopens) and for each tab of the saved session; new tabs in the
 // profile's folder or, with "New tabs open in" set so, in the active terminal's folder,
 // and a duplicate of a tab (same profile, same folder).
 import type { StoreApi } from 'zustand/vanilla';
-import type { TabsState } from './tabs';
+import type { TabRecord, TabsState } from './tabs';
 
 /** What opening needs from the rest of the view. */
 export interface OpenDeps {
@@ -24,6 +25,11 @@ export interface TabOpener {
   folderAnnounced(tabId: string, path: string): void;
   /** The tab's folder: announced, else read by the host, else null. */
   folderOf(tabId: string): Promise<string | null>;
+  /**
+   * The same for a tab that has just left the store, asked at once: its shell may be ending,
+   * so a failed reading is no fault and answers null.
+   */
+  folderOfClosed(tab: TabRecord): Promise<string | null>;
 }
 
 export function createTabOpener(tabs: StoreApi<TabsState>, deps: OpenDeps): TabOpener {
@@ -31,19 +37,22 @@ export function createTabOpener(tabs: StoreApi<TabsState>, deps: OpenDeps): TabO
   const announced = new Map<string, { sessionId: string | null; path: string }>();
   const tabOf = (id: string) => tabs.getState().tabs.find((tab) => tab.id === id);
 
-  const folderOf = async (tabId: string): Promise<string | null> => {
-    const tab = tabOf(tabId);
-    if (!tab) return null;
-    const known = announced.get(tabId);
+  // Reads the announced folder before the first wait: a closed tab's entry goes at the next announcement.
+  const folderOfTab = async (tab: TabRecord, onFailure: (error: unknown) => void): Promise<string | null> => {
+    const known = announced.get(tab.id);
     if (known && known.sessionId === tab.sessionId) return known.path;
     if (tab.sessionId === null) return tab.cwd ?? null;
     try {
       return await deps.sessionFolder(tab.sessionId);
     } catch (error) {
       // The folder is a convenience: the tab still opens, in the profile's folder.
-      deps.report(error);
+      onFailure(error);
       return null;
     }
+  };
+  const folderOf = async (tabId: string): Promise<string | null> => {
+    const tab = tabOf(tabId);
+    return tab ? folderOfTab(tab, deps.report) : null;
   };
 
   return {
@@ -65,5 +74,6 @@ export function createTabOpener(tabs: StoreApi<TabsState>, deps: OpenDeps): TabO
       if (tab) announced.set(tabId, { sessionId: tab.sessionId, path });
     },
     folderOf,
+    folderOfClosed: (tab) => folderOfTab(tab, () => {}),
   };
 }

@@ -15,6 +15,7 @@ import type { TerminalOptions } from './options';
 import type { TerminalRegistry } from './registry';
 import { isOpenableLink } from './links';
 import type { TerminalSignal } from './shellSignals';
+import { separatorLine, withoutSeparators } from './restoredSeparator';
 import { Teardown } from './teardown';
 import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
@@ -262,10 +263,11 @@ export class PaneSession {
 
   // A reopened tab shows what its closed terminal held, and a dim line saying so, above the
   // new shell's prompt: written ahead of the spawn, it comes before any of the shell's output.
+  // The lines of earlier restores are left out: one line marks where the new shell starts.
   private showRestored(scrollback: string | null): void {
     if (scrollback === null) return;
-    const line = `── ${this.services.t('terminal.restored')} ──`;
-    this.pacer.write(`${scrollback}${RESET}\r\n${DIM}${line}${RESET}\r\n`);
+    const line = separatorLine(this.services.t('terminal.restored'));
+    this.pacer.write(`${withoutSeparators(scrollback)}${RESET}\r\n${line}\r\n`);
   }
 
   private spawn(): void {

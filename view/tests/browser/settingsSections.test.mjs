@@ -92,6 +92,36 @@ describe('settings sections', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it("General's session scroll-back box waits for the restored session, saves a number in its range, and says why not otherwise", async () => {
+    const { page } = await pageOnSection('General');
+    const box = page.locator('.settings__section .field').filter({ hasText: 'Scrollback lines kept per tab' }).locator('input');
+    assert.equal(await box.inputValue(), '2000');
+    assert.equal(await box.isDisabled(), true, 'only meaningful with the last session restored');
+    await page.locator('.settings__section .field').filter({ hasText: 'On start' }).locator('select').selectOption({ label: 'Restore the last session' });
+    assert.equal((await nthSave(page, 1)).general.onStart, 'restore');
+    await page.waitForFunction(() => {
+      const label = [...document.querySelectorAll('.settings__section .field__label')].find((l) => l.textContent === 'Scrollback lines kept per tab');
+      return !document.getElementById(label.htmlFor).disabled;
+    });
+    await box.fill('50');
+    assert.equal((await nthSave(page, 2)).general.sessionScrollback, 50);
+    assert.equal(await hintOf(page, 'Scrollback lines kept per tab'), 'Used when the last session is restored. 0 keeps none.');
+    const error = page.locator('.settings__section [role=alert]');
+    for (const text of ['100001', '-1', '2.5', '']) {
+      await box.fill(text);
+      assert.equal(await error.textContent(), 'Enter a whole number from 0 to 100000.', `"${text}"`);
+      assert.equal(await box.getAttribute('aria-invalid'), 'true');
+    }
+    await box.fill('0');
+    assert.equal((await nthSave(page, 3)).general.sessionScrollback, 0);
+    assert.equal(await error.count(), 0);
+    await box.fill('100001');
+    await box.press('Tab');
+    assert.equal(await box.inputValue(), '0', 'leaving the box puts the stored value back');
+    assert.equal((await saves(page)).length, 3, 'nothing out of range was saved');
+    assert.deepEqual(page.errors, []);
+  });
+
   it('Appearance saves the whole section per change and the open terminal takes each one in place', async () => {
     const { page, tabId } = await pageOnSection('Appearance');
     await page.evaluate((id) => (window.__firstTerm = window.__t.term(id)), tabId);

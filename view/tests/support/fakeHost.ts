@@ -583,6 +583,10 @@ export class FakeHost {
           for (const key of ['sessionId', 'scrollback']) {
             if (typeof entry?.[key] !== 'string') throw fail(entry?.[key] === undefined ? `command session_save missing required key ${key}` : `invalid type: ${describe(entry[key])}, expected a string`);
           }
+          const cwd = entry.cwd;
+          if (cwd !== undefined && cwd !== null && typeof cwd !== 'string') {
+            throw fail(`invalid args \`cwd\` for command \`session_save\`: invalid type: ${describe(cwd)}, expected a string or null`);
+          }
         }
         this.sessionSaves.push(copy(args.scrollbacks) as unknown as SessionScrollback[]);
         return null;

@@ -1,14 +1,22 @@
-// The general section: the default shell, what the window opens with, the behaviour check
-// boxes and the desktop notifications' threshold, each change merged into `general`.
+// The general section: the default shell, what the window opens with and how much of each
+// tab's scroll-back the saved session keeps (only with the last session restored), the
+// behaviour check boxes and the desktop notifications' threshold, each change merged into
+// `general`.
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useApp } from '../../ui/AppContext';
 import { CheckboxRow } from '../fields/CheckboxRow';
+import { NumberField } from '../fields/NumberField';
 import { SelectField } from '../fields/SelectField';
-import { type GeneralSection as General, type OnStart, readGeneral } from '../../document/readSections';
+import {
+  type GeneralSection as General,
+  type OnStart,
+  readGeneral,
+  SESSION_SCROLLBACK_RANGE,
+} from '../../document/readSections';
 import { writeGeneral } from '../../document/sectionWrites';
 
-type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart' | 'notifyAfterSeconds'>;
+type Flag = Exclude<keyof General, 'defaultProfile' | 'newTabFolder' | 'onStart' | 'notifyAfterSeconds' | 'sessionScrollback'>;
 
 const ON_START: readonly OnStart[] = ['newTab', 'restore'];
 const ON_START_TEXT: Record<OnStart, string> = { newTab: 'settings.general.onStartNewTab', restore: 'settings.general.onStartRestore' };
@@ -61,6 +69,16 @@ export function GeneralSection() {
         value={general.onStart}
         options={ON_START.map((value) => ({ value, label: t(ON_START_TEXT[value]) }))}
         onChange={(value) => write({ onStart: value })}
+      />
+      <NumberField
+        label={t('settings.general.sessionScrollback')}
+        hint={t('settings.general.sessionScrollbackHint')}
+        value={general.sessionScrollback}
+        min={SESSION_SCROLLBACK_RANGE.min}
+        max={SESSION_SCROLLBACK_RANGE.max}
+        error={t('settings.general.sessionScrollbackInvalid', SESSION_SCROLLBACK_RANGE)}
+        disabled={general.onStart !== 'restore'}
+        onChange={(sessionScrollback) => write({ sessionScrollback })}
       />
       {flag('confirmCloseRunning')}
       {flag('shellIntegration')}

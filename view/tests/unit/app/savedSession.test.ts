@@ -1,12 +1,16 @@
 // The saved session on the page's side: opening the saved tabs (order, titles, active tab,
 // scroll-back handed to each pane, the warning of an unreadable file), and handing the host
-// only the scroll-backs of terminals that wrote, capped, on a tick moved by hand.
+// only the scroll-backs of terminals that wrote, capped by the setting, with the folder each
+// shell is in, one hand-over at a time, on a tick moved by hand.
 import { describe, expect, it } from 'vitest';
 import type { SessionScrollback } from '../../../src/bridge/types';
-import { SAVED_SCROLLBACK_LINES, createSavedSession } from '../../../src/app/savedSession';
+import { createSavedSession } from '../../../src/app/savedSession';
 import { createSessionWarningStore } from '../../../src/stores/sessionWarning';
 import { createTabStore } from '../../../src/stores/tabs';
 import type { TerminalEntry } from '../../../src/terminal/registry';
+
+// Every promise the fakes make settles before a macrotask runs.
+const settled = () => new Promise<void>((done) => setTimeout(done, 0));
 
 function fixture(enabled = true) {
   const tabs = createTabStore();
@@ -27,6 +31,10 @@ function fixture(enabled = true) {
     } as unknown as TerminalEntry);
   };
   const saves: SessionScrollback[][] = [];
+  const folders = new Map<string, string>();
+  const folderReads: string[] = [];
+  let folderAnswer: (tabId: string) => Promise<string | null> = async (tabId) => folders.get(tabId) ?? null;
+  let lines = 2000;
   let tick = () => {};
   const saved = createSavedSession({
     tabs,
@@ -34,12 +42,19 @@ function fixture(enabled = true) {
     warning,
     save: async (list) => void saves.push(list),
     enabled: () => enabled,
+    scrollbackLines: () => lines,
+    folderOf: (tabId) => (folderReads.push(tabId), folderAnswer(tabId)),
     report: (error) => {
       throw error;
     },
     every: (callback) => ((tick = callback), () => (tick = () => {})),
   });
-  return { tabs, warning, restored, live, writes, serialized, saves, saved, tick: () => tick() };
+  return {
+    tabs, warning, restored, live, writes, serialized, saves, saved, folders, folderReads,
+    tick: () => tick(),
+    keepLines: (n: number) => void (lines = n),
+    answerFolders: (answer: typeof folderAnswer) => void (folderAnswer = answer),
+  };
 }
 
 describe('the saved session', () => {
@@ -76,34 +91,77 @@ describe('the saved session', () => {
     expect(f.warning.getState().warning).toBe('not JSON');
   });
 
-  it('hands over the capped scroll-back of the terminals that wrote, and only when something changed', async () => {
+  it('hands over the capped scroll-back and shell folder of the terminals that wrote, and only when something changed', async () => {
     const f = fixture();
     const a = f.tabs.getState().create('sh');
-    const b = f.tabs.getState().create('sh');
+    const b = f.tabs.getState().create('sh', '/home/u');
     f.tabs.getState().setRunning(a, 'sa');
     f.tabs.getState().setRunning(b, 'sb');
     f.live(a, 'A');
     f.live(b, 'B');
+    f.folders.set(a, '/tmp');
     const stop = f.saved.keep();
     f.tick(); // a terminal seen for the first time counts as written
+    await settled();
     f.tick(); // nothing changed since
+    await settled();
     f.writes.get(b)!();
+    f.folders.set(b, '/srv');
     f.tick();
-    await Promise.resolve();
+    await settled();
     expect(f.saves).toEqual([
       [
-        { sessionId: 'sa', scrollback: 'A' },
-        { sessionId: 'sb', scrollback: 'B' },
+        { sessionId: 'sa', scrollback: 'A', cwd: '/tmp' },
+        { sessionId: 'sb', scrollback: 'B', cwd: null },
       ],
-      [{ sessionId: 'sb', scrollback: 'B' }],
+      [{ sessionId: 'sb', scrollback: 'B', cwd: '/srv' }],
     ]);
-    expect(new Set(f.serialized.map(([, lines]) => lines))).toEqual(new Set([SAVED_SCROLLBACK_LINES]));
+    expect(new Set(f.serialized.map(([, lines]) => lines))).toEqual(new Set([2000]));
     f.tabs.getState().close(a);
     f.tick(); // the tabs changed: the host recomposes without new scroll-back
+    await settled();
     await f.saved.flush(); // at close every terminal again
-    expect(f.saves.slice(2)).toEqual([[], [{ sessionId: 'sb', scrollback: 'B' }]]);
+    expect(f.saves.slice(2)).toEqual([[], [{ sessionId: 'sb', scrollback: 'B', cwd: '/srv' }]]);
     stop();
     expect(f.writes.size).toBe(0);
+  });
+
+  it.each([
+    ['fifty lines', 50, [50], 'A'],
+    ['none: no text at all', 0, [], ''],
+  ])('keeps as many lines as the setting says (%s)', async (_name, lines, serialized, scrollback) => {
+    const f = fixture();
+    const a = f.tabs.getState().create('sh');
+    f.tabs.getState().setRunning(a, 'sa');
+    f.live(a, 'A');
+    f.keepLines(lines);
+    f.saved.keep();
+    f.tick();
+    await settled();
+    expect(f.serialized.map(([, n]) => n)).toEqual(serialized);
+    expect(f.saves).toEqual([[{ sessionId: 'sa', scrollback, cwd: null }]]);
+  });
+
+  it('hands over one at a time and in order: a tick during a slow folder answer waits for the next', async () => {
+    const f = fixture();
+    const a = f.tabs.getState().create('sh');
+    f.tabs.getState().setRunning(a, 'sa');
+    f.live(a, 'A');
+    let answer: (folder: string) => void = () => {};
+    f.answerFolders(() => new Promise((done) => (answer = done)));
+    f.saved.keep();
+    f.tick();
+    await settled();
+    f.writes.get(a)!();
+    f.tick(); // skipped: the first hand-over still waits for its folder
+    await settled();
+    expect([f.folderReads.length, f.saves.length]).toEqual([1, 0]);
+    const flushed = f.saved.flush(); // runs after the one under way
+    answer('/one');
+    await settled();
+    answer('/two');
+    await flushed;
+    expect(f.saves).toEqual([[{ sessionId: 'sa', scrollback: 'A', cwd: '/one' }], [{ sessionId: 'sa', scrollback: 'A', cwd: '/two' }]]);
   });
 
   it('hands nothing over while the settings want one new tab', () => {

@@ -22,13 +22,13 @@ function placeholders(text: string): string[] {
 const english = leaves(catalogs['en-US'] as unknown as Tree);
 
 describe('catalogs', () => {
-  it('has 266 keys in the expected groups', () => {
-    expect(english.size).toBe(266);
+  it('has 269 keys in the expected groups', () => {
+    expect(english.size).toBe(269);
     const groupSize = (prefix: string) => [...english.keys()].filter((k) => k.startsWith(`${prefix}.`)).length;
     const groups: Array<[string, number]> = [
-      ['tabs', 16], ['terminal', 6], ['attention', 4], ['notifications', 3], ['closeConfirm', 6], ['settings', 174], ['actions', 29],
+      ['tabs', 16], ['terminal', 6], ['attention', 4], ['notifications', 3], ['closeConfirm', 6], ['settings', 177], ['actions', 29],
       ['window', 5], ['search', 10], ['paste', 5], ['layout', 8],
-      ['settings.nav', 8], ['settings.general', 28], ['settings.shells', 22], ['settings.profile', 22],
+      ['settings.nav', 8], ['settings.general', 31], ['settings.shells', 22], ['settings.profile', 22],
       ['settings.icons', 5], ['settings.appearance', 25], ['settings.language', 3],
       ['settings.keybindings', 21], ['settings.advanced', 14], ['settings.about', 5], ['settings.layout', 14],
       ['actions.tab', 12], ['actions.terminal', 10], ['actions.app', 7],

@@ -98,7 +98,8 @@ describe('action dispatcher', () => {
     await expect.poll(() => state().tabs).toHaveLength(2);
     app.runAction('tab.reopenClosed');
     app.runAction('tab.reopenClosed');
-    expect(state().tabs).toHaveLength(3);
+    // It opens once the closed shell's folder is known.
+    await expect.poll(() => state().tabs).toHaveLength(3);
     expect(state().tabs[2].id).toBe(ids[2]);
     expect(state().activeId).toBe(state().tabs[1].id);
   });
