@@ -11,8 +11,9 @@
 // probe with the wall clock. The two need not agree: with θ the page's clock minus the
 // host's, a message is received after it is sent, so every pty_write gives θ > page post −
 // host receipt, and every key event and delivery θ < page receipt + 1 ms − host send. The
-// script prints that bracket and moves the page's steps onto the host's clock by its middle;
-// a figure of a page step against a host step is good to within half its width.
+// script prints that bracket and moves the page's steps onto the host's clock by its middle
+// (and half a ms, the stamps' mean rounding); a page step's figure against a host step's is
+// good to within half the bracket's width, its mean over many presses within that.
 import fs from 'node:fs';
 
 // The path of one key in the order it takes; `from` is the step whose first occurrence
@@ -20,9 +21,10 @@ import fs from 'node:fs';
 const PATH = [
   ['host', 'key event', 'the X key event reaches the window'],
   ['page', 'keydown', 'the page sees keydown'],
+  ['page', 'typed', 'the widget gives the key\'s input'],
   ['page', 'post pty_write', 'the input is posted to the host'],
   ['host', 'received pty_write', 'the host reads the message'],
-  ['host', 'input queued', 'the command runs (worker thread)'],
+  ['host', 'input queued', 'the command runs'],
   ['host', 'input written', 'the writer thread has written to the pty'],
   ['host', 'output read', 'the output pump reads the answer'],
   ['host', 'delivery sent', 'the main loop sends the delivery'],
@@ -96,11 +98,15 @@ for (const [press, index] of presses) {
 }
 
 process.stdout.write(`${keys.length} presses\n`);
-// Page steps are shown on the host's clock, moved by the middle of the bracket.
-const shift = Number.isFinite(low) && Number.isFinite(high) ? (low + high) / 2 : 0;
+// Page steps are shown on the host's clock, moved by the middle of the bracket, and half a
+// ms later: a stamp in whole ms is on average that much before the step.
+const shift = (Number.isFinite(low) && Number.isFinite(high) ? (low + high) / 2 : 0) - PAGE_RESOLUTION_MS / 2;
 process.stdout.write(`page clock − host clock: between ${low.toFixed(2)} and ${high.toFixed(2)} ms; page steps moved by ${(-shift).toFixed(2)} ms\n\n`);
 for (const k of keys) for (const name of Object.keys(k)) if (name.startsWith('page ')) k[name] -= shift;
-process.stdout.write('| step | median since the press, ms | median since the step before, ms | presses |\n|---|---|---|---|\n');
+// Page stamps are whole ms, so a median of page steps moves in steps of 1 ms; the mean over
+// many presses, whose times fall anywhere within a ms, is finer.
+const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+process.stdout.write('| step | median since the press, ms | mean since the press, ms | median since the step before, ms | presses |\n|---|---|---|---|---|\n');
 let before = 'press';
 for (const [part, step, text] of PATH) {
   const name = `${part} ${step}`;
@@ -109,6 +115,8 @@ for (const [part, step, text] of PATH) {
   const deltas = keys
     .filter((k) => k[name] !== undefined && (before === 'press' || k[before] !== undefined))
     .map((k) => k[name] - (before === 'press' ? 0 : k[before]));
-  process.stdout.write(`| ${text} | ${median(since).toFixed(2)} | ${median(deltas).toFixed(2)} | ${since.length} |\n`);
+  process.stdout.write(
+    `| ${text} | ${median(since).toFixed(2)} | ${mean(since).toFixed(2)} | ${median(deltas).toFixed(2)} | ${since.length} |\n`,
+  );
   before = name;
 }

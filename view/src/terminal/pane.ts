@@ -16,6 +16,7 @@ import type { TerminalRegistry } from './registry';
 import { isOpenableLink } from './links';
 import type { TerminalSignal } from './shellSignals';
 import { Teardown } from './teardown';
+import { traceStep } from '../bridge/keyTrace';
 import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
@@ -347,6 +348,7 @@ export class PaneSession {
   // What is typed or pasted here also goes to the other cells marked as sharing input with
   // this one, as they are at this moment.
   private typed(data: string): void {
+    traceStep('typed');
     this.input({ data, bytes: false });
     if (!isSharedInput(data)) return;
     const { broadcast, registry } = this.services;
