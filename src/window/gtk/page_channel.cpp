@@ -65,14 +65,19 @@ struct PageChannel::Callbacks {
         done->queue->delivered();
     }
 
-    // The key trace's steps in the window: a key reaching the web view, and the view drawn.
+    // The key trace's steps in the window: a key reaching the web view, the view drawn and the
+    // area it drew.
     static gboolean key_traced(GtkWidget*, GdkEvent*, gpointer) {
         key_trace::mark("key event");
         return FALSE;
     }
 
-    static gboolean drawn_traced(GtkWidget*, cairo_t*, gpointer) {
+    static gboolean drawn_traced(GtkWidget*, cairo_t* cr, gpointer) {
         key_trace::mark("view drawn");
+        GdkRectangle area{};
+        if (gdk_cairo_get_clip_rectangle(cr, &area))
+            key_trace::mark("view area " + std::to_string(area.width) + "x" + std::to_string(area.height) + "+" +
+                            std::to_string(area.x) + "+" + std::to_string(area.y));
         return FALSE;
     }
 
