@@ -128,6 +128,18 @@ static int first(Probe* s, const char* colour, const char* ready, const char* ou
     return write_text(out, text) ? 0 : 1;
 }
 
+// With TEVRA_KEY_TRACE set, each press and the frame that answers it are appended to that
+// file as the app's key trace has them ("<wall clock ms> probe <step>"), so they sort into
+// one timeline with the app's own steps.
+static void trace_step(const char* step) {
+    const char* path = getenv("TEVRA_KEY_TRACE");
+    if (!path || !*path) return;
+    FILE* file = fopen(path, "a");
+    if (!file) return;
+    fprintf(file, "%.3f probe %s\n", now_ms(CLOCK_REALTIME), step);
+    fclose(file);
+}
+
 static int keys(Probe* s, const char* palette, const char* out) {
     int colours[256];
     int count = -1;
@@ -146,6 +158,7 @@ static int keys(Probe* s, const char* palette, const char* out) {
     for (int n = 1; n <= count; n++) {
         // The block of the last key is whole on screen before the next press.
         usleep(60000 + (n % 5) * 10000);
+        trace_step("press");
         const double pressed = now_ms(CLOCK_MONOTONIC);
         XTestFakeKeyEvent(s->display, key, True, CurrentTime);
         XTestFakeKeyEvent(s->display, key, False, CurrentTime);
@@ -153,6 +166,7 @@ static int keys(Probe* s, const char* palette, const char* out) {
         // Most of the block in the new colour: the answer, not a frame half drawn.
         Found f = wait_for(s, rgb_of(colours[n]), block.count * 9 / 10, box, &at, CLOCK_MONOTONIC);
         if (f.count == 0) return fprintf(stderr, "screen_probe: key %d was never answered on screen\n", n), 1;
+        trace_step("answer on screen");
         used += (size_t)sprintf(text + used, "%s%.2f", n > 1 ? "," : "", at - pressed);
     }
     // The key that ends echo_blocks.py.

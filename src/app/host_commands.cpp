@@ -236,14 +236,16 @@ bridge::Commands host_commands(const HostServices& s) {
             return Outcome::success(nullptr);
         };
     }};
-    table["pty_write"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+    // Input runs on the main loop, which reads the page's messages: pushing to a session's
+    // input queue never waits, and a key reaches its writer thread without a worker's wake-up.
+    table["pty_write"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         auto data = a.text("data");
         return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };
     }};
     // Input that must reach the shell byte for byte (mouse reports in the X10 and normal
     // encodings): each character of data is one byte, never re-encoded as UTF-8.
-    table["pty_write_bytes"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+    table["pty_write_bytes"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         auto data = a.bytes("data");
         return [&s, id, data] { return Outcome::of(s.sessions->write(id, data)); };

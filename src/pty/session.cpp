@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pty/decoder.h"
+#include "support/key_trace.h"
 #include "support/log.h"
 
 namespace tevra::pty {
@@ -95,7 +96,10 @@ Session::~Session() {
 
 void Session::release() { gate_.set_value(true); }
 
-Status Session::write(std::string_view data) { return input_.push(data); }
+Status Session::write(std::string_view data) {
+    key_trace::mark("input queued");
+    return input_.push(data);
+}
 
 Status Session::resize(std::uint16_t cols, std::uint16_t rows) {
     std::lock_guard lock(console_mutex_);
@@ -120,6 +124,7 @@ void Session::pump(std::unique_ptr<platform::OutputReader> reader) {
         // Ends at the end of the stream or on a read error; neither is reported.
         auto n = reader->read(buffer);
         if (!n.ok() || *n == 0) break;
+        key_trace::mark("output read");
         text.clear();
         decoder.decode(std::string_view(buffer.data(), *n), text);
         if (text.empty()) continue;
@@ -146,6 +151,7 @@ void Session::feed(std::unique_ptr<platform::InputWriter> writer) {
                 logger()->warn("sessão {}: até {} bytes de entrada não entregues: {}", id_, *dropped, st.error().message());
             return;
         }
+        key_trace::mark("input written");
         input_.written();
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bridge/message_text.h"
+#include "support/key_trace.h"
 #include "support/log.h"
 #include "window/page/urls.h"
 
@@ -60,7 +61,31 @@ struct PageChannel::Callbacks {
             logger()->debug("entrega à página falhou: {}", error->message);
             g_error_free(error);
         }
+        key_trace::mark("delivery done");
         done->queue->delivered();
+    }
+
+    // The key trace's steps in the window: a key reaching the web view, the view drawn and the
+    // area it drew.
+    static gboolean key_traced(GtkWidget*, GdkEvent*, gpointer) {
+        key_trace::mark("key event");
+        return FALSE;
+    }
+
+    static gboolean drawn_traced(GtkWidget*, cairo_t* cr, gpointer) {
+        key_trace::mark("view drawn");
+        GdkRectangle area{};
+        if (gdk_cairo_get_clip_rectangle(cr, &area))
+            key_trace::mark("view area " + std::to_string(area.width) + "x" + std::to_string(area.height) + "+" +
+                            std::to_string(area.x) + "+" + std::to_string(area.y));
+        return FALSE;
+    }
+
+    static void frame_traced(GdkFrameClock*, gpointer) { key_trace::mark("window frame begins"); }
+
+    static void realized_traced(GtkWidget* view, gpointer) {
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(view))
+            g_signal_connect(clock, "before-paint", G_CALLBACK(&frame_traced), nullptr);
     }
 };
 
@@ -89,6 +114,14 @@ void PageChannel::listen(WebKitUserContentManager* content) {
 void PageChannel::attach(WebKitWebView* view) {
     view_ = view;
     g_signal_connect(view, "load-changed", G_CALLBACK(&Callbacks::load_changed), this);
+    if (key_trace::on()) {
+        g_signal_connect(view, "key-press-event", G_CALLBACK(&Callbacks::key_traced), this);
+        g_signal_connect_after(view, "draw", G_CALLBACK(&Callbacks::drawn_traced), this);
+        if (gtk_widget_get_realized(GTK_WIDGET(view)))
+            Callbacks::realized_traced(GTK_WIDGET(view), this);
+        else
+            g_signal_connect(view, "realize", G_CALLBACK(&Callbacks::realized_traced), this);
+    }
 }
 
 void PageChannel::serve(bridge::Dispatcher* dispatcher) { dispatcher_ = dispatcher; }
@@ -109,6 +142,7 @@ void PageChannel::flush() {
         std::string script = "window.__tevra.deliver(";
         script += *batch;
         script += ");";
+        key_trace::mark("delivery sent");
         webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr,
                                             nullptr, nullptr, &Callbacks::delivery_done,
                                             new DeliveryDone{queue_});
@@ -136,6 +170,7 @@ void PageChannel::handle_message(const std::string& text) {
     }
     const auto id = id_it->get<std::uint64_t>();
     const auto cmd = cmd_it->get<std::string>();
+    if (key_trace::on() && cmd != "transport:trace") key_trace::mark("received " + cmd);
     Json args = Json::object();
     if (auto it = message.find("args"); it != message.end() && !it->is_null()) args = *it;
     const auto generation = queue_->generation();
@@ -167,6 +202,15 @@ void PageChannel::handle_transport(std::uint64_t id, const std::string& cmd, con
     if (cmd == "transport:ready") {
         page_ready_ = true;
         queue_->page_ready();
+        return;
+    }
+    if (cmd == "transport:trace") {
+        // The page's steps of the key trace: [[at_ms, step], …].
+        if (!key_trace::on() || !args.is_array()) return;
+        for (const auto& entry : args) {
+            if (entry.is_array() && entry.size() == 2 && entry[0].is_number() && entry[1].is_string())
+                key_trace::mark_at(entry[0].get<double>(), "page", entry[1].get<std::string>());
+        }
         return;
     }
     if (cmd == "transport:ack") {

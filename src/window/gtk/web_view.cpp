@@ -9,6 +9,7 @@
 
 #include "app/folders.h"
 #include "app/logging.h"
+#include "support/key_trace.h"
 #include "support/log.h"
 #include "window/gtk/engine_environment.h"
 #include "window/gtk/page_failure.h"
@@ -131,6 +132,14 @@ WebView::WebView(WebViewOptions options, std::function<void(WebKitWebView*)> att
         g_signal_connect(context_, "automation-started", G_CALLBACK(&Callbacks::automation_started), this);
     }
     content_ = webkit_user_content_manager_new();
+    if (key_trace::on()) {
+        // The page stamps its steps of the key trace too, and sends them in.
+        WebKitUserScript* script =
+            webkit_user_script_new("window.__tevraKeyTrace = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content_, script);
+        webkit_user_script_unref(script);
+    }
 }
 
 WebView::~WebView() {

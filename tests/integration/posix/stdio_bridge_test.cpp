@@ -80,6 +80,30 @@ TEST_F(StdioBridge, RunningProgramAndKill) {
     EXPECT_EQ(m.back(), (Json{{"type", "exit"}, {"code", 1}}));
 }
 
+// Keys typed faster than their answers come back: each write is sent before the last one
+// is answered, and the shell still reads them in the order they were sent.
+TEST_F(StdioBridge, WritesSentWithoutWaitingReachTheShellInOrder) {
+    StdioHost host(home);
+    std::string id = host.spawn("sh", 1);
+    std::string expected;
+    const int pieces = 200;
+    auto send = [&](int call, const std::string& data) {
+        host.send_line(Json{{"id", call}, {"cmd", "pty_write"}, {"args", {{"sessionId", id}, {"data", data}}}}.dump());
+    };
+    send(1000, "echo 'order:");
+    for (int i = 0; i < pieces; ++i) {
+        const std::string piece = std::to_string(i) + ".";
+        expected += piece;
+        send(1001 + i, piece);
+    }
+    send(1001 + pieces, ":end'\n");
+    const Json last = host.wait_line([&](const Json& l) { return l.contains("id") && l["id"] == 1001 + pieces; });
+    EXPECT_EQ(last.value("ok", Json("missing")), Json(nullptr));
+    // The line as the shell prints it (the terminal's echo of the typing comes first).
+    host.wait_data(1, "\norder:" + expected + ":end");
+    host.ok("pty_kill", {{"sessionId", id}});
+}
+
 TEST_F(StdioBridge, FailedStartsGiveTheirTextsAndSendNothing) {
     StdioHost host(home);
     EXPECT_EQ(host.error("pty_spawn", {{"profileId", "x"}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", 5}}),

@@ -2,6 +2,7 @@
 // window.__tevra, and, inside the app (the host's message handler exists), the window's
 // close request, the drag regions and the ready notice, in that order.
 import { installDragRegions } from './dragRegions';
+import { installKeyTrace } from './keyTrace';
 import { createWindowApi, type WindowApi } from './window';
 import { type Entry, MESSAGE_HANDLER, Transport, webkitPort } from './wire';
 
@@ -17,7 +18,8 @@ export function hasHost(win: Window): boolean {
 }
 
 export function installBridge(win: Window): Bridge {
-  const transport = new Transport(webkitPort(win));
+  const port = webkitPort(win);
+  const transport = new Transport(port);
   const window = createWindowApi(transport);
   // The transport and the window are there for automation too: end-to-end tests call host
   // and window commands with them.
@@ -27,6 +29,7 @@ export function installBridge(win: Window): Bridge {
     window,
   };
   if (hasHost(win)) {
+    installKeyTrace(win, port);
     void window.listenCloseRequested();
     installDragRegions(win.document, window);
     transport.ready();

@@ -17,6 +17,8 @@
 // acknowledgement until the promise settles. The host stops reading a session's
 // output while too much of it is unacknowledged.
 
+import { traceStep } from './keyTrace';
+
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
 
 /** Name of the WebKit script message handler the host registers. */
@@ -104,6 +106,7 @@ export function webkitPort(win: Window): HostPort {
       }).webkit?.messageHandlers;
       const handler = handlers?.[MESSAGE_HANDLER];
       if (!handler) throw new HostCallError('host bridge unavailable');
+      if (message.cmd === 'pty_write') traceStep('post pty_write');
       handler.postMessage(message);
     },
   };
@@ -192,6 +195,7 @@ export class Transport {
 
   /** The host's delivery function: one batch of entries, applied in order. */
   deliver(batch: Entry[]): void {
+    traceStep(batch.some((entry) => entry[0] === 'c') ? 'deliver output' : 'deliver');
     for (const entry of batch) {
       try {
         this.apply(entry);

@@ -4,6 +4,7 @@
 // over (it is the one file that reaches into them); where none is found the widget
 // draws every frame, as it would by itself. The debouncer's own refresh draws the rows
 // asked for at once, which the pacer uses for the first output after a quiet spell.
+import { traceStep } from '../bridge/keyTrace';
 import { browserClock, type FrameClock, FramePacer } from './framePacer';
 import { Teardown } from './teardown';
 
@@ -36,8 +37,17 @@ export class FramePacing {
     this.terminal = terminal;
     const debouncer = service._renderDebouncer;
     const refreshNow = debouncer?._innerRefresh;
-    const drawNow = refreshNow ? () => refreshNow.call(debouncer) : null;
-    const pacer = new FramePacer((start, end, redrawOnly) => refreshRows.call(service, start, end, redrawOnly), this.clock, drawNow);
+    const drawNow = refreshNow
+      ? () => {
+          refreshNow.call(debouncer);
+          traceStep('rows drawn now');
+        }
+      : null;
+    const draw = (start: number, end: number, redrawOnly: boolean) => {
+      traceStep('rows asked');
+      refreshRows.call(service, start, end, redrawOnly);
+    };
+    const pacer = new FramePacer(draw, this.clock, drawNow);
     this.pacer = pacer;
     this.teardown.add(pacer);
     const paced = (start: number, end: number, isRedrawOnly = false) => pacer.refresh(start, end, isRedrawOnly);

@@ -17,6 +17,7 @@ import { isOpenableLink } from './links';
 import type { TerminalSignal } from './shellSignals';
 import { separatorLine, withoutSeparators } from './restoredSeparator';
 import { Teardown } from './teardown';
+import { traceStep } from '../bridge/keyTrace';
 import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
 import { WritePacer } from './writePacer';
@@ -349,6 +350,7 @@ export class PaneSession {
   // What is typed or pasted here also goes to the other cells marked as sharing input with
   // this one, as they are at this moment.
   private typed(data: string): void {
+    traceStep('typed');
     this.input({ data, bytes: false });
     if (!isSharedInput(data)) return;
     const { broadcast, registry } = this.services;

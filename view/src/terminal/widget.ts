@@ -16,6 +16,7 @@ import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import '@xterm/xterm/css/xterm.css';
+import { keyTraceOn, traceNextFrame, traceStep } from '../bridge/keyTrace';
 import { CurrentMatch } from './currentMatch';
 import { CursorBlink } from './cursorBlink';
 import { drawRowsAsCounted, type RowFactory } from './domRows';
@@ -316,6 +317,15 @@ export function createWidget(setup: WidgetSetup): Widget {
     term,
     write(data, done) {
       frames.wrote(data);
+      if (keyTraceOn()) {
+        traceStep('widget write');
+        term.write(data, () => {
+          traceStep('widget parsed');
+          traceNextFrame();
+          done();
+        });
+        return;
+      }
       term.write(data, done);
     },
     search: searchFacility(search, currentMatch),
