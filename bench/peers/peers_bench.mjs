@@ -137,15 +137,18 @@ function runProbe(display, args, out, what) {
   return { child, done };
 }
 
+/** A terminal's name as a file name: paths are typed into its shell, which splits them at spaces. */
+const fileName = (terminal) => terminal.name.replace(/\s+/g, '-');
+
 /** Starts one window of terminal; resolves once its shell stamped the time. The shells of
  * more windows or tabs of it stamp into the same folder (share). With watch, it also reads
  * the screen from just before the start and resolves once the shell's first output is on it
  * (firstFrameMs). */
 async function launch(terminal, display, shell, data, share = null, watch = false) {
-  const dir = share?.dir ?? path.join(root, `${terminal.name}-${++instances}`);
+  const dir = share?.dir ?? path.join(root, `${fileName(terminal)}-${++instances}`);
   // One home per terminal for the whole invocation: its caches (fonts, shaders, the web
   // engine's) stay warm from launch to launch, as on a desktop.
-  const home = path.join(root, `home-${terminal.name}`);
+  const home = path.join(root, `home-${fileName(terminal)}`);
   if (!share) {
     for (const sub of ['config', 'state']) fs.mkdirSync(path.join(dir, sub), { recursive: true });
     fs.mkdirSync(path.join(dir, 'runtime'), { mode: 0o700 });
@@ -172,7 +175,7 @@ async function launch(terminal, display, shell, data, share = null, watch = fals
   live.add(instance);
   const stamps = path.join(dir, 'stamps');
   const before = stampCount(stamps);
-  const out = fs.openSync(path.join(dir, `${terminal.name}.log`), 'a');
+  const out = fs.openSync(path.join(dir, `${fileName(terminal)}.log`), 'a');
   const [command, ...args] = terminal.command(shell);
   let watcher = null;
   if (watch && probe) {
