@@ -34,7 +34,7 @@ import { reportStartWhenDrawn } from '../bridge/startMarks';
 import { preloadLazyParts } from './lazyParts';
 import { recordTabs } from './recordTabs';
 import { SAVE_INTERVAL_MS, createSavedSession } from './savedSession';
-import { startPage } from './startSequence';
+import { askStart, startPage, type StartQuestions } from './startSequence';
 import { createAttention } from './attention';
 import { followWindowTitle } from './windowTitle';
 import { startNotifications } from './notifications';
@@ -178,6 +178,21 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     },
   ]);
 
+  // What the first tab waits for is asked of the host now, while the script runs and the
+  // first render is composed; the start sequence takes these answers when the root view
+  // mounts, and asks again when it runs once more.
+  const questions: StartQuestions = {
+    settings,
+    themes: themes.store,
+    startDir: host.app.startDir,
+    startTab: host.app.startTab,
+    // Without an answer the setting decides alone; the failure reaches the log.
+    graphicsKnown: () => window.hardwareAcceleration().then(options.setGpu, reportUncaught),
+    reloadedAfterCrash: takeReattachMark(),
+    liveTabs: host.session.list,
+  };
+  let earlyAnswers: ReturnType<typeof askStart> | null = askStart(questions);
+
   return {
     i18n,
     host,
@@ -229,36 +244,34 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
         t,
         report: reportUncaught,
       });
-      const stopPage = startPage({
-        settings,
-        ui,
-        startDir: host.app.startDir,
-        startTab: host.app.startTab,
-        // Without an answer the setting decides alone; the failure reaches the log.
-        graphicsKnown: () => window.hardwareAcceleration().then(options.setGpu, reportUncaught),
-        applySettings,
-        themes: themes.store,
-        // Asks before the window closes while programs run; a no keeps the window.
-        installCloseHandler: () =>
-          window.onCloseRequested(async (event) => {
-            if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
-            // The closing window's last scroll-back reaches the saved session.
-            else await savedSession.flush();
-          }),
-        // A second launch opens a tab in its folder (the profile's own when none), running
-        // its command and titled as it asks.
-        listenOpenTab: () =>
-          host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
-        ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
-        reloadedAfterCrash: takeReattachMark(),
-        liveTabs: host.session.list,
-        restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
-        recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
-        restoreOnStart: () => readGeneral(settings.getState().settings).onStart === 'restore',
-        savedSession: host.session.loadSaved,
-        openSaved: savedSession.open,
-        keepSession: savedSession.keep,
-      });
+      const answers = earlyAnswers ?? askStart(questions);
+      earlyAnswers = null;
+      const stopPage = startPage(
+        {
+          ...questions,
+          ui,
+          applySettings,
+          // Asks before the window closes while programs run; a no keeps the window.
+          installCloseHandler: () =>
+            window.onCloseRequested(async (event) => {
+              if (!(await allowWindowClose(tabs, closeDeps))) event.preventDefault();
+              // The closing window's last scroll-back reaches the saved session.
+              else await savedSession.flush();
+            }),
+          // A second launch opens a tab in its folder (the profile's own when none), running
+          // its command and titled as it asks.
+          listenOpenTab: () =>
+            host.events.onOpenTab((payload) => tabs.getState().create(null, payload?.cwd ?? null, payload ?? {})),
+          ensureFirstTab: (cwd, launch) => tabs.getState().ensureOne(cwd, launch),
+          restoreTabs: (kept) => tabs.getState().restore(kept.tabs, kept.activeSessionId),
+          recordTabs: () => recordTabs(tabs, host.session.record, reportUncaught),
+          restoreOnStart: () => readGeneral(settings.getState().settings).onStart === 'restore',
+          savedSession: host.session.loadSaved,
+          openSaved: savedSession.open,
+          keepSession: savedSession.keep,
+        },
+        answers,
+      );
       // The start's split goes to the log once the first output is drawn; the parts kept
       // out of the first script load then.
       const stopReport = reportStartWhenDrawn(host.log, () => preloadLazyParts());

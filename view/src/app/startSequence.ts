@@ -1,10 +1,12 @@
 // The page's start sequence: apply the settings (defaults at once, then every new
 // document and every change of the user themes), install the window's close-request
-// handler and the "open-tab" listener, load the user themes and the settings and open
-// the first tab in the start folder, with the launch's command and title, or, in a page
-// loaded again after its process died, take back the tabs whose sessions still run, or,
-// when the settings ask for it, open the last session's tabs; then keep the host told of the
-// tabs and of the saved session. A load warning opens the settings dialog.
+// handler and the "open-tab" listener, and, once the host has answered what the page asked
+// it in one go as early as it could (the settings, the user themes, the start folder, the
+// launch's command and title, whether there is a GPU), open the first tab in the start
+// folder, with the launch's command and title, or, in a page loaded again after its process
+// died, take back the tabs whose sessions still run, or, when the settings ask for it, open
+// the last session's tabs; then keep the host told of the tabs and of the saved session. A
+// load warning opens the settings dialog.
 import type { StoreApi } from 'zustand/vanilla';
 import type { PageTabs, SavedSession, SettingsDocument, TabLaunch } from '../bridge/types';
 import type { Unlisten } from '../bridge/wire';
@@ -12,6 +14,7 @@ import type { SettingsState } from '../stores/settings';
 import type { ThemeStoreState } from '../themes/themeStore';
 import type { UiState } from '../stores/ui';
 import { reportUncaught } from '../bridge/errorForwarding';
+import { markOnce } from '../bridge/startMarks';
 
 export interface StartDeps {
   settings: StoreApi<SettingsState>;
@@ -59,17 +62,67 @@ export function laterUnlisten(registration: Promise<Unlisten> | Unlisten, stoppe
   return () => unlisten?.();
 }
 
+/** What the start sequence asks the host; asked once, as early as the page can. */
+export type StartQuestions = Pick<
+  StartDeps,
+  'settings' | 'themes' | 'startDir' | 'startTab' | 'graphicsKnown' | 'reloadedAfterCrash' | 'liveTabs'
+>;
+
+/** The host's answers the first tab waits for, each settled: a failure is already dealt with. */
+export interface StartAnswers {
+  /** True once the settings are loaded, false when they could not be. */
+  settingsLoaded: Promise<boolean>;
+  themesLoaded: Promise<void>;
+  startDir: Promise<string | null>;
+  startTab: Promise<TabLaunch>;
+  graphics: Promise<void>;
+  /** The tabs whose sessions still run, after a crash; null otherwise or when they cannot be had. */
+  kept: Promise<PageTabs | null>;
+}
+
 /**
- * Runs the start sequence; the returned operation removes its subscription, the
- * close-request handler and the event listener.
+ * Asks the host at once, all in one go, for everything the first tab waits for: the page
+ * asks while its script composes and renders, so that the answers are in when the root
+ * view mounts.
  */
-export function startPage(deps: StartDeps): () => void {
+export function askStart(deps: StartQuestions): StartAnswers {
+  return {
+    settingsLoaded: deps.settings
+      .getState()
+      .load()
+      .then(
+        () => true,
+        () => false,
+      ),
+    // The user themes; without them the built-ins remain, and the failure is only logged.
+    themesLoaded: deps.themes.getState().load().catch(reportUncaught),
+    // The start folder, and the launch's command and title; a failure counts as none.
+    startDir: deps.startDir().catch(() => null),
+    startTab: deps.startTab().catch((): TabLaunch => ({})),
+    // Whether there is a GPU, which the first terminal's renderer depends on.
+    graphics: deps.graphicsKnown(),
+    // After a crash the tabs whose sessions still run come back instead.
+    kept: deps.reloadedAfterCrash
+      ? deps.liveTabs().catch((error: unknown) => {
+          reportUncaught(error);
+          return null;
+        })
+      : Promise.resolve(null),
+  };
+}
+
+/**
+ * Runs the start sequence over the answers asked for earlier (asked now when none were);
+ * the returned operation removes its subscription, the close-request handler and the
+ * event listener.
+ */
+export function startPage(deps: StartDeps, answers: StartAnswers = askStart(deps)): () => void {
   let stopped = false;
   const isStopped = () => stopped;
   const cleanups: Unlisten[] = [];
 
-  // 1. Apply the settings at once (defaults until loaded), and again on every change of
-  // the document or of the user themes.
+  // 1. Apply the settings at once (defaults until loaded, or as loaded when they came
+  // first), and again on every change of the document or of the user themes.
   deps.applySettings(deps.settings.getState().settings);
   cleanups.push(
     deps.settings.subscribe((state, previous) => {
@@ -82,26 +135,12 @@ export function startPage(deps: StartDeps): () => void {
   cleanups.push(laterUnlisten(deps.installCloseHandler(), isStopped));
   cleanups.push(laterUnlisten(deps.listenOpenTab(), isStopped));
 
-  // 4. The user themes; without them the built-ins remain, and the failure is only logged.
-  const themesLoaded = deps.themes.getState().load().catch(reportUncaught);
-
-  // 5. The start folder, and the launch's command and title; a failure counts as none.
-  // Whether there is a GPU, which the first terminal's renderer depends on.
-  const startDir = deps.startDir().catch(() => null);
-  const startTab = deps.startTab().catch((): TabLaunch => ({}));
-  const graphics = deps.graphicsKnown();
-
-  // 6. The settings, then the first tab; a load warning opens the settings dialog. The
+  // 4. The settings, then the first tab; a load warning opens the settings dialog. The
   // first tab also waits for the user themes, so that its first output is drawn in the
   // chosen theme.
-  // After a crash the tabs whose sessions still run come back instead; the host is told
-  // of the tabs only once they are there, so that it never forgets the kept ones.
-  const kept: Promise<PageTabs | null> = deps.reloadedAfterCrash
-    ? deps.liveTabs().catch((error: unknown) => {
-        reportUncaught(error);
-        return null;
-      })
-    : Promise.resolve(null);
+  // The host is told of the tabs only once they are there, so that it never forgets the
+  // kept ones.
+  const { settingsLoaded, themesLoaded, startDir, startTab, graphics, kept } = answers;
   // Without tabs taken back after a crash, the last session when the settings ask for it;
   // a saved session that cannot be had counts as none.
   const saved = async (live: PageTabs | null): Promise<SavedSession | null> => {
@@ -117,22 +156,20 @@ export function startPage(deps: StartDeps): () => void {
     cleanups.push(deps.recordTabs());
     cleanups.push(deps.keepSession());
   };
-  deps.settings
-    .getState()
-    .load()
-    .then(
-      async () => {
-        const [cwd, launch, live] = await Promise.all([startDir, startTab, kept, themesLoaded, graphics]);
-        const last = await saved(live);
-        if (stopped) return;
-        openTabs(live, last, cwd, launch);
-        if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
-      },
-      async () => {
-        const [launch, live] = await Promise.all([startTab, kept, graphics]);
-        if (!stopped) openTabs(live, null, null, launch);
-      },
-    );
+  void settingsLoaded.then(async (loaded) => {
+    if (loaded) {
+      const [cwd, launch, live] = await Promise.all([startDir, startTab, kept, themesLoaded, graphics]);
+      markOnce('answers');
+      const last = await saved(live);
+      if (stopped) return;
+      openTabs(live, last, cwd, launch);
+      if (deps.settings.getState().warning !== null) deps.ui.getState().openSettings();
+    } else {
+      const [launch, live] = await Promise.all([startTab, kept, graphics]);
+      markOnce('answers');
+      if (!stopped) openTabs(live, null, null, launch);
+    }
+  });
 
   return () => {
     stopped = true;

@@ -1,14 +1,14 @@
-// The page's start marks (the script running, the root view mounted, the first terminal,
-// its first output, the first frame after it) as performance marks, and their one report
+// The page's start marks (the script running, the root view mounted, the host's answers the
+// first terminal waits for, the first terminal, its first output, the first frame after it) as performance marks, and their one report
 // to the host log: the log line splits the time from the page's start to its first
 // terminal frame, which the host alone cannot see.
 import type { LogLevel } from './wire';
 
-export type StartMark = 'script' | 'mounted' | 'first-terminal' | 'first-output' | 'first-frame';
+export type StartMark = 'script' | 'mounted' | 'answers' | 'first-terminal' | 'first-output' | 'first-frame';
 
 const INFO_LEVEL: LogLevel = 3;
 const PREFIX = 'tevra:';
-const ORDER: StartMark[] = ['script', 'mounted', 'first-terminal', 'first-output', 'first-frame'];
+const ORDER: StartMark[] = ['script', 'mounted', 'answers', 'first-terminal', 'first-output', 'first-frame'];
 const marked = new Set<StartMark>();
 const waiting = new Map<StartMark, Set<() => void>>();
 

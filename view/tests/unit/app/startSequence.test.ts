@@ -6,7 +6,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { HostApi } from '../../../src/bridge/commands';
 import type { PageTabs, SavedSession, SettingsDocument, TabLaunch } from '../../../src/bridge/types';
-import { startPage, type StartDeps } from '../../../src/app/startSequence';
+import { askStart, startPage, type StartDeps } from '../../../src/app/startSequence';
 import { type ApplyShare, createApplySettings } from '../../../src/app/applySettings';
 import { installErrorForwarding } from '../../../src/bridge/errorForwarding';
 import type { Translation } from '../../../src/i18n/i18n';
@@ -76,6 +76,25 @@ describe('start sequence', () => {
     expect(d.settings.getState().settings?.profiles).toEqual([profile]);
     expect(d.ui.getState().settingsOpen).toBe(false);
     expect(document.documentElement.lang).toBe('es-ES');
+    stop();
+  });
+
+  it('asks the host everything in one go before any answer, and runs later on the answers asked early', async () => {
+    const asked = ['settings_load', 'themes_list', 'app_start_dir', 'app_start_tab'];
+    const before = new Map(asked.map((cmd) => [cmd, host.callsOf(cmd).length]));
+    const loading = host.hold('settings_load');
+    const d = deps();
+    const answers = askStart(d);
+    await Promise.all(asked.map((cmd) => host.whenCalled(cmd, before.get(cmd)! + 1)));
+    expect(loading).toHaveLength(1);
+    loading[0].release();
+    await answers.settingsLoaded;
+    const applied: Array<SettingsDocument | null> = [];
+    const stop = startPage({ ...d, applySettings: (document) => applied.push(document) }, answers);
+    await expect(firstTab).resolves.toBe('/srv');
+    // The document loaded before the sequence ran is the first one applied: no defaults first.
+    expect(applied[0]?.profiles).toEqual([profile]);
+    for (const cmd of asked) expect(host.callsOf(cmd)).toHaveLength(before.get(cmd)! + 1);
     stop();
   });
 

@@ -18,7 +18,7 @@ describe('start marks', () => {
     expect(log).toHaveBeenCalledOnce();
     const [level, text] = log.mock.calls[0] as unknown as [number, string];
     expect(level).toBe(3);
-    expect(text).toMatch(/^\[ui\] início da página: página recebida (\d+ ms|—), script \d+ ms, mounted —, first-terminal \d+ ms, first-output \d+ ms, first-frame \d+ ms \(/);
+    expect(text).toMatch(/^\[ui\] início da página: página recebida (\d+ ms|—), script \d+ ms, mounted —, answers —, first-terminal \d+ ms, first-output \d+ ms, first-frame \d+ ms \(/);
     expect(performance.getEntriesByName('tevra:first-terminal', 'mark')).toHaveLength(1);
     expect(performance.getEntriesByName('tevra:first-output', 'mark')).toHaveLength(1);
   });
@@ -26,7 +26,7 @@ describe('start marks', () => {
   it('names a mark that was never set and gives the wall time of the page start', () => {
     const at = (name: string) => (name === 'tevra:script' ? 41.6 : null);
     expect(startReportText(at, { responseEnd: 12.2 }, 1700000000000.25)).toBe(
-      '[ui] início da página: página recebida 12 ms, script 42 ms, mounted —, first-terminal —, first-output —, first-frame — (desde o início da página, 1700000000000.3 ms da época)',
+      '[ui] início da página: página recebida 12 ms, script 42 ms, mounted —, answers —, first-terminal —, first-output —, first-frame — (desde o início da página, 1700000000000.3 ms da época)',
     );
   });
 });

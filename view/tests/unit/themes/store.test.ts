@@ -89,9 +89,11 @@ describe('importing a file', () => {
       host.themes.push(args.theme);
       return null;
     });
+    // The composed app lists the themes once as it starts.
+    const listed = host.callsOf('themes_list').length;
     await expect(store().importFile(FILE)).rejects.toThrow('No space left on device (os error 28)');
     expect(saved()).toEqual(['one', 'two']);
-    expect(host.callsOf('themes_list')).toHaveLength(0);
+    expect(host.callsOf('themes_list')).toHaveLength(listed);
     expect(host.themes.map((t) => (t as { id: string }).id)).toEqual(['one']);
   });
 });
@@ -122,7 +124,9 @@ describe('the current theme', () => {
   });
 
   it('picking stores `selected` alone; deleting the theme in use falls back to Tevra Dark without rewriting the setting', async () => {
-    host.settings = { ...host.settings, theme: { mode: 'light', light: 'solarized-light', dark: 'nord' } };
+    // The app asks for the settings as it is composed: the host has them from the start.
+    ({ host, app } = composeTestApp({ settings: { theme: { mode: 'light', light: 'solarized-light', dark: 'nord' } } }));
+    app.i18n.applyLanguage('en-US');
     host.files[FILE] = windowsTerminalScheme('Mine', '#203040');
     const loaded = new Promise((resolve) => app.settings.subscribe((s) => s.settings && resolve(s)));
     const stop = app.start();
