@@ -7,6 +7,8 @@
 //   node bench/peers/peers_bench.mjs --check-foot               # whether foot runs here
 //   --screenshots keeps the screen after each one-shell cat in test-artifacts/peers/.
 //   --screen-only takes only the launch and screen figures (one shell, no cat).
+//   --grid takes only Tevra's key echo in a grid of seven cells, with the others idle and
+//   with five of them running `yes` (the peers have no grid view).
 //
 // Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
 // first command runs. Commands are typed with real X key events (xdotool) into the focused
@@ -50,6 +52,7 @@ const { values: options } = parseArgs({
     'check-foot': { type: 'boolean', default: false },
     screenshots: { type: 'boolean', default: false },
     'screen-only': { type: 'boolean', default: false },
+    grid: { type: 'boolean', default: false },
   },
 });
 
@@ -195,11 +198,13 @@ function percentile(values, p) {
 }
 
 /** Runs echo_blocks.py in the shell and presses a key for each colour after its first with
- * XTEST; resolves to the times from each press to the frame with the answer, in ms. */
-async function keyEchoes(instance, display, window) {
+ * XTEST; resolves to the times from each press to the frame with the answer, in ms. With
+ * start, the probe creates that file once it found the block, before its first press. */
+async function keyEchoes(instance, display, window, start = null) {
   const out = path.join(instance.dir, `echoes-${++cats}`);
   const palette = KEY_PALETTE.join(',');
-  const watcher = runProbe(display, ['keys', palette, out], out, `${instance.terminal.name}'s answers to keys on screen`);
+  const args = ['keys', palette, out, ...(start ? [start] : [])];
+  const watcher = runProbe(display, args, out, `${instance.terminal.name}'s answers to keys on screen`);
   await typeLine(display, window, `python3 ${path.join(HERE, 'echo_blocks.py')} ${palette}`);
   return JSON.parse(await watcher.done);
 }
@@ -414,6 +419,64 @@ async function cycle(terminal, display, shell, data, tevraSize) {
   return figures;
 }
 
+const GRID_CELLS = 7;
+const GRID_FLOODS = 5;
+const GRID_WINDOW = ['1400', '900'];
+const GRID_SETTLE_MS = 2000; // after the grid is shown, before the first key
+
+/** Tevra's figures in its grid view: seven tabs, the newest focused with echo_blocks.py, the
+ * first idle, the five between waiting for a file to start `yes`. The key echoes are taken
+ * with the others idle, then again with the probe creating that file before its first press:
+ * the first key comes right after the floods start, the others while they run. */
+async function gridCycle(terminal, display, shell, data) {
+  const figures = {};
+  try {
+    const { instance } = await launch(terminal, display, shell, data);
+    try {
+      const window = await windowOf(instance, display);
+      if (terminal.ready) await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
+      await xtool(display, 'xdotool', ['windowmove', '--sync', window, '0', '0']);
+      await xtool(display, 'xdotool', ['windowsize', '--sync', window, ...GRID_WINDOW]);
+      const go = path.join(instance.dir, `floods-${++cats}`);
+      for (let n = 1; n < GRID_CELLS; n++) {
+        await activate(display, window);
+        await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
+        await waitForStamp(instance, n);
+        if (n <= GRID_FLOODS) await typeLine(display, window, `until [ -e ${go} ]; do sleep 0.01; done; yes`);
+      }
+      await activate(display, window);
+      await xtool(display, 'xdotool', ['key', 'ctrl+shift+g']);
+      await sleep(GRID_SETTLE_MS);
+      const idle = await keyEchoes(instance, display, window);
+      figures.gridIdle = median(idle);
+      figures.gridIdle90 = percentile(idle, 90);
+      figures.gridIdleMax = Math.max(...idle);
+      const busy = await keyEchoes(instance, display, window, go);
+      if (options.screenshots) await screenshot(display, `${terminal.name}-grid-${cats}`);
+      figures.gridFirst = busy[0];
+      const rest = busy.slice(1);
+      figures.gridBusy = median(rest);
+      figures.gridBusy90 = percentile(rest, 90);
+      figures.gridBusyMax = Math.max(...rest);
+    } finally {
+      await end(instance);
+    }
+  } catch (error) {
+    log(`${terminal.name}: the grid failed: ${error.message}`);
+  }
+  return figures;
+}
+
+const GRID_FIGURES = [
+  ['gridIdle', 'grid, others idle: a key press to the answer on screen, median of 20, ms', 1],
+  ['gridIdle90', 'grid, others idle: 90th percentile, ms', 1],
+  ['gridIdleMax', 'grid, others idle: slowest, ms', 1],
+  ['gridFirst', `grid, the first key after ${GRID_FLOODS} others start \`yes\`, ms`, 1],
+  ['gridBusy', `grid, ${GRID_FLOODS} others running \`yes\`: median of the next 19, ms`, 1],
+  ['gridBusy90', `grid, ${GRID_FLOODS} others running \`yes\`: 90th percentile, ms`, 1],
+  ['gridBusyMax', `grid, ${GRID_FLOODS} others running \`yes\`: slowest, ms`, 1],
+];
+
 const FIGURES = [
   ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
   ['keyMs', 'a key pressed during a burst, until its echo is parsed, ms', 0],
@@ -436,12 +499,27 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
-function report(terminals, results, runs, mib) {
-  const medians = new Map(
-    terminals.map((t) => [t.name, Object.fromEntries(FIGURES.map(([key]) => [key, median(results.get(t.name).map((r) => r[key]).filter((v) => v !== undefined))]))]),
+function mediansOf(terminals, results, figures) {
+  return new Map(
+    terminals.map((t) => [t.name, Object.fromEntries(figures.map(([key]) => [key, median(results.get(t.name).map((r) => r[key]).filter((v) => v !== undefined))]))]),
   );
-  const cell = (value, digits) => (value === null ? '—' : value.toFixed(digits));
-  const header = `| | ${terminals.map((t) => t.name).join(' | ')} |\n|---|${terminals.map(() => '---|').join('')}`;
+}
+
+const cell = (value, digits) => (value === null ? '—' : value.toFixed(digits));
+const tableHeader = (terminals) => `| | ${terminals.map((t) => t.name).join(' | ')} |\n|---|${terminals.map(() => '---|').join('')}`;
+
+function reportGrid(terminals, results, runs) {
+  const medians = mediansOf(terminals, results, GRID_FIGURES);
+  const lines = [`Medians of ${runs} interleaved run(s), a grid of ${GRID_CELLS} cells in a ${GRID_WINDOW.join(' × ')} window:`, '', tableHeader(terminals)];
+  for (const [key, label, digits] of GRID_FIGURES) {
+    lines.push(`| ${label} | ${terminals.map((t) => cell(medians.get(t.name)[key], digits)).join(' | ')} |`);
+  }
+  console.log(lines.join('\n'));
+}
+
+function report(terminals, results, runs, mib) {
+  const medians = mediansOf(terminals, results, FIGURES);
+  const header = tableHeader(terminals);
   const lines = [`Medians of ${runs} interleaved run(s), ${mib} MiB of 78-column text, ${COLS} × ${ROWS} cells:`, '', header];
   for (const [key, label, digits] of FIGURES) {
     lines.push(`| ${label} | ${terminals.map((t) => cell(medians.get(t.name)[key], digits)).join(' | ')} |`);
@@ -494,8 +572,10 @@ async function main() {
   if (!(mib > 0)) throw new Error(`--mib needs a size in MiB, not ${options.mib}`);
   const wanted = options.only?.split(',');
   const terminals = [];
+  if (options.grid) console.log('--grid: Tevra only (the peers have no grid view)');
   for (const terminal of TERMINALS) {
     if (wanted && !wanted.includes(terminal.name)) continue;
+    if (options.grid && !terminal.tevra) continue;
     const missing = terminal.wayland ? await checkFoot(display) : terminal.missing() && `${terminal.name} skipped: ${terminal.missing()}`;
     if (missing) console.log(missing);
     else terminals.push(terminal);
@@ -516,7 +596,7 @@ async function main() {
   probe = buildProbe();
   const shell = writeShell();
   let tevraSize = null;
-  if (tevra) {
+  if (tevra && !options.grid) {
     try {
       tevraSize = await tevraWindowSize(tevra, display, shell);
     } catch (error) {
@@ -540,14 +620,15 @@ async function main() {
   for (let run = 1; run <= runs; run++) {
     for (const terminal of terminals) {
       log(`run ${run}/${runs}: ${terminal.name}`);
-      const figures = await cycle(terminal, display, shell, data, tevraSize);
+      const figures = options.grid ? await gridCycle(terminal, display, shell, data) : await cycle(terminal, display, shell, data, tevraSize);
       log(`  ${JSON.stringify(figures, (k, v) => (typeof v === 'number' ? Number(v.toFixed(1)) : v))}`);
       results.get(terminal.name).push(figures);
     }
   }
   const endLoad = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   console.log(`load average ${endLoad} at the end`);
-  report(terminals, results, runs, mib);
+  if (options.grid) reportGrid(terminals, results, runs);
+  else report(terminals, results, runs, mib);
 }
 
 try {
