@@ -25,9 +25,10 @@ import { parseArgs } from 'node:util';
 import { testDisplay } from '../../tests/e2e/display.mjs';
 import { ARTIFACTS } from '../../tests/e2e/harness.mjs';
 import { until } from '../../tests/e2e/poll.mjs';
+import { processTable } from '../../tests/e2e/processes.mjs';
 import { xtool } from '../../tests/e2e/x11.mjs';
 import { COLS, ROWS, TERMINALS } from './terminals.mjs';
-import { endTrees, otherWebKitProcesses, treeCpuPercent, treePssMB } from './tree.mjs';
+import { endTrees, otherWebKitProcesses, treeCpuPercent, treePids, treePssMB } from './tree.mjs';
 import { startWeston } from './weston.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -442,7 +443,7 @@ async function gridCycle(terminal, display, shell, data) {
         await activate(display, window);
         await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
         await waitForStamp(instance, n);
-        if (n <= GRID_FLOODS) await typeLine(display, window, `until [ -e ${go} ]; do sleep 0.01; done; yes`);
+        if (n <= GRID_FLOODS) await typeLine(display, window, `until [ -e '${go}' ]; do sleep 0.01; done; yes`);
       }
       await activate(display, window);
       await xtool(display, 'xdotool', ['key', 'ctrl+shift+g']);
@@ -452,6 +453,9 @@ async function gridCycle(terminal, display, shell, data) {
       figures.gridIdle90 = percentile(idle, 90);
       figures.gridIdleMax = Math.max(...idle);
       const busy = await keyEchoes(instance, display, window, go);
+      const pids = new Set(treePids(instance.roots));
+      const floods = processTable().filter((p) => pids.has(p.pid) && p.cmdline === 'yes').length;
+      if (floods !== GRID_FLOODS) throw new Error(`${floods} of the ${GRID_FLOODS} floods ran`);
       if (options.screenshots) await screenshot(display, `${terminal.name}-grid-${cats}`);
       figures.gridFirst = busy[0];
       const rest = busy.slice(1);
