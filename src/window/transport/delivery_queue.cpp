@@ -43,8 +43,9 @@ std::uint64_t DeliveryQueue::generation() const {
     return generation_;
 }
 
-bool DeliveryQueue::append_locked(std::string entry, std::int64_t channel) {
-    pending_.push_back(Entry{channel, std::move(entry)});
+bool DeliveryQueue::append_locked(const std::string& entry) {
+    if (!pending_.empty()) pending_ += ',';
+    pending_ += entry;
     if (wake_pending_ || !ready_ || closed_ || in_flight_ >= limits_.deliveries_in_flight) return false;
     wake_pending_ = true;
     return true;
@@ -110,7 +111,7 @@ bool DeliveryQueue::send(std::uint64_t generation, std::int64_t channel, const J
         const std::uint64_t seq = st.next_seq++;
         st.unacked += size;
         st.sizes.emplace_back(seq, size);
-        wake = append_locked("[\"c\"," + std::to_string(channel) + "," + std::to_string(seq) + "," + body + "]", channel);
+        wake = append_locked("[\"c\"," + std::to_string(channel) + "," + std::to_string(seq) + "," + body + "]");
     }
     wake_if(wake);
     return true;
@@ -122,7 +123,7 @@ void DeliveryQueue::release(std::uint64_t generation, std::int64_t channel) {
         std::lock_guard lock(mutex_);
         if (closed_ || generation != generation_) return;
         if (channels_.erase(channel) == 0) return;
-        wake = append_locked("[\"x\"," + std::to_string(channel) + "]", channel);
+        wake = append_locked("[\"x\"," + std::to_string(channel) + "]");
     }
     wake_if(wake);
 }
@@ -187,29 +188,12 @@ std::optional<std::string> DeliveryQueue::take_batch() {
     wake_pending_ = false;
     if (!ready_ || closed_ || pending_.empty() || in_flight_ >= limits_.deliveries_in_flight) return std::nullopt;
     ++in_flight_;
-    // A channel's entries past its bound stay, and so do all its later ones: its order holds.
-    struct Share {
-        std::size_t bytes = 0;
-        bool held = false;
-    };
-    std::map<std::int64_t, Share> shares;  // each channel's part of this delivery
-    std::deque<Entry> held;
-    std::string batch = "[";
-    for (auto& entry : pending_) {
-        if (entry.channel != kNoChannel) {
-            auto& share = shares[entry.channel];
-            share.held = share.held || (share.bytes > 0 && share.bytes + entry.text.size() > limits_.delivery_channel_bytes);
-            if (share.held) {
-                held.push_back(std::move(entry));
-                continue;
-            }
-            share.bytes += entry.text.size();
-        }
-        if (batch.size() > 1) batch += ',';
-        batch += entry.text;
-    }
+    std::string batch;
+    batch.reserve(pending_.size() + 2);
+    batch += '[';
+    batch += pending_;
     batch += ']';
-    pending_ = std::move(held);
+    pending_.clear();
     return batch;
 }
 

@@ -1,10 +1,7 @@
 // Everything the host sends to the page (command outcomes, session channel messages,
 // channel releases, events), queued in order and handed to the main loop in batches:
-// one delivery carries every entry queued since the last one, up to a bound per channel,
-// and only a few deliveries are in flight at a time. A channel's messages past its bound
-// wait, in order, for the next delivery while the other entries go in this one: a flood in
-// one terminal takes a slice of each delivery, and a typed key's echo in another is not
-// queued behind megabytes of it. Channel flow control lives here too: a channel's
+// one delivery carries every entry queued since the last one, and only a few
+// deliveries are in flight at a time. Channel flow control lives here too: a channel's
 // messages count against it until the page acknowledges them, and a sender blocks
 // while its channel is over the limit, so a slow page pauses the shell instead of
 // growing memory.
@@ -42,11 +39,6 @@ public:
         // throughput within the spread of runs.
         std::size_t channel_bytes = 1u << 20;
         int deliveries_in_flight = 3;
-        // Bytes of one channel's messages in one delivery (one message at least, whatever
-        // its size). Five flooding terminals filled each delivery with up to 5 MiB, which the
-        // page took a few hundred milliseconds to take in, with another terminal's echo
-        // behind it.
-        std::size_t delivery_channel_bytes = 128u << 10;
     };
 
     // wake is called (from any thread, never under the queue's lock) when entries are
@@ -97,15 +89,8 @@ private:
 
     bool send(std::uint64_t generation, std::int64_t channel, const Json& message);
     void release(std::uint64_t generation, std::int64_t channel);
-    // An entry waiting for a delivery, with its channel (kNoChannel for replies and events,
-    // which are never held back).
-    static constexpr std::int64_t kNoChannel = -1;
-    struct Entry {
-        std::int64_t channel;
-        std::string text;
-    };
     // Appends one entry; returns whether the owner should be woken. Lock held.
-    bool append_locked(std::string entry, std::int64_t channel = kNoChannel);
+    bool append_locked(const std::string& entry);
     void wake_if(bool needed);
 
     std::function<void()> wake_;
@@ -116,7 +101,7 @@ private:
     Limits limits_;
     mutable std::mutex mutex_;
     std::condition_variable acked_;
-    std::deque<Entry> pending_;  // in the order they were queued
+    std::string pending_;  // entries joined by ',' (without the brackets)
     int in_flight_ = 0;
     bool ready_ = false;
     bool closed_ = false;

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "window/transport/delivery_queue.h"
 
@@ -93,61 +92,6 @@ TEST(DeliveryQueue, KeepsAtMostTheLimitOfDeliveriesInFlight) {
     q->delivered();
     EXPECT_EQ(waker.count(), before + 1);  // the waiting entry asks for a delivery
     EXPECT_EQ(q->take_batch(), std::optional<std::string>("[[\"e\",\"c\",3]]"));
-}
-
-// A flood takes its bound of each delivery; an echo on another channel, replies and events
-// pass what it holds, and its own messages, its release last, come whole and in order.
-TEST(DeliveryQueue, AChannelTakesItsBoundOfEachDeliveryAndTheOthersPassWhatItHolds) {
-    Waker waker;
-    constexpr std::size_t kBound = 200;
-    auto q = std::make_shared<DeliveryQueue>(waker.fn(), DeliveryQueue::Limits{1u << 20, 1, kBound});
-    q->page_ready();
-    auto flood = q->open_channel(Json(1));
-    auto typed = q->open_channel(Json(2));
-    const auto gen = q->generation();
-    const std::string line(60, 'y');
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(flood->send(data(line + std::to_string(i))));
-    ASSERT_TRUE(flood->send(data(std::string(3 * kBound, 'z'))));  // past the bound alone
-    ASSERT_TRUE(flood->send(data("end")));
-    flood.reset();
-    ASSERT_TRUE(typed->send(data("k")));
-    q->push_reply(gen, 9, bridge::Outcome::success(Json(nullptr)));
-    q->push_event("open-tab", Json(nullptr));
-
-    std::vector<std::vector<Json>> batches;
-    while (auto batch = q->take_batch()) {
-        batches.emplace_back();
-        for (auto& entry : Json::parse(*batch)) batches.back().push_back(entry);
-        q->delivered();
-    }
-    ASSERT_GE(batches.size(), 4u);
-    // The first delivery: the flood's first share, then everything of the others.
-    const auto& first = batches.front();
-    ASSERT_EQ(first.size(), 5u);
-    EXPECT_EQ(first[2], (Json{"c", 2, 1, {{"type", "data"}, {"data", "k"}}}));
-    EXPECT_EQ(first[3], (Json{"r", 9, true, nullptr}));
-    EXPECT_EQ(first[4][0], "e");
-
-    std::uint64_t next = 1;
-    bool released = false;
-    for (const auto& batch : batches) {
-        std::size_t bytes = 0;
-        int count = 0;
-        for (const auto& entry : batch) {
-            if (entry[1] != 1) continue;
-            ASSERT_FALSE(released);
-            if (entry[0] == "x") {
-                released = true;
-                continue;
-            }
-            EXPECT_EQ(entry[2], next++);
-            bytes += entry.dump().size();
-            ++count;
-        }
-        EXPECT_TRUE(bytes <= kBound || count == 1) << bytes << " bytes of the flood in one delivery";
-    }
-    EXPECT_EQ(next, 9u);  // the six lines, the long one and the end
-    EXPECT_TRUE(released);
 }
 
 TEST(DeliveryQueue, ChannelIdsMustBeFreshNonNegativeIntegers) {
