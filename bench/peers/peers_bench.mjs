@@ -206,7 +206,7 @@ async function keyEchoes(instance, display, window, start = null) {
   const palette = KEY_PALETTE.join(',');
   const args = ['keys', palette, out, ...(start ? [start] : [])];
   const watcher = runProbe(display, args, out, `${instance.terminal.name}'s answers to keys on screen`);
-  await typeLine(display, window, `python3 ${path.join(HERE, 'echo_blocks.py')} ${palette}`);
+  await typeLine(display, window, `python3 '${path.join(HERE, 'echo_blocks.py')}' ${palette}`);
   return JSON.parse(await watcher.done);
 }
 
@@ -259,7 +259,7 @@ let cats = 0;
  * the terminal works. */
 async function timeCat(instance, display, window, data, sample = () => {}) {
   const result = path.join(instance.dir, `cat-${++cats}`);
-  await typeLine(display, window, `python3 $TPB_HELPER ${data} ${result}`);
+  await typeLine(display, window, `python3 "$TPB_HELPER" '${data}' '${result}'`);
   const record = await until(
     () => {
       sample();
@@ -277,7 +277,7 @@ async function timeCat(instance, display, window, data, sample = () => {}) {
 async function keyDuringBurst(instance, display, window) {
   const result = path.join(instance.dir, `burst-${++cats}`);
   const started = `${result}-started`;
-  await typeLine(display, window, `python3 $TPB_KEY_HELPER ${started} ${result}`);
+  await typeLine(display, window, `python3 "$TPB_KEY_HELPER" '${started}' '${result}'`);
   await until(() => fs.existsSync(started), `the burst in ${instance.terminal.name} to start`, LAUNCH_LIMIT_MS);
   await sleep(BURST_BEFORE_KEY_MS);
   const pressed = Date.now();
