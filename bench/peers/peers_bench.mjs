@@ -9,6 +9,8 @@
 //   --screen-only takes only the launch and screen figures (one shell, no cat).
 //   --session-writes takes only Tevra's key answer on screen in the newest of ten busy tabs,
 //   with "restore the last session" off and on (the session file written meanwhile).
+//   --grid takes only Tevra's key echo in a grid of seven cells, with the others idle and
+//   with five of them running `yes` (the peers have no grid view).
 //
 // Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
 // first command runs. Commands are typed with real X key events (xdotool) into the focused
@@ -25,9 +27,10 @@ import { parseArgs } from 'node:util';
 import { testDisplay } from '../../tests/e2e/display.mjs';
 import { ARTIFACTS } from '../../tests/e2e/harness.mjs';
 import { until } from '../../tests/e2e/poll.mjs';
+import { processTable } from '../../tests/e2e/processes.mjs';
 import { xtool } from '../../tests/e2e/x11.mjs';
 import { COLS, ROWS, TERMINALS, tevraSessionVariants } from './terminals.mjs';
-import { endTrees, otherWebKitProcesses, treeCpuPercent, treePssMB } from './tree.mjs';
+import { endTrees, otherWebKitProcesses, treeCpuPercent, treePids, treePssMB } from './tree.mjs';
 import { startWeston } from './weston.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -53,6 +56,7 @@ const { values: options } = parseArgs({
     screenshots: { type: 'boolean', default: false },
     'screen-only': { type: 'boolean', default: false },
     'session-writes': { type: 'boolean', default: false },
+    grid: { type: 'boolean', default: false },
   },
 });
 
@@ -209,12 +213,14 @@ function percentile(values, p) {
 }
 
 /** Runs echo_blocks.py in the shell and presses a key for each colour after its first with
- * XTEST; resolves to the times from each press to the frame with the answer, in ms. */
-async function keyEchoes(instance, display, window) {
+ * XTEST; resolves to the times from each press to the frame with the answer, in ms. With
+ * start, the probe creates that file once it found the block, before its first press. */
+async function keyEchoes(instance, display, window, start = null) {
   const out = path.join(instance.dir, `echoes-${++cats}`);
   const palette = KEY_PALETTE.join(',');
-  const watcher = runProbe(display, ['keys', palette, out], out, `${instance.terminal.name}'s answers to keys on screen`);
-  await typeLine(display, window, `python3 ${path.join(HERE, 'echo_blocks.py')} ${palette}`);
+  const args = ['keys', palette, out, ...(start ? [start] : [])];
+  const watcher = runProbe(display, args, out, `${instance.terminal.name}'s answers to keys on screen`);
+  await typeLine(display, window, `python3 '${path.join(HERE, 'echo_blocks.py')}' ${palette}`);
   return JSON.parse(await watcher.done);
 }
 
@@ -267,7 +273,7 @@ let cats = 0;
  * the terminal works. */
 async function timeCat(instance, display, window, data, sample = () => {}) {
   const result = path.join(instance.dir, `cat-${++cats}`);
-  await typeLine(display, window, `python3 $TPB_HELPER ${data} ${result}`);
+  await typeLine(display, window, `python3 "$TPB_HELPER" '${data}' '${result}'`);
   const record = await until(
     () => {
       sample();
@@ -285,7 +291,7 @@ async function timeCat(instance, display, window, data, sample = () => {}) {
 async function keyDuringBurst(instance, display, window) {
   const result = path.join(instance.dir, `burst-${++cats}`);
   const started = `${result}-started`;
-  await typeLine(display, window, `python3 $TPB_KEY_HELPER ${started} ${result}`);
+  await typeLine(display, window, `python3 "$TPB_KEY_HELPER" '${started}' '${result}'`);
   await until(() => fs.existsSync(started), `the burst in ${instance.terminal.name} to start`, LAUNCH_LIMIT_MS);
   await sleep(BURST_BEFORE_KEY_MS);
   const pressed = Date.now();
@@ -491,6 +497,67 @@ const SESSION_FIGURES = [
   ['sessionMB', 'the session file, MB', 2],
 ];
 
+const GRID_CELLS = 7;
+const GRID_FLOODS = 5;
+const GRID_WINDOW = ['1400', '900'];
+const GRID_SETTLE_MS = 2000; // after the grid is shown, before the first key
+
+/** Tevra's figures in its grid view: seven tabs, the newest focused with echo_blocks.py, the
+ * first idle, the five between waiting for a file to start `yes`. The key echoes are taken
+ * with the others idle, then again with the probe creating that file before its first press:
+ * the first key comes right after the floods start, the others while they run. */
+async function gridCycle(terminal, display, shell, data) {
+  const figures = {};
+  try {
+    const { instance } = await launch(terminal, display, shell, data);
+    try {
+      const window = await windowOf(instance, display);
+      if (terminal.ready) await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
+      await xtool(display, 'xdotool', ['windowmove', '--sync', window, '0', '0']);
+      await xtool(display, 'xdotool', ['windowsize', '--sync', window, ...GRID_WINDOW]);
+      const go = path.join(instance.dir, `floods-${++cats}`);
+      for (let n = 1; n < GRID_CELLS; n++) {
+        await activate(display, window);
+        await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
+        await waitForStamp(instance, n);
+        if (n <= GRID_FLOODS) await typeLine(display, window, `until [ -e '${go}' ]; do sleep 0.01; done; yes`);
+      }
+      await activate(display, window);
+      await xtool(display, 'xdotool', ['key', 'ctrl+shift+g']);
+      await sleep(GRID_SETTLE_MS);
+      const idle = await keyEchoes(instance, display, window);
+      figures.gridIdle = median(idle);
+      figures.gridIdle90 = percentile(idle, 90);
+      figures.gridIdleMax = Math.max(...idle);
+      const busy = await keyEchoes(instance, display, window, go);
+      const pids = new Set(treePids(instance.roots));
+      const floods = processTable().filter((p) => pids.has(p.pid) && p.cmdline === 'yes').length;
+      if (floods !== GRID_FLOODS) throw new Error(`${floods} of the ${GRID_FLOODS} floods ran`);
+      if (options.screenshots) await screenshot(display, `${terminal.name}-grid-${cats}`);
+      figures.gridFirst = busy[0];
+      const rest = busy.slice(1);
+      figures.gridBusy = median(rest);
+      figures.gridBusy90 = percentile(rest, 90);
+      figures.gridBusyMax = Math.max(...rest);
+    } finally {
+      await end(instance);
+    }
+  } catch (error) {
+    log(`${terminal.name}: the grid failed: ${error.message}`);
+  }
+  return figures;
+}
+
+const GRID_FIGURES = [
+  ['gridIdle', 'grid, others idle: a key press to the answer on screen, median of 20, ms', 1],
+  ['gridIdle90', 'grid, others idle: 90th percentile, ms', 1],
+  ['gridIdleMax', 'grid, others idle: slowest, ms', 1],
+  ['gridFirst', `grid, the first key after ${GRID_FLOODS} others start \`yes\`, ms`, 1],
+  ['gridBusy', `grid, ${GRID_FLOODS} others running \`yes\`: median of the next 19, ms`, 1],
+  ['gridBusy90', `grid, ${GRID_FLOODS} others running \`yes\`: 90th percentile, ms`, 1],
+  ['gridBusyMax', `grid, ${GRID_FLOODS} others running \`yes\`: slowest, ms`, 1],
+];
+
 const FIGURES = [
   ['throughput', 'throughput, MB/s (cat until the position reply)', 1],
   ['keyMs', 'a key pressed during a burst, until its echo is parsed, ms', 0],
@@ -513,12 +580,27 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
-function report(terminals, results, runs, mib, figures = FIGURES) {
-  const medians = new Map(
+function mediansOf(terminals, results, figures) {
+  return new Map(
     terminals.map((t) => [t.name, Object.fromEntries(figures.map(([key]) => [key, median(results.get(t.name).map((r) => r[key]).filter((v) => v !== undefined && v !== null))]))]),
   );
-  const cell = (value, digits) => (value === null ? '—' : value.toFixed(digits));
-  const header = `| | ${terminals.map((t) => t.name).join(' | ')} |\n|---|${terminals.map(() => '---|').join('')}`;
+}
+
+const cell = (value, digits) => (value === null ? '—' : value.toFixed(digits));
+const tableHeader = (terminals) => `| | ${terminals.map((t) => t.name).join(' | ')} |\n|---|${terminals.map(() => '---|').join('')}`;
+
+function reportGrid(terminals, results, runs) {
+  const medians = mediansOf(terminals, results, GRID_FIGURES);
+  const lines = [`Medians of ${runs} interleaved run(s), a grid of ${GRID_CELLS} cells in a ${GRID_WINDOW.join(' × ')} window:`, '', tableHeader(terminals)];
+  for (const [key, label, digits] of GRID_FIGURES) {
+    lines.push(`| ${label} | ${terminals.map((t) => cell(medians.get(t.name)[key], digits)).join(' | ')} |`);
+  }
+  console.log(lines.join('\n'));
+}
+
+function report(terminals, results, runs, mib, figures = FIGURES) {
+  const medians = mediansOf(terminals, results, figures);
+  const header = tableHeader(terminals);
   const lines = [`Medians of ${runs} interleaved run(s), ${mib} MiB of 78-column text, ${COLS} × ${ROWS} cells:`, '', header];
   for (const [key, label, digits] of figures) {
     lines.push(`| ${label} | ${terminals.map((t) => cell(medians.get(t.name)[key], digits)).join(' | ')} |`);
@@ -572,8 +654,10 @@ async function main() {
   const wanted = options.only?.split(',');
   const terminals = [];
   const sessionWrites = options['session-writes'];
+  if (options.grid) console.log('--grid: Tevra only (the peers have no grid view)');
   for (const terminal of sessionWrites ? tevraSessionVariants() : TERMINALS) {
     if (wanted && !wanted.includes(terminal.name)) continue;
+    if (options.grid && !terminal.tevra) continue;
     const missing = terminal.wayland ? await checkFoot(display) : terminal.missing() && `${terminal.name} skipped: ${terminal.missing()}`;
     if (missing) console.log(missing);
     else terminals.push(terminal);
@@ -594,7 +678,7 @@ async function main() {
   probe = buildProbe();
   const shell = writeShell();
   let tevraSize = null;
-  if (tevra) {
+  if (tevra && !options.grid) {
     try {
       tevraSize = await tevraWindowSize(tevra, display, shell);
     } catch (error) {
@@ -618,14 +702,17 @@ async function main() {
   for (let run = 1; run <= runs; run++) {
     for (const terminal of terminals) {
       log(`run ${run}/${runs}: ${terminal.name}`);
-      const figures = await (sessionWrites ? sessionCycle : cycle)(terminal, display, shell, data, tevraSize);
+      const figures = options.grid
+        ? await gridCycle(terminal, display, shell, data)
+        : await (sessionWrites ? sessionCycle : cycle)(terminal, display, shell, data, tevraSize);
       log(`  ${JSON.stringify(figures, (k, v) => (typeof v === 'number' ? Number(v.toFixed(1)) : v))}`);
       results.get(terminal.name).push(figures);
     }
   }
   const endLoad = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   console.log(`load average ${endLoad} at the end`);
-  report(terminals, results, runs, mib, sessionWrites ? SESSION_FIGURES : FIGURES);
+  if (options.grid) reportGrid(terminals, results, runs);
+  else report(terminals, results, runs, mib, sessionWrites ? SESSION_FIGURES : FIGURES);
 }
 
 try {

@@ -10,6 +10,9 @@
 //     presses and releases a key with XTEST and waits for the frame that shows the block in
 //     that colour, most of it redrawn. Writes to OUT a JSON array of the times from each press
 //     to that frame, in ms, and presses one more key, which ends echo_blocks.py.
+//   screen_probe keys C0,C1,…,CN OUT START
+//     The same, and writes START once the block is found, just before the wait before the
+//     first press (the benchmark starts other terminals' floods on it).
 //
 // Colours are the 6×6×6 cube of the 256-colour palette, the same RGB values in every terminal.
 // Build: cc -O2 -o screen_probe screen_probe.c -lX11 -lXext -lXtst
@@ -140,7 +143,7 @@ static void trace_step(const char* step) {
     fclose(file);
 }
 
-static int keys(Probe* s, const char* palette, const char* out) {
+static int keys(Probe* s, const char* palette, const char* out, const char* start) {
     int colours[256];
     int count = -1;
     for (const char* p = palette; *p && count < 255; p = strchr(p, ',') ? strchr(p, ',') + 1 : p + strlen(p))
@@ -151,6 +154,7 @@ static int keys(Probe* s, const char* palette, const char* out) {
     Found block = wait_for(s, rgb_of(colours[0]), MIN_BLOCK, whole, &at, CLOCK_MONOTONIC);
     if (block.count == 0) return fprintf(stderr, "screen_probe: the key program's block never came on screen\n"), 1;
     const int box[4] = {block.x0, block.y0, block.x1 + 1, block.y1 + 1};
+    if (start && !write_text(start, "start\n")) return 1;
     const KeyCode key = XKeysymToKeycode(s->display, XK_k);
     char* text = malloc((size_t)count * 16 + 4);
     size_t used = 0;
@@ -180,7 +184,8 @@ static int keys(Probe* s, const char* palette, const char* out) {
 int main(int argc, char** argv) {
     Probe s;
     if (argc == 5 && strcmp(argv[1], "first") == 0) return open_screen(&s) ? first(&s, argv[2], argv[3], argv[4]) : 1;
-    if (argc == 4 && strcmp(argv[1], "keys") == 0) return open_screen(&s) ? keys(&s, argv[2], argv[3]) : 1;
-    fprintf(stderr, "usage: screen_probe first COLOUR READY OUT | screen_probe keys C0,C1,... OUT\n");
+    if ((argc == 4 || argc == 5) && strcmp(argv[1], "keys") == 0)
+        return open_screen(&s) ? keys(&s, argv[2], argv[3], argc == 5 ? argv[4] : NULL) : 1;
+    fprintf(stderr, "usage: screen_probe first COLOUR READY OUT | screen_probe keys C0,C1,... OUT [START]\n");
     return 2;
 }

@@ -23,6 +23,7 @@ import { createUiStore, type ConfirmRequest } from '../stores/ui';
 import { moveFocusRegion } from '../ui/focusRegions';
 import { type ClipboardAccess, createTerminalCommands } from '../terminal/commands';
 import { createTerminalOptions } from '../terminal/options';
+import { OutputTurns } from '../terminal/outputTurns';
 import type { PaneServices } from '../terminal/pane';
 import { createTerminalRegistry } from '../terminal/registry';
 import { createTabReopening } from '../terminal/reopenTab';
@@ -137,6 +138,8 @@ export function composeApp({ transport, window }: Bridge, clipboard: ClipboardAc
     signals: { ...attention.signals, localNames: () => [] },
     isBoundEvent: (event, fullScreenProgram) => isBoundEvent(bindings, superKey.withSuper(event), fullScreenProgram),
     report: reportUncaught,
+    // The terminal typed into is the active tab's, in the grid the active cell's.
+    output: new OutputTurns(() => tabs.getState().activeId),
   };
 
   const closeDeps: CloseDeps = {

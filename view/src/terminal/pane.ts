@@ -20,6 +20,7 @@ import { Teardown } from './teardown';
 import { traceStep } from '../bridge/keyTrace';
 import { markOnce } from '../bridge/startMarks';
 import { createWidget, showsAlternateScreen, type Widget } from './widget';
+import type { OutputTurns } from './outputTurns';
 import { WritePacer } from './writePacer';
 import { xtermKeyBytes } from './xtermKeys';
 
@@ -65,6 +66,8 @@ export interface PaneServices {
   registry: TerminalRegistry;
   commands: TerminalCommands;
   signals: PaneSignals;
+  /** The turns of the terminals' output on the page's thread: the focused one's first. */
+  output: OutputTurns;
   /** True for a key combination bound to an action (none of the keys a full-screen program takes while one runs): the global key handler runs it. */
   isBoundEvent(event: KeyboardEvent, fullScreenProgram: boolean): boolean;
   /** Logs a failure the user does not see (through the page's error forwarding). */
@@ -132,12 +135,14 @@ export class PaneSession {
     markOnce('first-terminal');
     this.teardown.add(this.widget);
     const { term } = this.widget;
-    this.pacer = new WritePacer({
+    const lane = services.output.lane(tab.id, {
       write: (data, done) => {
         markOnce('first-output');
         this.widget.write(data, done);
       },
     });
+    this.teardown.add(lane);
+    this.pacer = new WritePacer(lane);
     this.teardown.add(this.pacer);
     services.registry.register(tab.id, {
       term,

@@ -313,3 +313,61 @@ describe('find bar in the grid', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('output in the grid', () => {
+  it('parses and draws the focused cell\'s echo while the other cells flood, their floods handed over a slice at a time and complete', async () => {
+    const page = await pageWith(4, { viewMode: 'grid' });
+    const size = await page.evaluate(() => {
+      const { tabStore, host, term } = window.__t;
+      const { tabs, activeId } = tabStore.getState();
+      const floods = tabs.filter((t) => t.id !== activeId);
+      const written = Object.fromEntries(floods.map((t) => [t.id, 0]));
+      for (const { id } of floods) {
+        const widget = term(id);
+        const write = widget.write.bind(widget);
+        widget.write = (data, done) => {
+          written[id] += data.length;
+          write(data, done);
+        };
+      }
+      const focused = term(activeId);
+      const shows = (text) => {
+        const buffer = focused.buffer.active;
+        return buffer.getLine(buffer.baseY + buffer.cursorY).translateToString(true).includes(text);
+      };
+      const flood = (window.__flood = { written, atEcho: null, drawn: false });
+      focused.onWriteParsed(() => {
+        if (!flood.atEcho && shows('ECHO')) flood.atEcho = { ...written };
+      });
+      // Drawn: a frame after the echo was parsed that draws the row it is on.
+      focused.onRender(({ start, end }) => {
+        const row = focused.buffer.active.cursorY;
+        if (flood.atEcho && start <= row && row <= end) flood.drawn = true;
+      });
+      // One task brings 2 MiB for each other cell, then the echo behind them.
+      const chunk = ('y'.repeat(78) + '\r\n').repeat(840);
+      for (const { sessionId } of floods) {
+        for (let n = 0; n < 32; n++) host.output(sessionId, chunk);
+        host.output(sessionId, 'END\r\n');
+      }
+      host.output(tabs.find((t) => t.id === activeId).sessionId, 'ECHO');
+      return 32 * chunk.length + 'END\r\n'.length;
+    });
+    await page.waitForFunction(() => window.__flood.atEcho !== null && window.__flood.drawn);
+    // When the echo was parsed, each flood had been given at most its first slice; the
+    // rest waited in order (all at once, it was a MiB or more each).
+    const atEcho = await page.evaluate(() => window.__flood.atEcho);
+    for (const [id, count] of Object.entries(atEcho)) assert.ok(count <= 64 * 1024, `${id} had ${count} characters written when the echo was parsed`);
+    // Nothing is lost: every flood is written whole and parsed to its end.
+    await page.waitForFunction(
+      (total) =>
+        Object.entries(window.__flood.written).every(([id, count]) => {
+          if (count !== total) return false;
+          const buffer = window.__t.term(id).buffer.active;
+          return buffer.getLine(buffer.baseY + buffer.cursorY - 1).translateToString(true) === 'END';
+        }),
+      size,
+    );
+    assert.deepEqual(page.errors, []);
+  });
+});

@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTabStore } from '../../../src/stores/tabs';
 import { createTerminalCommands } from '../../../src/terminal/commands';
 import { createTerminalOptions } from '../../../src/terminal/options';
+import { OutputTurns } from '../../../src/terminal/outputTurns';
 import { PaneSession, RESIZE_DEBOUNCE_MS, type PaneServices } from '../../../src/terminal/pane';
 import { createBroadcastStore } from '../../../src/stores/broadcast';
 import { createTerminalRegistry } from '../../../src/terminal/registry';
@@ -68,6 +69,7 @@ function openPane(write: (sessionId: string, data: string) => Promise<void>, att
     signals: { output: vi.fn(), signal: vi.fn(), onScreen: () => true, localNames: () => [] },
     isBoundEvent: () => false,
     report,
+    output: new OutputTurns(() => tabs.getState().activeId),
   };
   const element = document.createElement('div');
   const host = document.createElement('div');
