@@ -267,7 +267,9 @@ bridge::Commands host_commands(const HostServices& s) {
         auto id = a.text("sessionId");
         return [&s, id] { return Outcome::of(s.sessions->has_running_process(id)); };
     }};
-    table["pty_cwd"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+    // On the main loop, in the order the page asks: a closing tab asks for its shell's folder
+    // and then ends it, and the end must not overtake the question. Reading it never waits.
+    table["pty_cwd"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         return [&s, id]() -> Outcome {
             auto folder = s.sessions->current_folder(id);

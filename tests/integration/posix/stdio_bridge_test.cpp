@@ -104,6 +104,23 @@ TEST_F(StdioBridge, WritesSentWithoutWaitingReachTheShellInOrder) {
     host.ok("pty_kill", {{"sessionId", id}});
 }
 
+// A closing tab asks where its shell is and then ends it, without waiting in between: the
+// answer is the shell's folder, never "not found" because the end overtook the question.
+TEST_F(StdioBridge, TheFolderAskedJustBeforeTheEndIsTheShells) {
+    StdioHost host(home);
+    for (int channel = 1; channel <= 5; ++channel) {
+        std::string id = host.spawn("sh", channel);
+        host.ok("pty_write", {{"sessionId", id}, {"data", "cd / && echo mo''ved\n"}});
+        host.wait_data(channel, "moved");
+        const int call = 3000 + 2 * channel;
+        host.send_line(Json{{"id", call}, {"cmd", "pty_cwd"}, {"args", {{"sessionId", id}}}}.dump());
+        host.send_line(Json{{"id", call + 1}, {"cmd", "pty_kill"}, {"args", {{"sessionId", id}}}}.dump());
+        const Json folder = host.wait_line([&](const Json& l) { return l.contains("id") && l["id"] == call; });
+        EXPECT_EQ(folder.value("ok", Json("missing")), Json("/")) << folder.dump();
+        host.wait_line([&](const Json& l) { return l.contains("id") && l["id"] == call + 1; });
+    }
+}
+
 TEST_F(StdioBridge, FailedStartsGiveTheirTextsAndSendNothing) {
     StdioHost host(home);
     EXPECT_EQ(host.error("pty_spawn", {{"profileId", "x"}, {"cwd", nullptr}, {"cols", 80}, {"rows", 24}, {"onEvent", 5}}),

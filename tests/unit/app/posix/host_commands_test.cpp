@@ -94,7 +94,7 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
                         {"app_info", Runs::Main},
                         {"app_start_dir", Runs::Main},       {"app_start_tab", Runs::Main},
                         {"commands_exist", Runs::Tasks},
-                        {"open_app_folder", Runs::Main},     {"pty_cwd", Runs::Tasks},
+                        {"open_app_folder", Runs::Main},     {"pty_cwd", Runs::Main},
                         {"pty_has_running_process", Runs::Tasks},
                         {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Main},
