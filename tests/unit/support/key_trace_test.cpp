@@ -16,12 +16,21 @@
 namespace tevra::key_trace {
 namespace {
 
+void set_variable(const char* name, const std::string& value) {
+#if defined(_WIN32)
+    _putenv_s(name, value.c_str());  // an empty value removes it
+#else
+    if (value.empty()) ::unsetenv(name);
+    else ::setenv(name, value.c_str(), 1);
+#endif
+}
+
 // The trace's file is opened at the first step; this is the only test of the executable that
 // takes one, so the variable set here is the one it reads.
 TEST(KeyTraceTest, StepsAreAppendedAsLinesOnTheWallClock) {
     const auto path = std::filesystem::temp_directory_path() / ("tevra-key-trace-" + std::to_string(::getpid()));
     std::filesystem::remove(path);
-    ::setenv("TEVRA_KEY_TRACE", path.c_str(), 1);
+    set_variable("TEVRA_KEY_TRACE", path.string());
     ASSERT_TRUE(on());
     const double before = now_ms();
     mark("received pty_write");
@@ -38,8 +47,11 @@ TEST(KeyTraceTest, StepsAreAppendedAsLinesOnTheWallClock) {
     EXPECT_GE(at, before - 0.001);
     EXPECT_LE(at, after + 0.001);
     EXPECT_EQ(lines[1], "1234.500 page deliver output");
-    ::unsetenv("TEVRA_KEY_TRACE");
-    std::filesystem::remove(path);
+    set_variable("TEVRA_KEY_TRACE", "");
+    in.close();
+    // The trace holds its file open for the process's life, which Windows does not let go.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
 
 }  // namespace
