@@ -30,7 +30,7 @@ import { until } from '../../tests/e2e/poll.mjs';
 import { processTable } from '../../tests/e2e/processes.mjs';
 import { xtool } from '../../tests/e2e/x11.mjs';
 import { COLS, ROWS, TERMINALS, tevraSessionVariants } from './terminals.mjs';
-import { endTrees, otherWebKitProcesses, treeCpuPercent, treePids, treePssMB } from './tree.mjs';
+import { endTrees, otherWebKitProcesses, treeAnonymousMiB, treeCpuPercent, treePids, treePssMB } from './tree.mjs';
 import { startWeston } from './weston.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -414,17 +414,26 @@ async function cycle(terminal, display, shell, data, tevraSize) {
       await sleep(SETTLE_MS);
       warnOtherWebKit(instance);
       figures.pss10 = treePssMB(instance.roots);
+      figures.anon10 = treeAnonymousMiB(instance.roots);
       figures.cpu10 = await treeCpuPercent(instance.roots, CPU_WINDOW_MS);
       let peak = 0;
+      let anonPeak = 0;
       let lastSample = 0;
+      const samplePeaks = () => {
+        peak = Math.max(peak, treePssMB(instance.roots));
+        anonPeak = Math.max(anonPeak, treeAnonymousMiB(instance.roots));
+      };
       await timeCat(instance, display, window, data, () => {
         if (Date.now() - lastSample < PEAK_SAMPLE_MS) return;
         lastSample = Date.now();
-        peak = Math.max(peak, treePssMB(instance.roots));
+        samplePeaks();
       });
-      figures.peak10 = Math.max(peak, treePssMB(instance.roots));
+      samplePeaks();
+      figures.peak10 = peak;
+      figures.anonPeak10 = anonPeak;
       await sleep(AFTER_CAT_MS);
       figures.after10 = treePssMB(instance.roots);
+      figures.anonAfter10 = treeAnonymousMiB(instance.roots);
     } finally {
       await end(instance);
     }
@@ -569,6 +578,9 @@ const FIGURES = [
   ['pss10', 'idle PSS, ten shells, MB', 0],
   ['peak10', 'peak PSS during the cat in one of ten, MB', 0],
   ['after10', 'PSS ten seconds after that cat, MB', 0],
+  ['anon10', 'idle anonymous memory, ten shells, MiB', 1],
+  ['anonPeak10', 'peak anonymous memory during the cat in one of ten, MiB', 1],
+  ['anonAfter10', 'anonymous memory ten seconds after that cat, MiB', 1],
   ['cpu1', 'idle CPU over 10 s, one shell, % of one core', 1],
   ['cpu10', 'idle CPU over 10 s, ten shells, % of one core', 1],
 ];

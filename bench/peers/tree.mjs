@@ -1,5 +1,6 @@
 // A terminal's whole process tree as /proc sees it: its memory (PSS, which splits shared
-// pages between the processes that map them) and the processor time it has used.
+// pages between the processes that map them, and anonymous memory, which sharing does not
+// change) and the processor time it has used.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { alive, processTable } from '../../tests/e2e/processes.mjs';
@@ -23,17 +24,25 @@ export function treePids(roots) {
   return [...pids];
 }
 
-function pssKiB(pid) {
+function rollupKiB(pid, field) {
   try {
-    return Number(/^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
+    return Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
   } catch {
     return 0; // ended while read
   }
 }
 
+const pssKiB = (pid) => rollupKiB(pid, 'Pss');
+
 /** PSS of the trees below roots, in MB (10^6 bytes). */
 export function treePssMB(roots) {
   return (treePids(roots).reduce((sum, pid) => sum + pssKiB(pid), 0) * 1024) / 1e6;
+}
+
+/** Anonymous memory (private, written; what sharing with other programs does not change) of
+ * the trees below roots, in MiB. */
+export function treeAnonymousMiB(roots) {
+  return treePids(roots).reduce((sum, pid) => sum + rollupKiB(pid, 'Anonymous'), 0) / 1024;
 }
 
 function cpuTicks(pid) {
