@@ -6,28 +6,47 @@
 // So the focused terminal's output goes to its widget at once, in the task that brought
 // it, as before. Every other terminal's output (a hidden tab's, a grid cell's the user is
 // not typing into) is held in order and handed over a slice at a time: one slice in its
-// widget at most, the next a turn after the widget has parsed the last. Ahead of an echo
-// there is then at most one slice per busy terminal. Held output is neither dropped nor
-// reordered, and it is confirmed only once parsed: the write pacer counts it as unconfirmed,
-// so its watermarks hold the host's reading of a busy session back as before. A terminal
-// that becomes focused has what it holds written at its next turn.
+// widget at most, the next once the widget has parsed the last. The widget calls back from
+// the task that parsed the slice, so a turn goes on there, slice after slice, until it has
+// used its share of the task's time; then the lane waits for a task of its own, queued
+// behind the tasks already waiting (a key's, the focused terminal's output, the other
+// lanes'). Ahead of an echo there is then at most one turn per busy terminal, and a busy
+// terminal nobody watches still parses nearly as fast as the focused one: the turns are
+// posted tasks, which the browser does not clamp to 4 ms as it does nested timers.
+// Held output is neither dropped nor reordered, and it is confirmed only once parsed: the
+// write pacer counts it as unconfirmed, so its watermarks hold the host's reading of a busy
+// session back as before. A terminal that becomes focused has what it holds written at its
+// next turn.
 import type { PacedSink } from './writePacer';
 
 /** Most text written at once into a widget that is not focused. */
 export const SLICE = 16 * 1024;
-/** The wait after a slice is parsed before the next: another task, so other work runs between. */
-export const TURN_MS = 0;
+/** The time a turn goes on for, slice after slice, before the lane waits for a task of its own, ms. */
+export const TURN_BUDGET_MS = 2;
 
-/** The timers the turns run on (the browser's, or a test's clock). */
-export interface TurnClock {
-  setTimeout(callback: () => void, ms: number): unknown;
-  clearTimeout(handle: unknown): void;
+/** Where the turns run: a task of their own each, and the time to measure a turn by. */
+export interface TurnScheduler {
+  /** Runs callback in a task of its own, after the tasks already queued. */
+  post(callback: () => void): void;
+  now(): number;
 }
 
-const browserTimers: TurnClock = {
-  setTimeout: (callback, ms) => setTimeout(callback, ms),
-  clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
+/** The browser's posted tasks: a message on a channel of the page's own, one task a turn. */
+export function postedTasks(): TurnScheduler {
+  let channel: MessageChannel | null = null;
+  const queued: Array<() => void> = [];
+  return {
+    post(callback) {
+      if (!channel) {
+        channel = new MessageChannel();
+        channel.port1.onmessage = () => queued.shift()?.();
+      }
+      queued.push(callback);
+      channel.port2.postMessage(null);
+    },
+    now: () => performance.now(),
+  };
+}
 
 /** One terminal's way into its widget; disposing it drops what it still holds. */
 export interface OutputLane extends PacedSink {
@@ -46,15 +65,17 @@ class Lane implements OutputLane {
   /** Characters of the first held piece already written. */
   private offset = 0;
   private inWidget = false;
-  private timer: unknown = null;
+  private queued = false;
   private disposed = false;
+  /** When the turn under way parsed its first slice; null until it has. */
+  private turnStart: number | null = null;
 
   constructor(
     private readonly focused: () => boolean,
     private readonly sink: PacedSink,
-    private readonly clock: TurnClock,
+    private readonly tasks: TurnScheduler,
     private readonly slice: number,
-    private readonly turnMs: number,
+    private readonly budgetMs: number,
   ) {}
 
   write(data: string, done: () => void): void {
@@ -71,17 +92,17 @@ class Lane implements OutputLane {
   dispose(): void {
     this.disposed = true;
     this.held.length = 0;
-    if (this.timer !== null) this.clock.clearTimeout(this.timer);
-    this.timer = null;
   }
 
   private schedule(): void {
-    if (this.timer !== null || this.inWidget || this.held.length === 0 || this.disposed) return;
-    this.timer = this.clock.setTimeout(() => this.turn(), this.turnMs);
+    if (this.queued || this.inWidget || this.held.length === 0 || this.disposed) return;
+    this.queued = true;
+    this.tasks.post(() => this.turn());
   }
 
   private turn(): void {
-    this.timer = null;
+    this.queued = false;
+    this.turnStart = null;
     if (this.disposed) return;
     if (this.focused()) this.writeHeld();
     else this.writeSlice();
@@ -120,8 +141,17 @@ class Lane implements OutputLane {
     this.sink.write(parts.length === 1 ? parts[0] : parts.join(''), () => {
       this.inWidget = false;
       for (const done of ended) done();
-      this.schedule();
+      if (this.disposed || this.held.length === 0) return;
+      if (!this.focused() && this.inTurn()) this.writeSlice();
+      else this.schedule();
     });
+  }
+
+  // Whether the turn under way has time for another slice in the task that parsed the last.
+  private inTurn(): boolean {
+    const now = this.tasks.now();
+    this.turnStart ??= now;
+    return now - this.turnStart < this.budgetMs;
   }
 }
 
@@ -129,13 +159,13 @@ export class OutputTurns {
   constructor(
     /** The id of the terminal the user types into, if any. */
     private readonly focusedId: () => string | null,
-    private readonly clock: TurnClock = browserTimers,
+    private readonly tasks: TurnScheduler = postedTasks(),
     private readonly slice = SLICE,
-    private readonly turnMs = TURN_MS,
+    private readonly budgetMs = TURN_BUDGET_MS,
   ) {}
 
   /** The lane of terminal id into its widget. */
   lane(id: string, sink: PacedSink): OutputLane {
-    return new Lane(() => this.focusedId() === id, sink, this.clock, this.slice, this.turnMs);
+    return new Lane(() => this.focusedId() === id, sink, this.tasks, this.slice, this.budgetMs);
   }
 }
