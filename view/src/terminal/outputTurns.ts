@@ -6,13 +6,16 @@
 // So the focused terminal's output goes to its widget at once, in the task that brought
 // it, as before. Every other terminal's output (a hidden tab's, a grid cell's the user is
 // not typing into) is held in order and handed over a slice at a time: one slice in its
-// widget at most, the next once the widget has parsed the last. The widget calls back from
-// the task that parsed the slice, so a turn goes on there, slice after slice, until it has
-// used its share of the task's time; then the lane waits for a task of its own, queued
-// behind the tasks already waiting (a key's, the focused terminal's output, the other
-// lanes'). Ahead of an echo there is then at most one turn per busy terminal, and a busy
-// terminal nobody watches still parses nearly as fast as the focused one: the turns are
-// posted tasks, which the browser does not clamp to 4 ms as it does nested timers.
+// widget at most, the next once the widget has parsed the last. How fast the turns come
+// follows the focused terminal:
+// - while it is in use (it had output a moment ago), a turn is one slice and the next
+//   turn a timer: the browser clamps nested timers to 4 ms, so the others take a small
+//   share of the thread and a key's echo finds little parsing ahead of it;
+// - while it is quiet (or none is focused), a turn goes on in the task that parsed the last
+//   slice, slice after slice, until it has used its share of that task's time, and the next
+//   turn is a posted task, which is not clamped and waits only behind the tasks already
+//   queued (a key's, the other lanes'): a hidden tab's `cat` parses about as fast as a
+//   shown one's.
 // Held output is neither dropped nor reordered, and it is confirmed only once parsed: the
 // write pacer counts it as unconfirmed, so its watermarks hold the host's reading of a busy
 // session back as before. A terminal that becomes focused has what it holds written at its
@@ -21,21 +24,26 @@ import type { PacedSink } from './writePacer';
 
 /** Most text written at once into a widget that is not focused. */
 export const SLICE = 16 * 1024;
-/** The time a turn goes on for, slice after slice, before the lane waits for a task of its own, ms. */
+/** While the focused terminal is quiet: the time a turn goes on for, slice after slice, ms. */
 export const TURN_BUDGET_MS = 2;
+/** How long after its last output the focused terminal counts as quiet, ms. */
+export const QUIET_MS = 1000;
 
-/** Where the turns run: a task of their own each, and the time to measure a turn by. */
+/** Where the turns run, and the time to measure turns and quiet by. */
 export interface TurnScheduler {
   /** Runs callback in a task of its own, after the tasks already queued. */
   post(callback: () => void): void;
+  /** Runs callback on a timer of no delay, which the browser clamps when timers nest. */
+  later(callback: () => void): void;
   now(): number;
 }
 
-/** The browser's posted tasks: a message on a channel of the page's own, one task a turn. */
-export function postedTasks(): TurnScheduler {
+/** The browser's tasks: posted ones are messages on a channel of the page's own. */
+export function browserTasks(): TurnScheduler {
   let channel: MessageChannel | null = null;
   const queued: Array<() => void> = [];
   return {
+    later: (callback) => void setTimeout(callback, 0),
     post(callback) {
       if (!channel) {
         channel = new MessageChannel();
@@ -71,16 +79,19 @@ class Lane implements OutputLane {
   private turnStart: number | null = null;
 
   constructor(
-    private readonly focused: () => boolean,
+    private readonly id: string,
     private readonly sink: PacedSink,
-    private readonly tasks: TurnScheduler,
-    private readonly slice: number,
-    private readonly budgetMs: number,
+    private readonly turns: OutputTurns,
   ) {}
+
+  private focused(): boolean {
+    return this.turns.focusedId() === this.id;
+  }
 
   write(data: string, done: () => void): void {
     if (this.disposed) return;
     if (this.focused()) {
+      this.turns.focusedWrote();
       this.writeHeld();
       this.sink.write(data, done);
       return;
@@ -97,7 +108,8 @@ class Lane implements OutputLane {
   private schedule(): void {
     if (this.queued || this.inWidget || this.held.length === 0 || this.disposed) return;
     this.queued = true;
-    this.tasks.post(() => this.turn());
+    if (this.turns.quiet()) this.turns.tasks.post(() => this.turn());
+    else this.turns.tasks.later(() => this.turn());
   }
 
   private turn(): void {
@@ -123,9 +135,10 @@ class Lane implements OutputLane {
     const parts: string[] = [];
     const ended: Array<() => void> = [];
     let size = 0;
-    while (this.held.length > 0 && size < this.slice) {
+    const slice = this.turns.slice;
+    while (this.held.length > 0 && size < slice) {
       const piece = this.held[0];
-      let take = Math.min(piece.data.length - this.offset, this.slice - size);
+      let take = Math.min(piece.data.length - this.offset, slice - size);
       // A character of two UTF-16 units stays whole (one unit is left for the next slice).
       if (take > 1 && this.offset + take < piece.data.length && isHighSurrogate(piece.data.charCodeAt(this.offset + take - 1))) take--;
       parts.push(piece.data.slice(this.offset, this.offset + take));
@@ -142,30 +155,43 @@ class Lane implements OutputLane {
       this.inWidget = false;
       for (const done of ended) done();
       if (this.disposed || this.held.length === 0) return;
-      if (!this.focused() && this.inTurn()) this.writeSlice();
+      if (!this.focused() && this.turns.quiet() && this.inTurn()) this.writeSlice();
       else this.schedule();
     });
   }
 
   // Whether the turn under way has time for another slice in the task that parsed the last.
   private inTurn(): boolean {
-    const now = this.tasks.now();
+    const now = this.turns.tasks.now();
     this.turnStart ??= now;
-    return now - this.turnStart < this.budgetMs;
+    return now - this.turnStart < this.turns.budgetMs;
   }
 }
 
 export class OutputTurns {
+  /** When the focused terminal last had output. */
+  private lastFocusedOutput = -Infinity;
+
   constructor(
     /** The id of the terminal the user types into, if any. */
-    private readonly focusedId: () => string | null,
-    private readonly tasks: TurnScheduler = postedTasks(),
-    private readonly slice = SLICE,
-    private readonly budgetMs = TURN_BUDGET_MS,
+    readonly focusedId: () => string | null,
+    readonly tasks: TurnScheduler = browserTasks(),
+    readonly slice = SLICE,
+    readonly budgetMs = TURN_BUDGET_MS,
+    private readonly quietMs = QUIET_MS,
   ) {}
 
   /** The lane of terminal id into its widget. */
   lane(id: string, sink: PacedSink): OutputLane {
-    return new Lane(() => this.focusedId() === id, sink, this.tasks, this.slice, this.budgetMs);
+    return new Lane(id, sink, this);
+  }
+
+  focusedWrote(): void {
+    this.lastFocusedOutput = this.tasks.now();
+  }
+
+  /** Whether the focused terminal (if any) has had no output for a while. */
+  quiet(): boolean {
+    return this.tasks.now() - this.lastFocusedOutput >= this.quietMs;
   }
 }
