@@ -11,6 +11,8 @@
 //   with "restore the last session" off and on (the session file written meanwhile).
 //   --grid takes only Tevra's key echo in a grid of seven cells, with the others idle and
 //   with five of them running `yes` (the peers have no grid view).
+//   --background takes only Tevra's throughput in a tab that is not shown, beside the same
+//   cat in the shown tab.
 //
 // Each terminal runs the benchmark's bash, whose start-up file stamps the time the shell's
 // first command runs. Commands are typed with real X key events (xdotool) into the focused
@@ -57,6 +59,7 @@ const { values: options } = parseArgs({
     'screen-only': { type: 'boolean', default: false },
     'session-writes': { type: 'boolean', default: false },
     grid: { type: 'boolean', default: false },
+    background: { type: 'boolean', default: false },
   },
 });
 
@@ -270,10 +273,13 @@ async function typeLine(display, window, text) {
 let cats = 0;
 
 /** Types the helper's command; resolves to its record once written. sample() runs while
- * the terminal works. */
-async function timeCat(instance, display, window, data, sample = () => {}) {
+ * the terminal works. With gate, the shell waits for that file before it runs the helper,
+ * and typed() runs once the command is typed. */
+async function timeCat(instance, display, window, data, sample = () => {}, gate = null, typed = async () => {}) {
   const result = path.join(instance.dir, `cat-${++cats}`);
-  await typeLine(display, window, `python3 "$TPB_HELPER" '${data}' '${result}'`);
+  const wait = gate ? `until [ -e '${gate}' ]; do sleep 0.01; done; ` : '';
+  await typeLine(display, window, `${wait}python3 "$TPB_HELPER" '${data}' '${result}'`);
+  await typed();
   const record = await until(
     () => {
       sample();
@@ -309,6 +315,15 @@ async function screenshot(display, name) {
   const folder = path.join(ARTIFACTS, 'peers');
   fs.mkdirSync(folder, { recursive: true });
   await xtool(display, 'import', ['-window', 'root', path.join(folder, `${name}.png`)]);
+}
+
+/** The window of instance once it takes keys, at Tevra's size for the cells' count when given. */
+async function sizedWindow(instance, display, tevraSize) {
+  const window = await windowOf(instance, display);
+  const { terminal } = instance;
+  if (terminal.ready) await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
+  if (tevraSize) await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
+  return window;
 }
 
 async function end(instance) {
@@ -467,9 +482,7 @@ async function sessionCycle(terminal, display, shell, data, tevraSize) {
   try {
     const { instance } = await launch(terminal, display, shell, data);
     try {
-      const window = await windowOf(instance, display);
-      await until(() => terminal.ready(instance), `the window of ${terminal.name} to take keys`, LAUNCH_LIMIT_MS);
-      if (tevraSize) await xtool(display, 'xdotool', ['windowsize', '--sync', window, String(tevraSize.width), String(tevraSize.height)]);
+      const window = await sizedWindow(instance, display, tevraSize);
       for (let n = 1; n < TEN; n++) {
         await activate(display, window);
         await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
@@ -565,6 +578,46 @@ const GRID_FIGURES = [
   ['gridBusy', `grid, ${GRID_FLOODS} others running \`yes\`: median of the next 19, ms`, 1],
   ['gridBusy90', `grid, ${GRID_FLOODS} others running \`yes\`: 90th percentile, ms`, 1],
   ['gridBusyMax', `grid, ${GRID_FLOODS} others running \`yes\`: slowest, ms`, 1],
+];
+
+const BACKGROUND_SETTLE_MS = 2000; // after a tab opened or was switched to, before its cat
+
+/** Tevra's throughput in a hidden tab: two tabs, the same cat first in the shown one, then
+ * in the same tab once it is hidden. The shell there waits for a file before it runs the
+ * helper; the script switches to the other tab with Ctrl+Tab and creates the file. */
+async function backgroundCycle(terminal, display, shell, data, tevraSize) {
+  const figures = {};
+  try {
+    const { instance } = await launch(terminal, display, shell, data);
+    try {
+      const window = await sizedWindow(instance, display, tevraSize);
+      await activate(display, window);
+      await xtool(display, 'xdotool', ['key', 'ctrl+shift+t']);
+      await waitForStamp(instance, 1);
+      await sleep(BACKGROUND_SETTLE_MS);
+      const shown = await timeCat(instance, display, window, data);
+      figures.shownMBs = shown.bytes / 1e6 / (shown.ns / 1e9);
+      const go = path.join(instance.dir, `background-${++cats}`);
+      const hidden = await timeCat(instance, display, window, data, () => {}, go, async () => {
+        await xtool(display, 'xdotool', ['key', 'ctrl+Tab']);
+        await sleep(BACKGROUND_SETTLE_MS);
+        fs.writeFileSync(go, '');
+      });
+      figures.hiddenMBs = hidden.bytes / 1e6 / (hidden.ns / 1e9);
+      figures.hiddenShare = figures.hiddenMBs / figures.shownMBs;
+    } finally {
+      await end(instance);
+    }
+  } catch (error) {
+    log(`${terminal.name}: the hidden tab's cat failed: ${error.message}`);
+  }
+  return figures;
+}
+
+const BACKGROUND_FIGURES = [
+  ['shownMBs', 'throughput in the shown tab, MB/s (cat until the position reply)', 1],
+  ['hiddenMBs', 'throughput in the same tab hidden, MB/s', 1],
+  ['hiddenShare', 'hidden / shown, median of the runs\' ratios', 2],
 ];
 
 const FIGURES = [
@@ -667,9 +720,10 @@ async function main() {
   const terminals = [];
   const sessionWrites = options['session-writes'];
   if (options.grid) console.log('--grid: Tevra only (the peers have no grid view)');
+  if (options.background) console.log('--background: Tevra only (the peers\' tabs differ)');
   for (const terminal of sessionWrites ? tevraSessionVariants() : TERMINALS) {
     if (wanted && !wanted.includes(terminal.name)) continue;
-    if (options.grid && !terminal.tevra) continue;
+    if ((options.grid || options.background) && !terminal.tevra) continue;
     const missing = terminal.wayland ? await checkFoot(display) : terminal.missing() && `${terminal.name} skipped: ${terminal.missing()}`;
     if (missing) console.log(missing);
     else terminals.push(terminal);
@@ -716,7 +770,7 @@ async function main() {
       log(`run ${run}/${runs}: ${terminal.name}`);
       const figures = options.grid
         ? await gridCycle(terminal, display, shell, data)
-        : await (sessionWrites ? sessionCycle : cycle)(terminal, display, shell, data, tevraSize);
+        : await (sessionWrites ? sessionCycle : options.background ? backgroundCycle : cycle)(terminal, display, shell, data, tevraSize);
       log(`  ${JSON.stringify(figures, (k, v) => (typeof v === 'number' ? Number(v.toFixed(1)) : v))}`);
       results.get(terminal.name).push(figures);
     }
@@ -724,7 +778,7 @@ async function main() {
   const endLoad = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   console.log(`load average ${endLoad} at the end`);
   if (options.grid) reportGrid(terminals, results, runs);
-  else report(terminals, results, runs, mib, sessionWrites ? SESSION_FIGURES : FIGURES);
+  else report(terminals, results, runs, mib, sessionWrites ? SESSION_FIGURES : options.background ? BACKGROUND_FIGURES : FIGURES);
 }
 
 try {

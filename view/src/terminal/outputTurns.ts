@@ -6,28 +6,55 @@
 // So the focused terminal's output goes to its widget at once, in the task that brought
 // it, as before. Every other terminal's output (a hidden tab's, a grid cell's the user is
 // not typing into) is held in order and handed over a slice at a time: one slice in its
-// widget at most, the next a turn after the widget has parsed the last. Ahead of an echo
-// there is then at most one slice per busy terminal. Held output is neither dropped nor
-// reordered, and it is confirmed only once parsed: the write pacer counts it as unconfirmed,
-// so its watermarks hold the host's reading of a busy session back as before. A terminal
-// that becomes focused has what it holds written at its next turn.
+// widget at most, the next once the widget has parsed the last. How fast the turns come
+// follows the focused terminal:
+// - while it is in use (it had output a moment ago), a turn is one slice and the next
+//   turn a timer: the browser clamps nested timers to 4 ms, so the others take a small
+//   share of the thread and a key's echo finds little parsing ahead of it;
+// - while it is quiet (or none is focused), a turn goes on in the task that parsed the last
+//   slice, slice after slice, until it has used its share of that task's time, and the next
+//   turn is a posted task, which is not clamped and waits only behind the tasks already
+//   queued (a key's, the other lanes'): a hidden tab's `cat` parses about as fast as a
+//   shown one's.
+// Held output is neither dropped nor reordered, and it is confirmed only once parsed: the
+// write pacer counts it as unconfirmed, so its watermarks hold the host's reading of a busy
+// session back as before. A terminal that becomes focused has what it holds written at its
+// next turn.
 import type { PacedSink } from './writePacer';
 
 /** Most text written at once into a widget that is not focused. */
 export const SLICE = 16 * 1024;
-/** The wait after a slice is parsed before the next: another task, so other work runs between. */
-export const TURN_MS = 0;
+/** While the focused terminal is quiet: the time a turn goes on for, slice after slice, ms. */
+export const TURN_BUDGET_MS = 2;
+/** How long after its last output the focused terminal counts as quiet, ms. */
+export const QUIET_MS = 1000;
 
-/** The timers the turns run on (the browser's, or a test's clock). */
-export interface TurnClock {
-  setTimeout(callback: () => void, ms: number): unknown;
-  clearTimeout(handle: unknown): void;
+/** Where the turns run, and the time to measure turns and quiet by. */
+export interface TurnScheduler {
+  /** Runs callback in a task of its own, after the tasks already queued. */
+  post(callback: () => void): void;
+  /** Runs callback on a timer of no delay, which the browser clamps when timers nest. */
+  later(callback: () => void): void;
+  now(): number;
 }
 
-const browserTimers: TurnClock = {
-  setTimeout: (callback, ms) => setTimeout(callback, ms),
-  clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
+/** The browser's tasks: posted ones are messages on a channel of the page's own. */
+export function browserTasks(): TurnScheduler {
+  let channel: MessageChannel | null = null;
+  const queued: Array<() => void> = [];
+  return {
+    later: (callback) => void setTimeout(callback, 0),
+    post(callback) {
+      if (!channel) {
+        channel = new MessageChannel();
+        channel.port1.onmessage = () => queued.shift()?.();
+      }
+      queued.push(callback);
+      channel.port2.postMessage(null);
+    },
+    now: () => performance.now(),
+  };
+}
 
 /** One terminal's way into its widget; disposing it drops what it still holds. */
 export interface OutputLane extends PacedSink {
@@ -46,20 +73,25 @@ class Lane implements OutputLane {
   /** Characters of the first held piece already written. */
   private offset = 0;
   private inWidget = false;
-  private timer: unknown = null;
+  private queued = false;
   private disposed = false;
+  /** When the turn under way parsed its first slice; null until it has. */
+  private turnStart: number | null = null;
 
   constructor(
-    private readonly focused: () => boolean,
+    private readonly id: string,
     private readonly sink: PacedSink,
-    private readonly clock: TurnClock,
-    private readonly slice: number,
-    private readonly turnMs: number,
+    private readonly turns: OutputTurns,
   ) {}
+
+  private focused(): boolean {
+    return this.turns.focusedId() === this.id;
+  }
 
   write(data: string, done: () => void): void {
     if (this.disposed) return;
     if (this.focused()) {
+      this.turns.focusedWrote();
       this.writeHeld();
       this.sink.write(data, done);
       return;
@@ -71,17 +103,18 @@ class Lane implements OutputLane {
   dispose(): void {
     this.disposed = true;
     this.held.length = 0;
-    if (this.timer !== null) this.clock.clearTimeout(this.timer);
-    this.timer = null;
   }
 
   private schedule(): void {
-    if (this.timer !== null || this.inWidget || this.held.length === 0 || this.disposed) return;
-    this.timer = this.clock.setTimeout(() => this.turn(), this.turnMs);
+    if (this.queued || this.inWidget || this.held.length === 0 || this.disposed) return;
+    this.queued = true;
+    if (this.turns.quiet()) this.turns.tasks.post(() => this.turn());
+    else this.turns.tasks.later(() => this.turn());
   }
 
   private turn(): void {
-    this.timer = null;
+    this.queued = false;
+    this.turnStart = null;
     if (this.disposed) return;
     if (this.focused()) this.writeHeld();
     else this.writeSlice();
@@ -102,9 +135,10 @@ class Lane implements OutputLane {
     const parts: string[] = [];
     const ended: Array<() => void> = [];
     let size = 0;
-    while (this.held.length > 0 && size < this.slice) {
+    const slice = this.turns.slice;
+    while (this.held.length > 0 && size < slice) {
       const piece = this.held[0];
-      let take = Math.min(piece.data.length - this.offset, this.slice - size);
+      let take = Math.min(piece.data.length - this.offset, slice - size);
       // A character of two UTF-16 units stays whole (one unit is left for the next slice).
       if (take > 1 && this.offset + take < piece.data.length && isHighSurrogate(piece.data.charCodeAt(this.offset + take - 1))) take--;
       parts.push(piece.data.slice(this.offset, this.offset + take));
@@ -120,22 +154,44 @@ class Lane implements OutputLane {
     this.sink.write(parts.length === 1 ? parts[0] : parts.join(''), () => {
       this.inWidget = false;
       for (const done of ended) done();
-      this.schedule();
+      if (this.disposed || this.held.length === 0) return;
+      if (!this.focused() && this.turns.quiet() && this.inTurn()) this.writeSlice();
+      else this.schedule();
     });
+  }
+
+  // Whether the turn under way has time for another slice in the task that parsed the last.
+  private inTurn(): boolean {
+    const now = this.turns.tasks.now();
+    this.turnStart ??= now;
+    return now - this.turnStart < this.turns.budgetMs;
   }
 }
 
 export class OutputTurns {
+  /** When the focused terminal last had output. */
+  private lastFocusedOutput = -Infinity;
+
   constructor(
     /** The id of the terminal the user types into, if any. */
-    private readonly focusedId: () => string | null,
-    private readonly clock: TurnClock = browserTimers,
-    private readonly slice = SLICE,
-    private readonly turnMs = TURN_MS,
+    readonly focusedId: () => string | null,
+    readonly tasks: TurnScheduler = browserTasks(),
+    readonly slice = SLICE,
+    readonly budgetMs = TURN_BUDGET_MS,
+    private readonly quietMs = QUIET_MS,
   ) {}
 
   /** The lane of terminal id into its widget. */
   lane(id: string, sink: PacedSink): OutputLane {
-    return new Lane(() => this.focusedId() === id, sink, this.clock, this.slice, this.turnMs);
+    return new Lane(id, sink, this);
+  }
+
+  focusedWrote(): void {
+    this.lastFocusedOutput = this.tasks.now();
+  }
+
+  /** Whether the focused terminal (if any) has had no output for a while. */
+  quiet(): boolean {
+    return this.tasks.now() - this.lastFocusedOutput >= this.quietMs;
   }
 }

@@ -1,12 +1,35 @@
-// The output turns under a clock moved by hand and widgets that parse when the test says:
-// the focused terminal's output is written at once, the others' a slice a turn and only
-// after the last was parsed, nothing is lost, split or reordered, a terminal that becomes
-// focused writes all it holds, and the write pacer's watermarks still hold a busy
-// session's acknowledgement back until its held output has been parsed.
+// The output turns under tasks run and time moved by hand, and widgets that parse when the
+// test says: the focused terminal's output is written at once, the others' a slice at a
+// time and only after the last was parsed; while the focused one is in use a slice a turn on
+// timers, while it is quiet slice after slice in the task that parsed the last until the
+// turn's time is used, then in a posted task behind the others'; nothing is lost, split or reordered, a terminal that becomes focused writes all it holds,
+// and the write pacer's watermarks still hold a busy session's acknowledgement back until
+// its held output has been parsed.
 import { describe, expect, it } from 'vitest';
-import { OutputTurns, SLICE } from '../../../src/terminal/outputTurns';
+import { OutputTurns, QUIET_MS, SLICE, TURN_BUDGET_MS, type TurnScheduler } from '../../../src/terminal/outputTurns';
 import { WritePacer } from '../../../src/terminal/writePacer';
-import { manualClock } from './manualClock';
+
+/** Tasks (posted ones and timers, in one queue) that run when the test says, and a time that
+ * moves only when it says. */
+function manualTasks() {
+  let time = 1000;
+  let queue: Array<{ kind: 'posted' | 'timer'; task: () => void }> = [];
+  const tasks: TurnScheduler & { spend(ms: number): void; run(): void; queued(): number; kinds(): string[] } = {
+    post: (task) => void queue.push({ kind: 'posted', task }),
+    later: (task) => void queue.push({ kind: 'timer', task }),
+    now: () => time,
+    spend: (ms) => void (time += ms),
+    /** Runs the tasks queued so far, oldest first (those they queue wait for the next run). */
+    run() {
+      const due = queue;
+      queue = [];
+      for (const { task } of due) task();
+    },
+    queued: () => queue.length,
+    kinds: () => queue.map((q) => q.kind),
+  };
+  return tasks;
+}
 
 /** A widget's writes: what it was given, and parse() confirming all of it, oldest first. */
 function fakeWidget() {
@@ -29,7 +52,7 @@ function fakeWidget() {
 }
 
 function setup(focused: string | null = 'typed') {
-  const clock = manualClock();
+  const clock = manualTasks();
   let focus = focused;
   const turns = new OutputTurns(() => focus, clock);
   const typed = fakeWidget();
@@ -45,7 +68,7 @@ function setup(focused: string | null = 'typed') {
     turn() {
       typed.parse();
       busy.parse();
-      clock.advance(0);
+      clock.run();
     },
   };
 }
@@ -64,29 +87,104 @@ describe('the focused terminal takes the first turn', () => {
     expect(busy.writes).toEqual([]);
   });
 
-  it('hands another terminal\'s output over a slice a turn, the next once the last is parsed', () => {
+  it('while the focused terminal is in use, hands the others\' output over a slice a turn, each next turn a timer once the last slice is parsed', () => {
     const { clock, busy, busyLane, typed, typedLane } = setup();
+    typedLane.write('$ ', () => {});
     const flood = text(3 * SLICE + 100, 'y\n');
     busyLane.write(flood, () => {});
-    clock.advance(0);
+    expect(busy.writes).toEqual([]); // its turn is a task of its own
+    expect(clock.kinds()).toEqual(['timer']);
+    clock.run();
     expect(busy.writes.map((w) => w.length)).toEqual([SLICE]);
-    // Not parsed yet: no further slice, whatever the turns.
-    clock.advance(0);
-    clock.advance(50);
+    // Not parsed yet: no further slice, whatever the tasks and the time.
+    clock.spend(50);
+    clock.run();
     expect(busy.writes).toHaveLength(1);
+    expect(clock.kinds()).toEqual([]);
     // A key's echo in the focused terminal meanwhile goes straight in.
     typedLane.write('echo', () => {});
-    expect(typed.writes).toEqual(['echo']);
+    expect(typed.writes).toEqual(['$ ', 'echo']);
     busy.parse();
     expect(busy.writes).toHaveLength(1); // the next slice waits for the next turn
-    clock.advance(0);
+    expect(clock.kinds()).toEqual(['timer']);
+    clock.run();
     expect(busy.writes).toHaveLength(2);
     for (let n = 0; n < 5; n++) {
       busy.parse();
-      clock.advance(0);
+      clock.run();
     }
     expect(busy.writes.map((w) => w.length)).toEqual([SLICE, SLICE, SLICE, 100]);
     expect(busy.text()).toBe(flood);
+  });
+
+  it('while the focused terminal is quiet, goes on in the task that parsed the last slice until the turn\'s time is used, then waits for a posted task', () => {
+    const { clock, busy, busyLane, typed, typedLane } = setup();
+    busyLane.write(text(20 * SLICE, 'y\n'), () => {});
+    expect(clock.kinds()).toEqual(['posted']);
+    clock.run();
+    const step = TURN_BUDGET_MS / 4;
+    // The turn's time counts from its first slice's parse; each parse after it uses a step.
+    busy.parse();
+    for (let n = 0; n < 3; n++) {
+      clock.spend(step);
+      busy.parse();
+    }
+    expect(busy.writes).toHaveLength(5);
+    expect(clock.kinds()).toEqual([]);
+    clock.spend(step);
+    busy.parse(); // the turn's time is used: nothing more in this task
+    expect(busy.writes).toHaveLength(5);
+    expect(clock.kinds()).toEqual(['posted']);
+    clock.run();
+    expect(busy.writes).toHaveLength(6);
+    // A new turn: its time counts afresh, however long the wait between.
+    clock.spend(100);
+    busy.parse();
+    expect(busy.writes).toHaveLength(7);
+    // Output in the focused terminal goes straight in, and from then on it is in use: a
+    // slice a turn, on timers.
+    typedLane.write('echo', () => {});
+    expect(typed.writes).toEqual(['echo']);
+    busy.parse();
+    expect(busy.writes).toHaveLength(7);
+    expect(clock.kinds()).toEqual(['timer']);
+    clock.spend(QUIET_MS - 1);
+    clock.run();
+    busy.parse();
+    expect(busy.writes).toHaveLength(8);
+    expect(clock.kinds()).toEqual(['timer']);
+    // Quiet again once its last output is long enough ago.
+    clock.spend(1);
+    clock.run();
+    busy.parse();
+    expect(busy.writes).toHaveLength(10);
+  });
+
+  it('takes the busy terminals in turn, each behind the ones that waited before it', () => {
+    const clock = manualTasks();
+    const turns = new OutputTurns(() => 'typed', clock);
+    const order: string[] = [];
+    const widgets = ['one', 'two', 'three'].map((id) => {
+      const widget = fakeWidget();
+      const lane = turns.lane(id, { write: (data, done) => (order.push(id), widget.write(data, done)) });
+      lane.write(text(8 * SLICE, id), () => {});
+      return widget;
+    });
+    // Every second parse uses the turn's whole time, so each turn is two slices: the one its
+    // task wrote and the one that follows in the task that parsed it. Then each waits its turn.
+    for (let n = 0; n < 3; n++) {
+      clock.run();
+      for (const widget of widgets) widget.parse();
+      clock.spend(TURN_BUDGET_MS);
+      for (const widget of widgets) widget.parse();
+      expect(clock.queued()).toBe(3);
+    }
+    expect(order.join(' ')).toBe(Array.from({ length: 6 }, () => 'one two three').join(' '));
+    for (let n = 0; n < 10; n++) {
+      clock.run();
+      for (const widget of widgets) widget.parse();
+    }
+    widgets.forEach((widget, n) => expect(widget.text()).toBe(text(8 * SLICE, ['one', 'two', 'three'][n])));
   });
 
   it('keeps every piece in order, joins small ones into a slice and confirms each once it is parsed', () => {
@@ -135,11 +233,11 @@ describe('the focused terminal takes the first turn', () => {
     const flood = text(5 * SLICE, 'y\n');
     busyLane.write(flood, () => {});
     busyLane.write('tail', () => {});
-    clock.advance(0);
+    clock.run();
     expect(busy.writes).toHaveLength(1);
     focus('busy');
     busy.parse();
-    clock.advance(0);
+    clock.run();
     expect(busy.text()).toBe(`${flood}tail`);
     busyLane.write('now', () => {});
     expect(busy.writes.at(-1)).toBe('now');
@@ -159,9 +257,9 @@ describe('the focused terminal takes the first turn', () => {
     const { clock, busy, busyLane } = setup();
     busyLane.write(text(3 * SLICE, 'y'), () => {});
     busyLane.dispose();
-    clock.advance(100);
+    clock.run();
     busyLane.write('late', () => {});
-    clock.advance(100);
+    clock.run();
     expect(busy.writes).toEqual([]);
   });
 });
