@@ -256,7 +256,9 @@ bridge::Commands host_commands(const HostServices& s) {
         auto rows = a.u16("rows");
         return [&s, id, cols, rows] { return Outcome::of(s.sessions->resize(id, cols, rows)); };
     }};
-    table["pty_kill"] = {Runs::Tasks, [&s](ArgReader& a, const ChannelFactory&) -> Job {
+    // On the main loop, after what the page asked before it (see `pty_cwd`): ending a shell
+    // is a signal and never waits for the shell.
+    table["pty_kill"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         return [&s, id] {
             s.sessions->kill(id);
@@ -267,8 +269,9 @@ bridge::Commands host_commands(const HostServices& s) {
         auto id = a.text("sessionId");
         return [&s, id] { return Outcome::of(s.sessions->has_running_process(id)); };
     }};
-    // On the main loop, in the order the page asks: a closing tab asks for its shell's folder
-    // and then ends it, and the end must not overtake the question. Reading it never waits.
+    // On the main loop, in the order the page asks, as `pty_kill` is: a closing tab asks for
+    // its shell's folder and then ends it, and the end must not overtake the question.
+    // Reading the folder never waits.
     table["pty_cwd"] = {Runs::Main, [&s](ArgReader& a, const ChannelFactory&) -> Job {
         auto id = a.text("sessionId");
         return [&s, id]() -> Outcome {

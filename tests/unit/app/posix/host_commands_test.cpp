@@ -96,7 +96,7 @@ TEST_F(HostCommandsTest, TheTableHoldsEveryCommandEachOnItsExecutor) {
                         {"commands_exist", Runs::Tasks},
                         {"open_app_folder", Runs::Main},     {"pty_cwd", Runs::Main},
                         {"pty_has_running_process", Runs::Tasks},
-                        {"pty_kill", Runs::Tasks},           {"pty_resize", Runs::Tasks},
+                        {"pty_kill", Runs::Main},           {"pty_resize", Runs::Tasks},
                         {"pty_spawn", Runs::Tasks},          {"pty_write", Runs::Main},
                         {"pty_attach", Runs::Tasks},         {"pty_list", Runs::Main},
                         {"pty_record", Runs::Main},
