@@ -4,7 +4,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { ReactElement } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { App } from '../../../src/app/App';
 import { preloadLazyParts, settingsDialogPart } from '../../../src/app/lazyParts';
 import { findBarPart } from '../../../src/chrome/TerminalArea';
@@ -21,6 +21,18 @@ async function startApp() {
   render(<App app={app} />);
   await act(() => firstTab);
   return app;
+}
+
+/** The page's uncaught errors from here to the end of the test, kept from the test runner. */
+function pageErrors(): unknown[] {
+  const errors: unknown[] = [];
+  const onError = (event: ErrorEvent) => {
+    errors.push(event.error);
+    event.preventDefault();
+  };
+  window.addEventListener('error', onError);
+  onTestFinished(() => window.removeEventListener('error', onError));
+  return errors;
 }
 
 describe('lazy parts', () => {
@@ -57,12 +69,7 @@ describe('lazy parts', () => {
   });
 
   it('logs a chunk that fails to load and fetches it again at the next need', async () => {
-    const errors: unknown[] = [];
-    const onError = (event: ErrorEvent) => {
-      errors.push(event.error);
-      event.preventDefault();
-    };
-    window.addEventListener('error', onError);
+    const errors = pageErrors();
     const failure = new Error('chunk not served');
     const load = vi.fn<() => Promise<() => ReactElement>>().mockRejectedValueOnce(failure).mockResolvedValue(() => <p>loaded part</p>);
     const part = lazyPart(load);
@@ -76,16 +83,10 @@ describe('lazy parts', () => {
     await act(() => part.preload());
     expect(screen.getByText('loaded part')).toBeTruthy();
     expect(load).toHaveBeenCalledTimes(2);
-    window.removeEventListener('error', onError);
   });
 
   it('reports no failed load ahead; the next need loads again and reports its own failure', async () => {
-    const errors: unknown[] = [];
-    const onError = (event: ErrorEvent) => {
-      errors.push(event.error);
-      event.preventDefault();
-    };
-    window.addEventListener('error', onError);
+    const errors = pageErrors();
     const failure = new Error('page going away');
     const load = vi.fn<() => Promise<() => ReactElement>>().mockRejectedValue(failure);
     const part = lazyPart(load);
@@ -94,6 +95,5 @@ describe('lazy parts', () => {
     await part.preload();
     expect(errors).toEqual([failure]);
     expect(load).toHaveBeenCalledTimes(2);
-    window.removeEventListener('error', onError);
   });
 });
