@@ -1,6 +1,7 @@
 // Batching, ordering and flow control of what the host sends to the page.
 #include "window/transport/delivery_queue.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tevra::window {
@@ -101,11 +102,16 @@ bool DeliveryQueue::send(std::uint64_t generation, std::int64_t channel, const J
     {
         std::unique_lock lock(mutex_);
         auto live = [&] { return !closed_ && generation == generation_ && channels_.count(channel) != 0; };
-        acked_.wait(lock, [&] {
+        auto may_go = [&] {
             if (!live()) return true;
             const auto& st = channels_.at(channel);
-            return st.unacked == 0 || st.unacked + size <= limits_.channel_bytes;
-        });
+            return st.unacked == 0 || st.unacked + size <= channel_limit_locked(channel);
+        };
+        if (!may_go()) {
+            ++waiting_senders_;
+            acked_.wait(lock, may_go);
+            --waiting_senders_;
+        }
         if (!live()) return false;
         auto& st = channels_.at(channel);
         const std::uint64_t seq = st.next_seq++;
@@ -117,6 +123,13 @@ bool DeliveryQueue::send(std::uint64_t generation, std::int64_t channel, const J
     return true;
 }
 
+std::size_t DeliveryQueue::channel_limit_locked(std::int64_t channel) const {
+    std::size_t busy = 1;  // this channel
+    for (const auto& [id, st] : channels_)
+        if (id != channel && st.unacked != 0) ++busy;
+    return std::min(limits_.channel_bytes, std::max(limits_.channel_floor_bytes, limits_.channel_bytes / busy));
+}
+
 void DeliveryQueue::release(std::uint64_t generation, std::int64_t channel) {
     bool wake = false;
     {
@@ -125,6 +138,7 @@ void DeliveryQueue::release(std::uint64_t generation, std::int64_t channel) {
         if (channels_.erase(channel) == 0) return;
         wake = append_locked("[\"x\"," + std::to_string(channel) + "]");
     }
+    acked_.notify_all();  // the other channels' shares grow
     wake_if(wake);
 }
 
@@ -208,6 +222,11 @@ void DeliveryQueue::delivered() {
         }
     }
     wake_if(wake);
+}
+
+int DeliveryQueue::waiting_senders() const {
+    std::lock_guard lock(mutex_);
+    return waiting_senders_;
 }
 
 std::size_t DeliveryQueue::unacknowledged_bytes(std::int64_t channel) const {

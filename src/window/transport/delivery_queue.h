@@ -33,12 +33,16 @@ using bridge::Json;
 class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
 public:
     struct Limits {
-        // Unacknowledged bytes per channel before send blocks. Each delivery's text is copied
-        // several times in the page before it is garbage, so this bounds a burst's memory
-        // there: 1 MiB gave about 20 MB less at a burst's peak than 4 MiB, and the same
-        // throughput within the spread of runs.
+        // Unacknowledged bytes before a channel's send blocks, shared by the channels that
+        // have output unacknowledged: alone a channel may have all of it in flight, with
+        // others each has its share but never less than channel_floor_bytes. Each
+        // delivery's text is copied several times in the page before it is garbage, so this
+        // bounds a burst's memory there: 1 MiB gave about 20 MB less at a burst's peak than
+        // 4 MiB, and the same throughput within the spread of runs. Sharing it keeps
+        // several floods from putting megabytes ahead of a typed key's echo.
         std::size_t channel_bytes = 1u << 20;
         int deliveries_in_flight = 3;
+        std::size_t channel_floor_bytes = 128u << 10;
     };
 
     // wake is called (from any thread, never under the queue's lock) when entries are
@@ -76,6 +80,7 @@ public:
 
     // For tests and diagnostics.
     std::size_t unacknowledged_bytes(std::int64_t channel) const;
+    int waiting_senders() const;
 
 private:
     class Channel;
@@ -92,6 +97,8 @@ private:
     // Appends one entry; returns whether the owner should be woken. Lock held.
     bool append_locked(const std::string& entry);
     void wake_if(bool needed);
+    // What `channel` may have unacknowledged now, given the other busy channels. Lock held.
+    std::size_t channel_limit_locked(std::int64_t channel) const;
 
     std::function<void()> wake_;
     // Held while wake_ runs; after close() returns no wake-up is running or will run, so
@@ -103,6 +110,7 @@ private:
     std::condition_variable acked_;
     std::string pending_;  // entries joined by ',' (without the brackets)
     int in_flight_ = 0;
+    int waiting_senders_ = 0;
     bool ready_ = false;
     bool closed_ = false;
     bool wake_pending_ = false;

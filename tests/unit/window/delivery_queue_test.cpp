@@ -173,6 +173,61 @@ TEST(DeliveryQueue, ASenderWaitsForAcknowledgementsAndNothingIsLost) {
     EXPECT_EQ(next, kMessages);
 }
 
+// Several busy channels share the window, so floods cannot put megabytes ahead of a
+// typed key's echo; a channel alone has all of it, and its share grows back as the
+// others are acknowledged or released.
+TEST(DeliveryQueue, BusyChannelsShareTheWindow) {
+    const Json message = data(std::string(280, 'x'));
+    const std::size_t size = message.dump().size();
+    ASSERT_GT(size, 250u);
+    ASSERT_LT(size, 333u);  // three fit in 1000, two do not fit in 500
+    auto q = std::make_shared<DeliveryQueue>([] {}, DeliveryQueue::Limits{1000, 3, 100});
+    q->page_ready();
+    auto flood = q->open_channel(Json(1));
+    auto other = q->open_channel(Json(2));
+    // Runs a send on a thread of its own and comes back once it waits or has sent.
+    auto send_aside = [&](std::atomic<bool>& done) {
+        std::thread sender([&] {
+            EXPECT_TRUE(flood->send(message));
+            done = true;
+        });
+        while (q->waiting_senders() == 0 && !done) std::this_thread::yield();
+        return sender;
+    };
+
+    // Alone: three messages in flight, the fourth waits.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(flood->send(message));
+    std::atomic<bool> fourth{false};
+    std::thread alone = send_aside(fourth);
+    EXPECT_FALSE(fourth);
+    q->ack(1, 3);
+    alone.join();
+    EXPECT_EQ(q->unacknowledged_bytes(1), size);
+    q->ack(1, 4);
+
+    // Beside another busy channel: half each, so one message and the second waits, until
+    // the other is acknowledged.
+    ASSERT_TRUE(other->send(data("busy")));
+    ASSERT_TRUE(flood->send(message));
+    std::atomic<bool> second{false};
+    std::thread shared = send_aside(second);
+    EXPECT_FALSE(second);
+    q->ack(2, 1);
+    shared.join();
+    EXPECT_EQ(q->unacknowledged_bytes(1), 2 * size);
+
+    // A released channel stops counting.
+    q->ack(1, 6);
+    ASSERT_TRUE(other->send(data("busy again")));
+    ASSERT_TRUE(flood->send(message));
+    std::atomic<bool> after_release{false};
+    std::thread released = send_aside(after_release);
+    EXPECT_FALSE(after_release);
+    other.reset();
+    released.join();
+    EXPECT_EQ(q->unacknowledged_bytes(1), 2 * size);
+}
+
 TEST(DeliveryQueue, ABlockedSenderIsReleasedWhenThePageGoes) {
     for (const bool close_window : {false, true}) {
         auto q = std::make_shared<DeliveryQueue>([] {}, DeliveryQueue::Limits{10, 3});
