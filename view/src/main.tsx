@@ -9,8 +9,10 @@ import { createHostApi } from './bridge/commands';
 import { installBridge } from './bridge/install';
 import './styles.css';
 import { markOnce } from './bridge/startMarks';
+import { markDesktop } from './ui/desktop';
 
 markOnce('script');
+markDesktop(document.documentElement, navigator.platform);
 
 const bridge = installBridge(window);
 installErrorForwarding(window, createHostApi(bridge.transport).log);
