@@ -48,7 +48,17 @@ if ! { wineboot -i && wineserver -w && wine reg add 'HKCU\Software\Wine' /v Vers
   exit 1
 fi
 # One server for every test process: starting one per process would make each test slow.
-wineserver -p
+# The server the prefix's set-up started lingers while Wine's own background programs end;
+# `-p` then finds it running and does nothing, and the first test process could meet it
+# shutting down (its test list came back empty and the whole stage failed). So it is waited
+# out, and the lasting server's first program, which starts Wine's background programs, is
+# run here: started by a test's listing, they would hold CTest's pipe open until its timeout.
+wineserver -w
+if ! { wineserver -p && wine reg query 'HKCU\Software\Wine' /v Version; } >>"$LOGS/windows-prefix.log" 2>&1; then
+  tail -20 "$LOGS/windows-prefix.log"
+  echo "windows: 0 passed, 1 failed"
+  exit 1
+fi
 
 echo "windows: tests under Wine (CTest)"
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" 2>&1 | tee "$LOGS/windows-ctest.log"
